@@ -1,0 +1,67 @@
+// Audio: clips, audio sources and the backend that plays them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+struct AudioClip {
+  std::string name;      // the resource path it was loaded from (or a given name)
+  std::string file;      // the file on disk, empty for generated clips
+  float length = 0.0f;   // seconds
+  // Backend data (decoded sound), owned by the backend that made it.
+  std::shared_ptr<void> native;
+};
+
+class AudioSource;
+
+// Plays clips for audio sources. The headless backend plays each clip for its length on
+// the runtime's unscaled clock and records every play.
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  virtual void Play(AudioSource& source, const std::shared_ptr<AudioClip>& clip) = 0;
+  virtual void Stop(AudioSource& source) = 0;
+  virtual bool IsPlaying(const AudioSource& source) const = 0;
+  virtual void Forget(const AudioSource& source) = 0;  // the source is going away
+  virtual void Update() {}
+};
+
+struct PlayedClip {
+  double time;          // unscaled time of the play
+  std::string source;   // the source object's name
+  std::string clip;     // the clip's name
+};
+
+class HeadlessAudioBackend : public AudioBackend {
+ public:
+  void Play(AudioSource& source, const std::shared_ptr<AudioClip>& clip) override;
+  void Stop(AudioSource& source) override;
+  bool IsPlaying(const AudioSource& source) const override;
+  void Forget(const AudioSource& source) override;
+  const std::vector<PlayedClip>& played() const { return played_; }
+  void ClearPlayed() { played_.clear(); }
+
+ private:
+  struct Playing { const AudioSource* source; double end; };
+  std::vector<Playing> playing_;
+  std::vector<PlayedClip> played_;
+};
+
+class AudioSource : public Component {
+ public:
+  ~AudioSource() override;
+  std::shared_ptr<AudioClip> clip;
+  float volume = 1.0f;
+  // Plays `clip`, cutting off this source's previous sound. No clip: nothing plays.
+  void Play();
+  void PlayOneShot(const std::shared_ptr<AudioClip>& c);  // sets clip, then Play
+  void Stop();
+  bool isPlaying() const;
+};
+
+}  // namespace engine

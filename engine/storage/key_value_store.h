@@ -1,0 +1,26 @@
+// A persistent store of integers by key, on SQLite. Writes are durable and atomic.
+// A corrupt or unreadable file is reported in the log and replaced by an empty store.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+class KeyValueStore {
+ public:
+  // Where the store lives; by default "<user data folder>/wumblers/store.sqlite"
+  // ($XDG_DATA_HOME or ~/.local/share), overridden by WUMBLERS_DATA_DIR or this call.
+  static void SetDirectory(const std::filesystem::path& dir);
+  static std::filesystem::path filePath();
+
+  static int GetInt(const std::string& key, int defaultValue = 0);
+  static void SetInt(const std::string& key, int value);
+  static bool HasKey(const std::string& key);
+  static void DeleteKey(const std::string& key);
+  // Writes are committed as they are made; Save flushes anything pending.
+  static void Save();
+  static void Close();  // closes the file (tests reopen it)
+};
+
+}  // namespace engine
