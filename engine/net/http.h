@@ -19,9 +19,10 @@ struct HttpResponse {
 class Http {
  public:
   static constexpr long kDefaultTimeoutMs = 5000;
-  // Follows no redirects: a 301 is returned as it is.
-  static HttpResponse Get(const std::string& url, long timeoutMs = kDefaultTimeoutMs);
-  static void SetTimeoutMs(long timeoutMs);  // the setting used when none is given
+  // Follows no redirects: a 301 is returned as it is. A time-out of 0 or less (the
+  // default) means the setting below; the whole request, connecting included, is bounded by it.
+  static HttpResponse Get(const std::string& url, long timeoutMs = 0);
+  static void SetTimeoutMs(long timeoutMs);  // the setting used when none is given (> 0)
   static long timeoutMs();
 };
 

@@ -11,6 +11,7 @@ class KeyValueStore {
  public:
   // Where the store lives; by default "<user data folder>/wumblers/store.sqlite"
   // ($XDG_DATA_HOME or ~/.local/share), overridden by WUMBLERS_DATA_DIR or this call.
+  // The folder is created when the store opens. An empty path goes back to the default.
   static void SetDirectory(const std::filesystem::path& dir);
   static std::filesystem::path filePath();
 

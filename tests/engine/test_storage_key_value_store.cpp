@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+
+#include "engine/core/log.h"
+#include "engine/storage/key_value_store.h"
+
+namespace fs = std::filesystem;
+using engine::KeyValueStore;
+
+namespace {
+
+class KeyValueStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/wumblers-store-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    KeyValueStore::SetDirectory(dir_);
+    engine::Log::Clear();
+    engine::Log::SetSink({});
+  }
+  void TearDown() override {
+    KeyValueStore::Close();
+    engine::Log::SetDefaultSink();
+    fs::remove_all(dir_);
+  }
+
+  // Runs `work` in a child process that opens the store on its own and reports success
+  // through its exit status. The parent's connection is closed first: a SQLite connection
+  // must not cross a fork.
+  bool RunInChildProcess(const std::function<bool()>& work) {
+    KeyValueStore::Close();
+    pid_t pid = fork();
+    if (pid == 0) {
+      KeyValueStore::SetDirectory(dir_);
+      bool ok = work();
+      KeyValueStore::Close();
+      _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(KeyValueStoreTest, MissingKeysGiveTheDefault) {
+  EXPECT_EQ(KeyValueStore::GetInt("Bodies"), 0);
+  EXPECT_EQ(KeyValueStore::GetInt("Bodies", 7), 7);
+  EXPECT_FALSE(KeyValueStore::HasKey("Bodies"));
+}
+
+TEST_F(KeyValueStoreTest, SetOverwritesAndDeleteRemoves) {
+  KeyValueStore::SetInt("Eyes", 2);
+  KeyValueStore::SetInt("Eyes", -5);
+  EXPECT_EQ(KeyValueStore::GetInt("Eyes", 9), -5);
+  EXPECT_TRUE(KeyValueStore::HasKey("Eyes"));
+  KeyValueStore::DeleteKey("Eyes");
+  EXPECT_FALSE(KeyValueStore::HasKey("Eyes"));
+  EXPECT_EQ(KeyValueStore::GetInt("Eyes", 9), 9);
+}
+
+TEST_F(KeyValueStoreTest, KeysAreDataNotSql) {
+  const std::string odd = "x'); DROP TABLE kv; --";
+  KeyValueStore::SetInt(odd, 3);
+  KeyValueStore::SetInt("plain", 4);
+  EXPECT_EQ(KeyValueStore::GetInt(odd), 3);
+  EXPECT_EQ(KeyValueStore::GetInt("plain"), 4);
+}
+
+TEST_F(KeyValueStoreTest, ValuesWrittenByOneProcessAreReadByAnother) {
+  ASSERT_TRUE(RunInChildProcess([] {
+    KeyValueStore::SetInt("monsterSelected", 1);
+    KeyValueStore::SetInt("Gloves", 4);
+    return true;
+  }));
+  EXPECT_EQ(KeyValueStore::GetInt("monsterSelected"), 1);
+  EXPECT_EQ(KeyValueStore::GetInt("Gloves"), 4);
+
+  KeyValueStore::SetInt("Gloves", 5);
+  EXPECT_TRUE(RunInChildProcess([] { return KeyValueStore::GetInt("Gloves") == 5; }));
+}
+
+TEST_F(KeyValueStoreTest, CorruptFileIsMovedAsideAndReplacedByAnEmptyStore) {
+  KeyValueStore::Close();
+  const std::string garbage(4096, '\x5a');
+  std::ofstream(dir_ / "store.sqlite", std::ios::binary) << "not a database at all" << garbage;
+
+  EXPECT_EQ(KeyValueStore::GetInt("Bodies", 3), 3);
+  EXPECT_TRUE(engine::Log::Contains("store.sqlite", engine::LogLevel::Error));
+  ASSERT_TRUE(fs::exists(dir_ / "store.sqlite.corrupt"));
+  std::ifstream kept(dir_ / "store.sqlite.corrupt", std::ios::binary);
+  std::string content((std::istreambuf_iterator<char>(kept)), {});
+  EXPECT_EQ(content.rfind("not a database at all", 0), 0u);
+
+  KeyValueStore::SetInt("Bodies", 2);
+  KeyValueStore::Close();
+  EXPECT_EQ(KeyValueStore::GetInt("Bodies"), 2);
+}
+
+TEST_F(KeyValueStoreTest, MissingDirectoryIsCreated) {
+  const fs::path nested = dir_ / "a" / "b";
+  KeyValueStore::SetDirectory(nested);
+  KeyValueStore::SetInt("Headparts", 1);
+  EXPECT_TRUE(fs::exists(nested / "store.sqlite"));
+}
+
+// Sets or clears an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST_F(KeyValueStoreTest, LocationFollowsSettingThenEnvironment) {
+  struct Case {
+    const char* dataDir;
+    const char* xdg;
+    const char* home;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/tmp/d", "/tmp/x", "/tmp/h", "/tmp/d/store.sqlite"},
+      {nullptr, "/tmp/x", "/tmp/h", "/tmp/x/wumblers/store.sqlite"},
+      {"", "", "/tmp/h", "/tmp/h/.local/share/wumblers/store.sqlite"},
+  };
+  KeyValueStore::SetDirectory({});  // back to the default
+  for (const Case& c : cases) {
+    ScopedEnv dataDir("WUMBLERS_DATA_DIR", c.dataDir);
+    ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+    ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(KeyValueStore::filePath(), fs::path(c.expected));
+  }
+  KeyValueStore::SetDirectory("/tmp/s");
+  ScopedEnv dataDir("WUMBLERS_DATA_DIR", "/tmp/d");
+  EXPECT_EQ(KeyValueStore::filePath(), fs::path("/tmp/s/store.sqlite"));
+}
+
+}  // namespace
