@@ -40,8 +40,12 @@ class EventSystem {
   static void SetSelectedGameObject(GameObject* object);
   // The top-most raycast target at a screen point in the active scene (null if none).
   static GameObject* RaycastScreen(Vector2 screen);
-  // Used by the runtime: one pointer event of the frame.
+  // The same at a world point.
+  static GameObject* RaycastWorld(Vector2 world);
+  // Used by the runtime: one pointer event of the frame. A release away from the last
+  // position first counts as a move there (so a drag follows the pointer to its end).
   static void Dispatch(int type /* PointerEvent::Type */, Vector2 screen);
+  // Forgets the press under way and the selection (a new scene, a new test).
   static void Reset();
 };
 

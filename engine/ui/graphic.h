@@ -87,11 +87,13 @@ class Mesh {
 };
 
 // A graphic drawn from a mesh it fills. The mesh is rebuilt (OnPopulateMesh) when it was
-// marked dirty, at most once per frame, before drawing or when `mesh()` is read.
+// marked dirty, at most once per frame, before drawing or when `mesh()` is read. A change of
+// the rectangle's size or of the colour since the last build counts as dirty too, since
+// meshes are laid out in the rectangle and carry the colour in their vertices.
 class MeshGraphic : public Graphic {
  public:
   void SetVerticesDirty() { dirty_ = true; }
-  bool verticesDirty() const { return dirty_; }
+  bool verticesDirty() const;
   // The mesh, rebuilt first if dirty.
   const Mesh& mesh();
   // The texture drawn on the mesh; null means plain white.
@@ -104,6 +106,8 @@ class MeshGraphic : public Graphic {
  private:
   Mesh mesh_;
   bool dirty_ = true;
+  Vector2 builtSize_;
+  Color builtColor_;
   std::shared_ptr<Sprite> texture_;
 };
 
