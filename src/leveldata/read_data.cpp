@@ -1,0 +1,260 @@
+#include "src/leveldata/read_data.h"
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <utility>
+
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "src/leveldata/level_row.h"
+
+namespace wumblers {
+namespace {
+
+using Bounds = LevelRow::Bounds;
+
+// The expression's two operands: before the first `op` and after it.
+std::pair<std::string, std::string> SplitAt(const std::string& field, char op) {
+  std::size_t at = field.find(op);
+  return {field.substr(0, at), field.substr(at + 1)};
+}
+
+// Neighbouring rows with the same key (column 1) are alternatives for one question: one of
+// the pair is drawn and the other dropped. Only rows whose next line lies below `limit` merge.
+void ForEachMergedRow(const std::string& text, std::size_t limit,
+                      const std::function<void(const LevelRow&)>& process) {
+  std::vector<LevelRow> rows = LevelRow::SplitText(text);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const LevelRow* chosen = &rows[i];
+    std::size_t next = i + 1;
+    // A next row without a key is not merged; it fails on its own line when it is read.
+    if (next < rows.size() && next < limit && rows[i].Has(1) && rows[next].Has(1) &&
+        rows[i].Field(1) == rows[next].Field(1)) {
+      if (engine::Random::Range(0, 2) == 0) chosen = &rows[next];
+      i = next;
+    }
+    process(*chosen);
+  }
+}
+
+std::size_t DrillMergeLimit(const std::string& sceneName) {
+  if (sceneName == "QuickMultiply") return 144;
+  if (sceneName == "QuickAdd" || sceneName == "QuickSubtract") return 240;
+  return 156;
+}
+
+// A quick facts question: a subtraction's second operand never exceeds the first.
+std::string ResolveDrillExpression(const LevelRow& row, int column) {
+  const std::string& field = row.Field(column);
+  char op = ReadData::OperatorSeparate(field);
+  if (op == '\0') return field;
+  auto [a, b] = SplitAt(field, op);
+  std::string first = row.Resolve(a, column);
+  std::string second = b;
+  if (std::optional<Bounds> bounds = row.Range(b, column)) {
+    int hi = op == '-' ? row.Number(first, column) : bounds->hi;
+    second = std::to_string(row.DrawInclusive(bounds->lo, hi, column));
+  }
+  return first + op + second;
+}
+
+// The compare reader's expressions; also serves the public Set_Value.
+std::string ResolveCompareExpression(const LevelRow& row, int column, const std::string& data, char op) {
+  std::size_t at = op == '\0' ? std::string::npos : data.find(op);
+  if (at == std::string::npos) return row.Resolve(data, column);
+  auto [a, b] = SplitAt(data, op);
+  std::string first = row.Resolve(a, column);
+  std::string second = b;
+  if (std::optional<Bounds> bounds = row.Range(b, column)) {
+    second = std::to_string(row.DrawInclusive(bounds->lo, row.Number(first, column), column));
+  }
+  return first + op + second;
+}
+
+// Two-digit ranges step by ten and three-digit ranges by a hundred, unless the range spans
+// more than one of those sizes.
+int MultiDigitStep(const Bounds& bounds) {
+  if (bounds.lo < 10) return 1;
+  if (bounds.lo < 100) return bounds.hi < 100 ? 10 : 1;
+  return 100;
+}
+
+int DrawMultiple(const LevelRow& row, int column, int lo, int top, int step) {
+  std::vector<int> candidates;
+  ReadData::rand_MultiplOf(lo, top, step, candidates);
+  if (candidates.empty()) {
+    row.Fail(column, "no multiple of " + std::to_string(step) + " from " + std::to_string(lo) +
+                         " to " + std::to_string(top));
+  }
+  return candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+}
+
+// The first operand of a multi-digit question; its flag is column 4.
+std::string ResolveMultiDigitFirst(const LevelRow& row, const std::string& a) {
+  std::optional<Bounds> bounds = row.Range(a, 2);
+  if (!bounds) return a;
+  const std::string& flag = row.Field(4);
+  if (flag == "true") return std::to_string(row.DrawExclusive(bounds->lo, bounds->hi, 2));
+  if (flag == "false") {
+    return std::to_string(DrawMultiple(row, 2, bounds->lo, bounds->hi, MultiDigitStep(*bounds)));
+  }
+  return a;
+}
+
+// The second operand; its flag is column 5. A difference never goes below zero.
+std::string ResolveMultiDigitSecond(const LevelRow& row, const std::string& b, char op,
+                                    const std::string& first) {
+  std::optional<Bounds> bounds = row.Range(b, 2);
+  if (!bounds) return b;
+  const std::string& flag = row.Field(5);
+  if (flag != "true" && flag != "false") return b;
+  int top = bounds->hi;
+  if (op == '-') {
+    int value = row.Number(first, 2);
+    if (top >= value) top = value;
+  }
+  if (flag == "true") return std::to_string(row.DrawInclusive(bounds->lo, top, 2));
+  return std::to_string(DrawMultiple(row, 2, bounds->lo, top, MultiDigitStep(*bounds)));
+}
+
+}  // namespace
+
+void ReadData::ReadCookieFile(const std::string& path, std::vector<Row3>& query) {
+  for (const LevelRow& row : LevelRow::SplitText(path)) {
+    row.Require(3);
+    std::string first = row.Field(0);
+    std::string sign = row.Field(1);
+    std::string second = row.Field(2);
+    if (char op = OperatorSeparate(second); op != '\0') {
+      auto [a, b] = SplitAt(second, op);
+      sign = std::string(1, op);
+      first = row.Resolve(a, 2);
+      second = b;
+      if (std::optional<Bounds> bounds = row.Range(b, 2)) {
+        // A take-away leaves at least one cookie: the first number itself is left out.
+        int drawn = op == '+' ? row.DrawInclusive(bounds->lo, bounds->hi, 2)
+                              : row.DrawExclusive(bounds->lo, row.Number(first, 2), 2);
+        second = std::to_string(drawn);
+      }
+    }
+    query.emplace_back(first, sign, second);
+  }
+}
+
+void ReadData::ReadCountFile(const std::string& path, std::vector<Row3>& query) {
+  for (const LevelRow& row : LevelRow::SplitText(path)) {
+    row.Require(5);
+    query.emplace_back(row.Resolve(row.Field(2), 2), row.Field(3), row.Field(4));
+  }
+}
+
+void ReadData::ReadCSVFile(const std::string& path, std::vector<Row3>& query) {
+  ReadCSVFile(path, query, engine::SceneManager::ActiveSceneName());
+}
+
+void ReadData::ReadCSVFile(const std::string& path, std::vector<Row3>& query, const std::string& sceneName) {
+  ForEachMergedRow(path, DrillMergeLimit(sceneName), [&query](const LevelRow& row) {
+    row.Require(3);
+    query.emplace_back(row.Field(0), row.Field(1), ResolveDrillExpression(row, 2));
+  });
+}
+
+void ReadData::ReadMultiDigitFile(const std::string& path, std::vector<Row3>& query) {
+  ForEachMergedRow(path, 123, [&query](const LevelRow& row) {
+    row.Require(3);
+    const std::string& field = row.Field(2);
+    char op = OperatorSeparate(field);
+    if (op == '\0') return;  // not a question: skipped
+    auto [a, b] = SplitAt(field, op);
+    std::string first = ResolveMultiDigitFirst(row, a);
+    std::string second = ResolveMultiDigitSecond(row, b, op, first);
+    query.emplace_back(first, second, std::string(1, op));
+  });
+}
+
+void ReadData::ReadCircusTrainFile(const std::string& path, std::vector<Row4>& query) {
+  for (const LevelRow& row : LevelRow::SplitText(path)) {
+    row.Require(4);
+    std::string low = row.Field(0);
+    std::string high = row.Field(1);
+    std::string step = row.Resolve(row.Field(2), 2);
+    std::string start = row.Field(3);
+    // A range of starts also gives the bounds the multipliers wrap around in.
+    if (std::optional<Bounds> bounds = row.Range(start, 3)) {
+      low = std::to_string(bounds->lo);
+      high = std::to_string(bounds->hi);
+      start = std::to_string(row.DrawInclusive(bounds->lo, bounds->hi, 3));
+    }
+    query.emplace_back(step, start, low, high);
+  }
+}
+
+void ReadData::ReadHopFile(const std::string& path, std::vector<Row2>& query) {
+  for (const LevelRow& row : LevelRow::SplitText(path)) {
+    row.Require(2);
+    const std::string& factors = row.Field(1);
+    if (factors.find('x') == std::string::npos) {
+      row.Fail(1, "\"" + factors + "\" is not two factors joined by \"x\"");
+    }
+    auto [a, b] = SplitAt(factors, 'x');
+    std::string first = row.Resolve(a, 1);
+    std::string second = row.Resolve(b, 1);
+    query.emplace_back(first, second);
+  }
+}
+
+void ReadData::ReadTSVFile(const std::string& path, std::vector<Row5>& query) {
+  for (const LevelRow& row : LevelRow::SplitText(path)) {
+    row.Require(8);
+    query.emplace_back(row.Field(3), row.Field(4), row.Field(5), row.Field(6), row.Field(7));
+  }
+}
+
+void ReadData::ReadBalanceFile(const std::string& path, std::vector<std::tuple<std::string>>& com,
+                               std::vector<Row6>& query, std::vector<Row6>& ans) {
+  for (const LevelRow& row : LevelRow::SplitText(path)) {
+    row.Require(14);
+    Row6 pans;
+    Row6 tray;
+    for (int k = 0; k < 6; ++k) {
+      pans[static_cast<std::size_t>(k)] = row.Field(2 + k);
+      tray[static_cast<std::size_t>(k)] = row.Field(8 + k);
+    }
+    com.emplace_back(row.Field(1));
+    query.push_back(std::move(pans));
+    ans.push_back(std::move(tray));
+  }
+}
+
+void ReadData::ReadFeedingFile(const std::string& path, std::vector<Row4>& query) {
+  for (const LevelRow& row : LevelRow::SplitText(path)) {
+    row.Require(6);
+    std::string left = ResolveCompareExpression(row, 3, row.Field(3), OperatorSeparate(row.Field(3)));
+    std::string right = ResolveCompareExpression(row, 5, row.Field(5), OperatorSeparate(row.Field(5)));
+    query.emplace_back(row.Field(2), left, row.Field(4), right);
+  }
+}
+
+char ReadData::OperatorSeparate(const std::string& value) {
+  std::size_t at = value.find_first_of("+-x");
+  return at == std::string::npos ? '\0' : value[at];
+}
+
+std::string ReadData::Set_Value(const std::string& data, char op) {
+  // No file row here: errors name the field only.
+  const LevelRow context(-1, data);
+  return ResolveCompareExpression(context, -1, data, op);
+}
+
+void ReadData::rand_MultiplOf(int min, int max, int multipleOf, std::vector<int>& a) {
+  if (multipleOf == 0) throw std::invalid_argument("rand_MultiplOf: multipleOf must not be 0");
+  long long step = std::llabs(static_cast<long long>(multipleOf));
+  long long remainder = min % step;  // keeps the sign of min
+  long long v = remainder == 0 ? min : (min > 0 ? min - remainder + step : min - remainder);
+  for (; v <= max; v += step) a.push_back(static_cast<int>(v));
+}
+
+}  // namespace wumblers

@@ -1,0 +1,45 @@
+// The readers of the level data files. Each takes the text of one file (in `path`) and appends
+// one tuple of strings per row to the caller's list, drawing range tokens lo~hi afresh with the
+// engine's random source. A fault in the text throws LevelDataError: reading stops at that row
+// and the rows appended before it stay in the list.
+#pragma once
+
+#include <array>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "src/leveldata/level_data_error.h"
+
+namespace wumblers {
+
+struct ReadData {
+  using Row2 = std::tuple<std::string, std::string>;
+  using Row3 = std::tuple<std::string, std::string, std::string>;
+  using Row4 = std::tuple<std::string, std::string, std::string, std::string>;
+  using Row5 = std::tuple<std::string, std::string, std::string, std::string, std::string>;
+  using Row6 = std::array<std::string, 6>;
+
+  static void ReadCookieFile(const std::string& path, std::vector<Row3>& query);
+  static void ReadCountFile(const std::string& path, std::vector<Row3>& query);
+  // Merges neighbouring rows with equal keys up to a limit that depends on the active scene.
+  static void ReadCSVFile(const std::string& path, std::vector<Row3>& query);
+  static void ReadCSVFile(const std::string& path, std::vector<Row3>& query, const std::string& sceneName);
+  static void ReadMultiDigitFile(const std::string& path, std::vector<Row3>& query);
+  static void ReadCircusTrainFile(const std::string& path, std::vector<Row4>& query);
+  static void ReadHopFile(const std::string& path, std::vector<Row2>& query);
+  static void ReadTSVFile(const std::string& path, std::vector<Row5>& query);
+  static void ReadBalanceFile(const std::string& path, std::vector<std::tuple<std::string>>& com,
+                              std::vector<Row6>& query, std::vector<Row6>& ans);
+  static void ReadFeedingFile(const std::string& path, std::vector<Row4>& query);
+
+  // The first of "+", "-" and "x" in `value`, scanning from the left; '\0' when there is none.
+  static char OperatorSeparate(const std::string& value);
+  // The expression `data` split at `op` with its range tokens drawn: the first operand from its
+  // own bounds, the second from its low bound up to the first operand's value.
+  static std::string Set_Value(const std::string& data, char op);
+  // Appends every multiple of `multipleOf` from `min` to `max` (both included), rising.
+  static void rand_MultiplOf(int min, int max, int multipleOf, std::vector<int>& a);
+};
+
+}  // namespace wumblers
