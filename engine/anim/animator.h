@@ -7,14 +7,22 @@
 // linearly (sprites step). Transitions go from a state (or from any state, "*") to another
 // when their conditions hold: a trigger (consumed by the transition), a bool value, or the
 // end of the state ("exit": after its length). See assets/Animations/README.md for the format.
+//
+// Positions and rotations are offsets from the pose the target had when it was first
+// animated, scales multiply that pose; colours, alphas and sprites are set as they stand.
+// Entering a state first puts back that pose, so what a state does not animate returns to
+// its rest. Triggers stay set until a transition consumes them or ResetTrigger clears them.
 #pragma once
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
 
 namespace engine {
 
@@ -27,7 +35,7 @@ struct AnimationKey {
 };
 
 struct AnimationTrack {
-  std::string target;            // child path, "" = the animator's object
+  std::string target;            // child path, "#n" = child n, "" = the animator's object
   std::string property;
   std::vector<AnimationKey> keys;
 };
@@ -75,11 +83,35 @@ class Animator : public Behaviour {
   float speed = 1.0f;
 
  private:
+  // One animated property of one object, with the pose it had before animation began:
+  // positions and rotations are offsets from that pose, scales multiply it.
+  struct Binding {
+    std::string target;
+    std::string property;
+    Ref<GameObject> object;
+    bool missing = false;       // the target or its graphic was not found (logged once)
+    Vector3 basePosition;
+    float baseRotation = 0.0f;
+    Vector3 baseScale = Vector3::one();
+    Color baseColor;
+    std::shared_ptr<Sprite> baseSprite;
+    std::optional<std::string> lastSprite;  // the sprite key applied last: loaded once per step
+  };
+
+  void EnterState(const std::string& name, float time);
+  bool TakeTransition();
+  bool Holds(const AnimationTransition& t) const;
+  void ApplyState();
+  Binding* Bind(const AnimationTrack& track);
+  void Apply(Binding& binding, const AnimationTrack& track, float time);
+  void RestoreBasePose();
+
   std::shared_ptr<AnimatorController> controller_;
   std::string state_;
   float stateTime_ = 0.0f;
   std::map<std::string, bool> triggers_;
   std::map<std::string, bool> bools_;
+  std::vector<Binding> bindings_;
 };
 
 // Runtime step 7 for the given scene.

@@ -43,6 +43,7 @@ class HeadlessAudioBackend : public AudioBackend {
   void Stop(AudioSource& source) override;
   bool IsPlaying(const AudioSource& source) const override;
   void Forget(const AudioSource& source) override;
+  void Update() override;  // drops the sounds that have ended
   const std::vector<PlayedClip>& played() const { return played_; }
   void ClearPlayed() { played_.clear(); }
 
