@@ -16,6 +16,7 @@ class BoxTrigger;
 
 class Behaviour : public Component {
  public:
+  Behaviour();
   ~Behaviour() override;
 
   // --- lifecycle, overridden by the system's classes ---
@@ -61,8 +62,13 @@ class Behaviour : public Component {
   struct PendingInvoke {
     std::string name;
     double due;
+    long frame;  // the frame it was scheduled in: never called in that same frame
     std::function<void()> operation;
   };
+  // Runtime step 6 for this behaviour.
+  void ResumeRoutines();
+  void RunDueInvokes();
+  bool hasScheduledWork() const { return !routines_.empty() || !invokes_.empty(); }
   bool created_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and no OnDisable since

@@ -19,6 +19,7 @@
 // then the object still counts as a child of its parent.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -189,8 +190,10 @@ class Component : public std::enable_shared_from_this<Component> {
  private:
   friend class GameObject;
   friend class SceneInternals;
+  friend class Behaviour;
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
+  bool isBehaviour_ = false;  // set by Behaviour, so frame steps skip plain components cheaply
 };
 
 // --- object-level services (act on the active scene) ---

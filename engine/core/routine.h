@@ -34,6 +34,7 @@ class Routine {
   struct Pause {
     enum class Kind { None, Frame, ScaledUntil, RealUntil, Condition, Inner } kind = Kind::None;
     double until = 0.0;
+    long frame = 0;  // the frame the pause began in: a pause never ends in that frame
     std::function<bool()> condition;
     std::shared_ptr<struct RoutineState> inner;
   };
@@ -61,7 +62,9 @@ class Routine {
 
   // Awaiting a routine inside another one runs it as a sub-routine.
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<promise_type> outer);
+  // Runs the inner routine at once; the outer one goes on without pausing when it ends
+  // before its first pause.
+  bool await_suspend(std::coroutine_handle<promise_type> outer);
   void await_resume() const noexcept {}
 
  private:
@@ -73,7 +76,21 @@ struct RoutineState {
   Routine::Handle handle;
   Behaviour* owner = nullptr;
   bool done = false;
+  bool running = false;  // its code is on the stack: the frame is destroyed once it pauses
   ~RoutineState();
+
+  // Runs the routine until its next pause or its end (logging an error that ends it).
+  void Resume();
+  // Runtime step 6: resumes the routine if its pause is over.
+  void Step();
+  // Ends the routine; its coroutine frame is destroyed (at once, or when it next pauses).
+  void Stop();
+  // The routine whose code is running now (null outside routines).
+  static RoutineState* current();
+
+ private:
+  bool PauseOver();
+  void DestroyFrame();
 };
 using RoutineHandle = std::shared_ptr<RoutineState>;
 

@@ -1,0 +1,276 @@
+#include "engine/core/scene_internals.h"
+
+#include <algorithm>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/log.h"
+#include "engine/core/safe_call.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+namespace {
+
+bool frameRunning = false;
+int callbackDepth = 0;
+
+std::vector<GameObjectPtr>& PendingDestroys() {
+  static std::vector<GameObjectPtr> pending;
+  return pending;
+}
+
+}  // namespace
+
+Behaviour* SceneInternals::AsBehaviour(Component& c) { return c.isBehaviour_ ? static_cast<Behaviour*>(&c) : nullptr; }
+
+// --- deferral ---
+
+bool SceneInternals::Deferring() { return frameRunning || callbackDepth > 0; }
+void SceneInternals::SetFrameRunning(bool running) { frameRunning = running; }
+SceneInternals::CallbackScope::CallbackScope() { ++callbackDepth; }
+SceneInternals::CallbackScope::~CallbackScope() { --callbackDepth; }
+
+std::string SceneInternals::Describe(const Component& component, const char* call) {
+  return std::string("Exception in ") + call + " of '" + component.gameObject().name() + "'";
+}
+
+// --- wiring ---
+
+bool SceneInternals::ActiveAndLive(const GameObject& object) {
+  return object.scene_ && object.scene_->live_ && !object.destroyed_ && object.activeInHierarchy();
+}
+
+void SceneInternals::SetSceneRecursive(GameObject& object, Scene* scene) {
+  object.scene_ = scene;
+  for (auto& child : object.children_) SetSceneRecursive(*child, scene);
+}
+
+bool SceneInternals::Attach(const GameObjectPtr& child, GameObject* parent, Scene* scene) {
+  bool was = ActiveAndLive(*child);
+  GameObjectPtr keep = child;  // the old list may hold the last reference
+  child->DetachFromParent();
+  if (parent) {
+    child->parent_ = parent;
+    parent->children_.push_back(child);
+    scene = parent->scene_;
+  } else if (scene) {
+    scene->roots_.push_back(child);
+  }
+  SetSceneRecursive(*child, scene);
+  return was;
+}
+
+void SceneInternals::RefreshActivation(GameObject& object, bool wasActiveAndLive) {
+  bool now = ActiveAndLive(object);
+  if (now && !wasActiveAndLive) object.PropagateActivation(true);
+  if (!now && wasActiveAndLive) object.PropagateActivation(false);
+}
+
+void SceneInternals::CollectSubtree(GameObject& root, std::vector<GameObjectPtr>& out, bool activeOnly) {
+  out.push_back(root.shared_from_this());
+  for (auto& child : root.children_)
+    if (!activeOnly || child->activeSelf_) CollectSubtree(*child, out, activeOnly);
+}
+
+// --- lifecycle passes ---
+
+void SceneInternals::Activate(GameObject& root) {
+  CallbackScope scope;
+  std::vector<GameObjectPtr> objects;
+  CollectSubtree(root, objects, true);
+  for (auto& object : objects) {
+    auto components = object->components_;  // OnCreate may add components
+    for (auto& component : components) DeliverActivation(*component);
+  }
+}
+
+void SceneInternals::DeliverActivation(Component& component) {
+  if (!ActiveAndLive(component.gameObject())) return;
+  Behaviour* b = AsBehaviour(component);
+  if (!b) {
+    CallSafely("Exception in enabling a component", [&] { component.OnEnabledChanged(); });
+    return;
+  }
+  CallbackScope scope;
+  if (!b->created_) {
+    b->created_ = true;
+    CallSafely(Describe(*b, "OnCreate"), [&] { b->OnCreate(); });
+  }
+  if (b->enabled_ && !b->enabledCalled_ && ActiveAndLive(b->gameObject())) {
+    b->enabledCalled_ = true;
+    CallSafely(Describe(*b, "OnEnable"), [&] { b->OnEnable(); });
+  }
+}
+
+void SceneInternals::Deactivate(GameObject& root) {
+  CallbackScope scope;
+  std::vector<GameObjectPtr> objects;
+  CollectSubtree(root, objects, true);
+  for (auto& object : objects) {
+    auto components = object->components_;
+    for (auto& component : components) {
+      Behaviour* b = AsBehaviour(*component);
+      if (!b) {
+        CallSafely("Exception in disabling a component", [&] { component->OnEnabledChanged(); });
+        continue;
+      }
+      // Deactivating the object (not switching the behaviour off) ends its routines.
+      b->StopAllRoutines();
+      if (!b->enabledCalled_) continue;
+      b->enabledCalled_ = false;
+      CallSafely(Describe(*b, "OnDisable"), [&] { b->OnDisable(); });
+    }
+  }
+}
+
+void SceneInternals::BehaviourEnabledChanged(Behaviour& b) {
+  if (!ActiveAndLive(b.gameObject())) return;
+  CallbackScope scope;
+  if (b.enabled_) {
+    DeliverActivation(b);
+  } else if (b.enabledCalled_) {
+    b.enabledCalled_ = false;
+    CallSafely(Describe(b, "OnDisable"), [&] { b.OnDisable(); });
+  }
+}
+
+// --- destroying ---
+
+void SceneInternals::RequestDestroy(GameObject& object) {
+  if (object.destroyed_) return;
+  bool alreadyPending = object.destroyPending_;
+  object.MarkDestroyed();
+  if (!object.scene_) return;  // a detached tree is freed by whoever holds it
+  if (Deferring()) {
+    if (!alreadyPending) PendingDestroys().push_back(object.shared_from_this());
+  } else {
+    DestroyNow(object);
+  }
+}
+
+void SceneInternals::FlushDestroys() {
+  // OnDestroy may destroy more objects: they go in the same flush.
+  while (!PendingDestroys().empty()) {
+    auto batch = std::move(PendingDestroys());
+    PendingDestroys().clear();
+    for (auto& object : batch) DestroyNow(*object);
+  }
+}
+
+void SceneInternals::DestroyNow(GameObject& object) {
+  if (object.destroyed_) return;
+  CallbackScope scope;
+  GameObjectPtr keep = object.shared_from_this();
+  if (ActiveAndLive(object)) Deactivate(object);
+  std::vector<GameObjectPtr> objects;
+  CollectSubtree(object, objects, false);
+  for (auto& o : objects) o->destroyed_ = o->destroyPending_ = true;
+  for (auto& o : objects) {
+    for (auto& component : o->components_) {
+      Behaviour* b = AsBehaviour(*component);
+      if (!b) continue;
+      b->StopAllRoutines();
+      b->CancelInvoke();
+      if (b->created_) CallSafely(Describe(*b, "OnDestroy"), [&] { b->OnDestroy(); });
+    }
+  }
+  object.DetachFromParent();
+  SetSceneRecursive(object, nullptr);
+}
+
+// --- scenes ---
+
+void SceneInternals::MakeLive(Scene& scene) {
+  scene.live_ = true;
+  auto roots = scene.roots_;
+  for (auto& root : roots)
+    if (root->scene_ == &scene) Activate(*root);
+}
+
+void SceneInternals::Unload(Scene& scene) {
+  if (!scene.live_) return;
+  CallbackScope scope;
+  auto roots = scene.roots_;
+  for (auto& root : roots)
+    if (ActiveAndLive(*root)) Deactivate(*root);
+  std::vector<GameObjectPtr> objects;
+  for (auto& root : roots) CollectSubtree(*root, objects, false);
+  for (auto& o : objects) o->destroyed_ = o->destroyPending_ = true;
+  for (auto& o : objects) {
+    for (auto& component : o->components_) {
+      Behaviour* b = AsBehaviour(*component);
+      if (!b) continue;
+      b->StopAllRoutines();
+      b->CancelInvoke();
+      if (b->created_) CallSafely(Describe(*b, "OnDestroy"), [&] { b->OnDestroy(); });
+    }
+  }
+  scene.live_ = false;
+  auto& pending = PendingDestroys();
+  std::erase_if(pending, [](const GameObjectPtr& o) { return o->destroyed_; });
+}
+
+// --- frame steps ---
+
+static void CollectFrom(GameObject& object, std::vector<std::shared_ptr<Behaviour>>& out, bool includeInactive) {
+  for (auto& component : object.components())
+    if (SceneInternals::AsBehaviour(*component)) out.push_back(std::static_pointer_cast<Behaviour>(component));
+  for (std::size_t i = 0; i < object.children().size(); ++i) {
+    GameObject& child = *object.children()[i];
+    if (includeInactive || child.activeSelf()) CollectFrom(child, out, includeInactive);
+  }
+}
+
+void SceneInternals::CollectBehaviours(const Scene& scene, std::vector<std::shared_ptr<Behaviour>>& out,
+                                       bool includeInactive) {
+  for (auto& root : scene.roots_)
+    if (includeInactive || root->activeSelf_) CollectFrom(*root, out, includeInactive);
+}
+
+namespace {
+
+// One scratch list per step, reused across frames; steps do not nest.
+template <class Call>
+void ForEachBehaviour(const Scene& scene, bool includeInactive, Call call) {
+  static std::vector<std::shared_ptr<Behaviour>> list;
+  list.clear();
+  SceneInternals::CollectBehaviours(scene, list, includeInactive);
+  SceneInternals::CallbackScope scope;
+  for (auto& b : list) call(*b);
+  list.clear();
+}
+
+bool Steppable(const Behaviour& b) {
+  return b.enabled() && SceneInternals::ActiveAndLive(b.gameObject()) && b.created();
+}
+
+}  // namespace
+
+void SceneInternals::RunStarts(Scene& scene) {
+  ForEachBehaviour(scene, false, [](Behaviour& b) {
+    if (!Steppable(b) || b.started_) return;
+    b.started_ = true;
+    CallSafely(Describe(b, "Start"), [&] { b.Start(); });
+  });
+}
+
+void SceneInternals::RunUpdates(Scene& scene) {
+  ForEachBehaviour(scene, false, [](Behaviour& b) {
+    if (Steppable(b) && b.started_) CallSafely(Describe(b, "Update"), [&] { b.Update(); });
+  });
+}
+
+void SceneInternals::RunRoutines(Scene& scene) {
+  ForEachBehaviour(scene, true, [](Behaviour& b) {
+    if (!b.hasScheduledWork() || b.gameObject().destroyed_) return;
+    b.ResumeRoutines();
+    b.RunDueInvokes();
+  });
+}
+
+void SceneInternals::RunLateUpdates(Scene& scene) {
+  ForEachBehaviour(scene, false, [](Behaviour& b) {
+    if (Steppable(b) && b.started_) CallSafely(Describe(b, "LateUpdate"), [&] { b.LateUpdate(); });
+  });
+}
+
+}  // namespace engine
