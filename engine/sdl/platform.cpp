@@ -1,0 +1,169 @@
+#include "engine/sdl/platform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <stdexcept>
+
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/sdl/event_translator.h"
+#include "engine/sdl/mixer_audio_backend.h"
+#include "engine/sdl/scene_renderer.h"
+
+namespace engine::sdl {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
+
+}  // namespace
+
+Platform::Platform(Runtime& runtime, const PlatformOptions& options)
+    : runtime_(runtime), events_(std::make_unique<EventTranslator>(runtime)) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  if (SDL_Init(options.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) Fail("SDL does not start");
+  IMG_Init(IMG_INIT_PNG);
+  if (TTF_Init() != 0) Log::Error(std::string("SDL_ttf does not start: ") + TTF_GetError());
+
+  if (options.headless) {
+    CreateOffscreen(options);
+  } else {
+    CreateWindowAndRenderer(options);
+    SetUpAudio();
+  }
+  sceneRenderer_ = std::make_unique<SceneRenderer>(renderer_);
+  UpdateSizes();
+  lastFrame_ = Seconds();
+}
+
+Platform::~Platform() {
+  sceneRenderer_.reset();
+  // The mixer goes with SDL; the runtime keeps a backend that needs no device.
+  if (mixer_) runtime_.SetAudioBackend(std::make_unique<HeadlessAudioBackend>());
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) SDL_DestroyWindow(window_);
+  TTF_Quit();
+  IMG_Quit();
+  SDL_Quit();
+}
+
+void Platform::CreateWindowAndRenderer(const PlatformOptions& options) {
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                             options.height, flags);
+  if (!window_) Fail("No window");
+  SDL_SetWindowMinimumSize(window_, 480, 300);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) Fail("No renderer");
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    rendererName_ = info.name;
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  }
+}
+
+void Platform::CreateOffscreen(const PlatformOptions& options) {
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface_) Fail("No off-screen surface");
+  renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!renderer_) Fail("No software renderer");
+  rendererName_ = "software (off-screen)";
+}
+
+void Platform::SetUpAudio() {
+  if (auto mixer = MixerAudioBackend::Open()) {
+    runtime_.SetAudioBackend(std::move(mixer));
+    mixer_ = true;
+  } else {
+    Log::Warning("Playing without sound: the headless audio backend stands in");
+    runtime_.SetAudioBackend(std::make_unique<HeadlessAudioBackend>());
+  }
+}
+
+void Platform::UpdateSizes() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  pixels_ = {static_cast<float>(w), static_cast<float>(h)};
+  Vector2 windowSize = pixels_;
+  if (window_) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    windowSize = {static_cast<float>(ww), static_cast<float>(wh)};
+  }
+  events_->SetSizes(pixels_, windowSize);
+  runtime_.SetScreenSize(w, h);
+}
+
+bool Platform::PumpEvents() {
+  if (!window_) return false;
+  bool close = false;
+  SDL_Event event;
+  // A minimised window needs no frames: wait for events instead of spinning.
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
+    if (SDL_WaitEventTimeout(&event, 100)) close |= events_->Handle(event);
+  }
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes();
+    close |= events_->Handle(event);
+  }
+  return close;
+}
+
+void Platform::Present(Scene& scene) {
+  sceneRenderer_->Draw(scene, pixels_);
+  SDL_RenderPresent(renderer_);
+}
+
+Pixels Platform::Capture() {
+  Pixels out;
+  Scene* scene = SceneManager::activeScene();
+  if (!scene) return out;
+  sceneRenderer_->Draw(*scene, pixels_);
+  out.width = static_cast<int>(pixels_.x);
+  out.height = static_cast<int>(pixels_.y);
+  out.data.resize(static_cast<std::size_t>(out.width) * out.height);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data.data(), out.width * 4) != 0) {
+    Log::Error(std::string("Cannot read the drawn pixels: ") + SDL_GetError());
+    return {};
+  }
+  return out;
+}
+
+bool Platform::SaveScreenshot(const std::filesystem::path& file) {
+  Pixels pixels = Capture();
+  if (pixels.empty()) {
+    Log::Error("No screenshot: nothing is drawn");
+    return false;
+  }
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data.data(), pixels.width, pixels.height, 32,
+                                                            pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
+  bool ok = surface && IMG_SavePNG(surface, file.c_str()) == 0;
+  if (!ok) Log::Error("Cannot write the screenshot " + file.string() + ": " + IMG_GetError());
+  if (surface) SDL_FreeSurface(surface);
+  return ok;
+}
+
+void Platform::WaitForNextFrame() {
+  double now = Seconds();
+  double left = kFramePeriod - (now - lastFrame_);
+  if (left > 0.001) {
+    SDL_Delay(static_cast<Uint32>(left * 1000.0));
+    now = Seconds();
+  }
+  lastFrame_ = now;
+}
+
+double Platform::Seconds() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace engine::sdl

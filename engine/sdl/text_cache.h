@@ -1,0 +1,56 @@
+// Text labels as SDL textures, rendered with SDL_ttf at the pixel size they are drawn at.
+// The font is Andika (made for early readers), regular and bold, found under the system's
+// font folders; DejaVu Sans stands in when Andika is not installed.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "engine/sdl/texture_lru.h"
+#include "engine/ui/graphic.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct _TTF_Font;
+
+namespace engine::sdl {
+
+struct RenderedText {
+  SDL_Texture* fill = nullptr;     // white glyphs (tinted when drawn)
+  SDL_Texture* outline = nullptr;  // white outline glyphs, or null
+  int width = 0;                   // pixels of the fill texture
+  int height = 0;
+  int outline_px = 0;              // the outline texture is larger by this on every side
+};
+
+class TextCache {
+ public:
+  TextCache(SDL_Renderer* renderer, std::size_t budgetBytes);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  // False when no font could be opened or nothing is drawn.
+  bool Render(const std::string& text, int pixelSize, bool bold, int outlinePx, TextAlign align,
+              RenderedText& out);
+  void NextFrame() { textures_.NextFrame(); }
+  std::size_t bytes() const { return textures_.bytes(); }
+
+  // The quantised pixel size used for a requested size (large sizes in steps of 4).
+  static int QuantisedSize(float pixels);
+  // The font file used for regular or bold text, empty when none was found.
+  static std::filesystem::path FontFile(bool bold);
+
+ private:
+  _TTF_Font* Font(bool bold);
+  SDL_Texture* RenderOne(_TTF_Font* font, const std::string& text, int pixelSize, int outlinePx,
+                         TextAlign align);
+
+  SDL_Renderer* renderer_;
+  TextureLru textures_;
+  _TTF_Font* fonts_[2] = {nullptr, nullptr};
+  bool fontFailed_[2] = {false, false};
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,50 @@
+// A bounded cache of SDL textures by key, least recently used first out.
+#pragma once
+
+#include <cstddef>
+#include <list>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Texture;
+
+namespace engine::sdl {
+
+class TextureLru {
+ public:
+  explicit TextureLru(std::size_t budgetBytes) : budget_(budgetBytes) {}
+  ~TextureLru();
+  TextureLru(const TextureLru&) = delete;
+  TextureLru& operator=(const TextureLru&) = delete;
+
+  // True when `key` is cached; `texture` may then be null (a load that failed is cached too,
+  // so that a missing file is reported once, not every frame).
+  bool Lookup(const std::string& key, SDL_Texture*& texture);
+  // Takes ownership of `texture` (may be null) of `bytes` size.
+  void Insert(const std::string& key, SDL_Texture* texture, std::size_t bytes);
+  // Marks the start of a frame: entries used in the current frame are never evicted, so a
+  // frame that needs more than the budget does not rasterise the same texture twice.
+  void NextFrame() { ++frame_; }
+  void Clear();
+
+  std::size_t bytes() const { return bytes_; }
+  std::size_t count() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    SDL_Texture* texture;
+    std::size_t bytes;
+    long lastFrame;
+    std::list<std::string>::iterator order;
+  };
+  void Touch(Entry& entry);
+  void Evict();
+
+  std::size_t budget_;
+  std::size_t bytes_ = 0;
+  long frame_ = 0;
+  std::list<std::string> order_;  // most recently used first
+  std::unordered_map<std::string, Entry> entries_;
+};
+
+}  // namespace engine::sdl
