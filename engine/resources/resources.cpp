@@ -1,0 +1,207 @@
+#include "engine/resources/resources.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+struct Store {
+  std::vector<std::filesystem::path> roots;
+  std::map<std::string, std::string> texts;
+  std::map<std::string, std::shared_ptr<Sprite>> sprites;
+  std::map<std::string, std::shared_ptr<AudioClip>> clips;
+  std::map<std::string, std::shared_ptr<AnimatorController>> controllers;
+};
+
+Store& store() {
+  static Store s;
+  return s;
+}
+
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);  // binary: line ends stay as written
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// --- natural sizes of sprites ---
+
+std::uint32_t BigEndian32(const unsigned char* p) {
+  return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+Vector2 PngSize(const std::string& bytes) {
+  static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (bytes.size() < 24 || std::memcmp(bytes.data(), kSignature, 8) != 0) return {};
+  auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  return {static_cast<float>(BigEndian32(p + 16)), static_cast<float>(BigEndian32(p + 20))};
+}
+
+// A number attribute of the <svg> tag ("100", "100px"); 0 when absent or relative ("100%").
+float SvgLength(const std::string& tag, const std::string& attribute) {
+  std::smatch m;
+  std::regex re("\\s" + attribute + "\\s*=\\s*[\"']\\s*([0-9.]+)\\s*(px)?\\s*[\"']");
+  if (!std::regex_search(tag, m, re)) return 0.0f;
+  try {
+    return std::stof(m[1].str());
+  } catch (const std::exception&) {
+    return 0.0f;
+  }
+}
+
+Vector2 SvgSize(const std::string& text) {
+  auto start = text.find("<svg");
+  if (start == std::string::npos) return {};
+  auto end = text.find('>', start);
+  std::string tag = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  Vector2 size{SvgLength(tag, "width"), SvgLength(tag, "height")};
+  if (size.x > 0 && size.y > 0) return size;
+  std::smatch m;
+  static const std::regex viewBox("viewBox\\s*=\\s*[\"']\\s*([-0-9.eE]+)[\\s,]+([-0-9.eE]+)[\\s,]+([0-9.eE]+)[\\s,]+([0-9.eE]+)");
+  if (std::regex_search(tag, m, viewBox)) {
+    try {
+      return {std::stof(m[3].str()), std::stof(m[4].str())};
+    } catch (const std::exception&) {
+    }
+  }
+  return size;
+}
+
+// --- lengths of sound clips ---
+
+std::uint32_t LittleEndian32(const unsigned char* p) {
+  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+}
+
+float WavLength(const std::string& bytes) {
+  auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (bytes.size() < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) return 0.0f;
+  std::uint32_t byteRate = 0;
+  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+    std::uint32_t size = LittleEndian32(p + at + 4);
+    if (std::memcmp(p + at, "fmt ", 4) == 0 && at + 8 + 12 <= bytes.size()) byteRate = LittleEndian32(p + at + 16);
+    if (std::memcmp(p + at, "data", 4) == 0) {
+      // A streamed file may leave the data size open (0xffffffff): take what is there.
+      std::size_t available = bytes.size() - (at + 8);
+      std::size_t dataSize = std::min<std::size_t>(size, available);
+      return byteRate ? static_cast<float>(static_cast<double>(dataSize) / byteRate) : 0.0f;
+    }
+    at += 8 + size + (size & 1);  // chunks are padded to even sizes
+  }
+  return 0.0f;
+}
+
+// Ogg Vorbis: the sample rate from the identification header, the sample count from the
+// granule position of the last page.
+float OggLength(const std::string& bytes) {
+  auto id = bytes.find("\x01vorbis");
+  if (id == std::string::npos || id + 16 > bytes.size()) return 0.0f;
+  auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::uint32_t rate = LittleEndian32(p + id + 12);
+  auto last = bytes.rfind("OggS");
+  if (!rate || last == std::string::npos || last + 14 > bytes.size()) return 0.0f;
+  std::uint64_t granule = 0;
+  for (int i = 7; i >= 0; --i) granule = (granule << 8) | p[last + 6 + static_cast<std::size_t>(i)];
+  if (granule == ~std::uint64_t{0}) return 0.0f;
+  return static_cast<float>(static_cast<double>(granule) / rate);
+}
+
+}  // namespace
+
+void Resources::AddRoot(const std::filesystem::path& root) { store().roots.push_back(root); }
+void Resources::ClearRoots() { store().roots.clear(); }
+const std::vector<std::filesystem::path>& Resources::roots() { return store().roots; }
+
+std::optional<std::filesystem::path> Resources::Resolve(const std::string& path,
+                                                        const std::vector<std::string>& extensions) {
+  if (path.empty()) return std::nullopt;
+  std::error_code ec;
+  for (const auto& root : store().roots)
+    for (const auto& extension : extensions) {
+      std::filesystem::path file = root / (path + extension);
+      if (std::filesystem::is_regular_file(file, ec)) return file;
+    }
+  return std::nullopt;
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path) {
+  auto& texts = store().texts;
+  if (auto it = texts.find(path); it != texts.end()) return it->second;
+  auto file = Resolve(path, {".txt", ".csv", ".tsv", ".json", ""});
+  if (!file) return std::nullopt;
+  auto text = ReadFile(*file);
+  if (text) texts[path] = *text;
+  return text;
+}
+
+std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& path) {
+  auto& sprites = store().sprites;
+  if (auto it = sprites.find(path); it != sprites.end()) return it->second;
+  auto file = Resolve(path, {".svg", ".png", ""});
+  if (!file) return nullptr;
+  auto bytes = ReadFile(*file);
+  if (!bytes) return nullptr;
+  auto sprite = std::make_shared<Sprite>();
+  sprite->name = path;
+  sprite->file = file->string();
+  sprite->size = file->extension() == ".png" ? PngSize(*bytes) : SvgSize(*bytes);
+  sprites[path] = sprite;
+  return sprite;
+}
+
+std::shared_ptr<AudioClip> Resources::LoadAudioClip(const std::string& path) {
+  auto& clips = store().clips;
+  if (auto it = clips.find(path); it != clips.end()) return it->second;
+  auto file = Resolve(path, {".wav", ".ogg", ""});
+  if (!file) return nullptr;
+  auto bytes = ReadFile(*file);
+  if (!bytes) return nullptr;
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = path;
+  clip->file = file->string();
+  clip->length = file->extension() == ".wav" ? WavLength(*bytes) : OggLength(*bytes);
+  clips[path] = clip;
+  return clip;
+}
+
+std::shared_ptr<AnimatorController> Resources::LoadController(const std::string& path) {
+  auto& controllers = store().controllers;
+  if (auto it = controllers.find(path); it != controllers.end()) return it->second;
+  auto text = LoadJson(path);
+  if (!text) return nullptr;
+  try {
+    auto controller = AnimatorController::FromJson(*text, path);
+    if (controller) controllers[path] = controller;
+    return controller;
+  } catch (const std::exception& e) {
+    Log::Error("Animation controller '" + path + "' could not be read: " + e.what());
+    return nullptr;
+  }
+}
+
+std::optional<std::string> Resources::LoadJson(const std::string& path) {
+  auto file = Resolve(path, {".json", ""});
+  if (!file) return std::nullopt;
+  return ReadFile(*file);
+}
+
+void Resources::ClearCache() {
+  auto& s = store();
+  s.texts.clear();
+  s.sprites.clear();
+  s.clips.clear();
+  s.controllers.clear();
+}
+
+}  // namespace engine
