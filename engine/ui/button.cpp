@@ -1,8 +1,6 @@
 #include "engine/ui/button.h"
 
-#include <exception>
-
-#include "engine/core/log.h"
+#include "engine/core/safe_call.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
@@ -32,13 +30,7 @@ void Button::RunClickList() {
   std::vector<std::function<void()>> listeners = onClick;
   for (const auto& listener : listeners) {
     if (!listener) continue;
-    try {
-      listener();
-    } catch (const std::exception& e) {
-      Log::Error("Click listener of \"" + gameObject().name() + "\" failed: " + e.what());
-    } catch (...) {
-      Log::Error("Click listener of \"" + gameObject().name() + "\" failed: unknown exception");
-    }
+    CallSafely("Click listener of \"" + gameObject().name() + "\"", listener);
   }
 }
 

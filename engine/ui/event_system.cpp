@@ -1,14 +1,13 @@
 #include "engine/ui/event_system.h"
 
-#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
-#include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/core/runtime.h"
+#include "engine/core/safe_call.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -58,10 +57,6 @@ GameObject* NearestHandler(GameObject* start) {
   return nullptr;
 }
 
-void LogHandlerError(const GameObject& object, const char* what) {
-  Log::Error("Pointer event handler on \"" + object.name() + "\" failed: " + what);
-}
-
 // Calls every active handler of Interface on the object; a throwing handler ends its own call only.
 template <class Interface, class Call>
 void Send(const Ref<GameObject>& target, const Call& call) {
@@ -73,13 +68,7 @@ void Send(const Ref<GameObject>& target, const Call& call) {
     if (!behaviour || !behaviour->isActiveAndEnabled()) continue;
     auto* handler = dynamic_cast<Interface*>(behaviour);
     if (!handler) continue;
-    try {
-      call(*handler);
-    } catch (const std::exception& e) {
-      LogHandlerError(*object, e.what());
-    } catch (...) {
-      LogHandlerError(*object, "unknown exception");
-    }
+    CallSafely("Pointer event handler on \"" + object->name() + "\"", [&] { call(*handler); });
   }
 }
 

@@ -1,8 +1,6 @@
 #include "engine/ui/graphic.h"
 
-#include <exception>
-
-#include "engine/core/log.h"
+#include "engine/core/safe_call.h"
 
 namespace engine {
 
@@ -23,13 +21,8 @@ const Mesh& MeshGraphic::mesh() {
   builtSize_ = gameObject().size();
   builtColor_ = color_;
   mesh_.Clear();
-  try {
-    OnPopulateMesh(mesh_);
-  } catch (const std::exception& e) {
-    // A broken mesh is drawn empty until it is marked dirty again, not retried every frame.
-    mesh_.Clear();
-    Log::Error("Mesh of \"" + gameObject().name() + "\" could not be built: " + e.what());
-  }
+  // A broken mesh is drawn empty until it is marked dirty again, not retried every frame.
+  if (!CallSafely("Mesh of \"" + gameObject().name() + "\"", [this] { OnPopulateMesh(mesh_); })) mesh_.Clear();
   return mesh_;
 }
 

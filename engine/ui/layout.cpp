@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <vector>
 
-#include "engine/core/log.h"
+#include "engine/core/safe_call.h"
 #include "engine/core/scene.h"
 
 namespace engine {
@@ -163,11 +162,7 @@ void ApplyLayouts(Scene& scene) {
     for (const auto& component : object.components()) {
       auto* layout = dynamic_cast<LayoutGroup*>(component.get());
       if (!layout || !layout->enabled()) continue;
-      try {
-        layout->Apply();
-      } catch (const std::exception& e) {
-        Log::Error("Layout of \"" + object.name() + "\" failed: " + e.what());
-      }
+      CallSafely("Layout of \"" + object.name() + "\"", [layout] { layout->Apply(); });
     }
   }, false);
 }
