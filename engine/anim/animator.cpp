@@ -60,7 +60,8 @@ AnimationState ParseState(const json& j) {
   state.length = j.value("length", 1.0f);
   state.loop = j.value("loop", false);
   if (!(state.length > 0.0f)) throw std::runtime_error("state \"" + state.name + "\" needs a length above 0");
-  for (const json& t : j.value("tracks", json::array())) state.tracks.push_back(ParseTrack(t));
+  const json tracks = j.value("tracks", json::array());
+  for (const json& t : tracks) state.tracks.push_back(ParseTrack(t));
   return state;
 }
 
@@ -139,12 +140,13 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const std::stri
     json j = json::parse(text);
     auto c = std::make_shared<AnimatorController>();
     c->name = name.empty() ? j.value("name", "") : name;
-    for (const auto& [param, kind] : j.value("parameters", json::object()).items())
-      c->parameters[param] = kind.get<std::string>();
+    const json parameters = j.value("parameters", json::object());
+    for (const auto& [param, kind] : parameters.items()) c->parameters[param] = kind.get<std::string>();
     for (const json& s : j.at("states")) c->states.push_back(ParseState(s));
     if (c->states.empty()) throw std::runtime_error("no states");
     c->defaultState = j.value("defaultState", c->states.front().name);
-    for (const json& t : j.value("transitions", json::array())) c->transitions.push_back(ParseTransition(t));
+    const json transitions = j.value("transitions", json::array());
+    for (const json& t : transitions) c->transitions.push_back(ParseTransition(t));
     Validate(*c);
     return c;
   } catch (const json::exception& e) {
@@ -224,10 +226,7 @@ bool Animator::TakeTransition() {
 void Animator::Advance(float dt) {
   if (!controller_ || state_.empty()) return;
   stateTime_ += dt * speed;
-  // A few transitions may chain in one step (an exit into a state already over, say);
-  // the bound stops a cycle of them.
-  for (std::size_t i = 0; i <= controller_->states.size() && TakeTransition(); ++i) {
-  }
+  TakeTransition();  // one per step, so chains of transitions cannot cycle within a frame
   const AnimationState* s = controller_->FindState(state_);
   if (s && s->loop && stateTime_ >= s->length) stateTime_ = std::fmod(stateTime_, s->length);
   ApplyState();

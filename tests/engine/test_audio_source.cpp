@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/testing/harness.h"
+
+namespace {
+
+using namespace engine;
+
+std::shared_ptr<AudioClip> Clip(const std::string& name, float length) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = name;
+  clip->length = length;
+  return clip;
+}
+
+class AudioSourceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.Load("Audio", [this](Scene& scene) {
+      voice_ = &scene.CreateObject("voice").AddComponent<AudioSource>();
+      sfx_ = &scene.CreateObject("sfx").AddComponent<AudioSource>();
+    });
+    harness_.Step();
+  }
+  void TearDown() override { Time::SetTimeScale(1.0f); }
+
+  engine::testing::Harness harness_;
+  AudioSource* voice_ = nullptr;
+  AudioSource* sfx_ = nullptr;
+};
+
+TEST_F(AudioSourceTest, ClipPlaysForItsLengthAndIsRecorded) {
+  const double start = Time::unscaledTime();
+  voice_->clip = Clip("D_7", 1.0f);
+  voice_->Play();
+  EXPECT_TRUE(voice_->isPlaying());
+  EXPECT_FALSE(sfx_->isPlaying());
+  harness_.StepSeconds(0.9);
+  EXPECT_TRUE(voice_->isPlaying());
+  harness_.StepSeconds(0.15);
+  EXPECT_FALSE(voice_->isPlaying());
+
+  ASSERT_EQ(harness_.playedClips().size(), 1u);
+  const PlayedClip& played = harness_.playedClips()[0];
+  EXPECT_DOUBLE_EQ(played.time, start);
+  EXPECT_EQ(played.source, "voice");
+  EXPECT_EQ(played.clip, "D_7");
+}
+
+TEST_F(AudioSourceTest, PlayCutsThePreviousSoundOfTheSameSourceOnly) {
+  voice_->PlayOneShot(Clip("long", 2.0f));
+  sfx_->PlayOneShot(Clip("click", 2.0f));
+  harness_.StepSeconds(0.5);
+  voice_->PlayOneShot(Clip("short", 0.2f));
+  EXPECT_EQ(voice_->clip->name, "short");
+  harness_.StepSeconds(0.3);
+  EXPECT_FALSE(voice_->isPlaying());  // "long" would still be playing had it not been cut
+  EXPECT_TRUE(sfx_->isPlaying());
+  EXPECT_EQ(harness_.playedClips().size(), 3u);
+}
+
+TEST_F(AudioSourceTest, StopAndMissingClip) {
+  voice_->Play();  // no clip: nothing plays, nothing is recorded
+  EXPECT_FALSE(voice_->isPlaying());
+  EXPECT_TRUE(harness_.playedClips().empty());
+  voice_->PlayOneShot(Clip("a", 1.0f));
+  voice_->Stop();
+  EXPECT_FALSE(voice_->isPlaying());
+}
+
+TEST_F(AudioSourceTest, ClipsRunOnTheUnscaledClock) {
+  Time::SetTimeScale(0.0f);  // a paused game still finishes its sounds
+  voice_->PlayOneShot(Clip("win", 0.5f));
+  harness_.StepSeconds(0.6);
+  EXPECT_FALSE(voice_->isPlaying());
+}
+
+TEST_F(AudioSourceTest, DestroyedSourceIsForgotten) {
+  voice_->PlayOneShot(Clip("a", 5.0f));
+  Destroy(voice_->gameObject());
+  harness_.Step(2);
+  // A new source (possibly at the old address) starts silent.
+  auto& fresh = harness_.scene().CreateObject("fresh").AddComponent<AudioSource>();
+  EXPECT_FALSE(fresh.isPlaying());
+}
+
+}  // namespace
