@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct ScreenCase {
   Vector2 world;
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.width << "x" << c.height << " at " << c.screen; }
+
 class CameraTest : public ::testing::TestWithParam<ScreenCase> {};
 
 TEST_P(CameraTest, ScreenAndWorldRoundTrip) {
@@ -54,6 +57,8 @@ struct CanvasCase {
   float canvasWidth;
   float unitsPerPixel;
 };
+
+void PrintTo(const CanvasCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 
 class CanvasSizeTest : public ::testing::TestWithParam<CanvasCase> {};
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -207,6 +210,8 @@ struct RaycastCase {
   std::function<void(GameObject& under, GameObject& over)> change;
   std::string expected;
 };
+
+void PrintTo(const RaycastCase& c, std::ostream* os) { *os << c.name; }
 
 class RaycastTest : public ::testing::TestWithParam<RaycastCase> {
  protected:

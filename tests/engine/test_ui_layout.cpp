@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ struct GridCase {
   engine::Padding padding;
   std::vector<Vector2> mins;  // expected bottom-left corners, in child order
 };
+
+void PrintTo(const GridCase& c, std::ostream* os) { *os << c.name; }
 
 class GridLayoutTest : public ::testing::TestWithParam<GridCase> {};
 
