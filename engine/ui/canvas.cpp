@@ -14,8 +14,12 @@ Vector2 ScreenSize() {
   return size.x > 0.0f && size.y > 0.0f ? size : kFallbackScreen;
 }
 
-// The camera shows 2 × kOrthographicSize world units over the screen's height.
-float WorldUnitsPerPixel(Vector2 screen) { return 2.0f * Camera::kOrthographicSize / screen.y; }
+// The camera shows 2 × kOrthographicSize world units over the screen's height. Worked in
+// double so that round trips through pixels come back as the floats they started from.
+// (The float constant is 5.4000001, which would put 99.999998 pixels in a world unit.)
+constexpr double kHalfViewHeight = 5.4;
+static_assert(static_cast<float>(kHalfViewHeight) == Camera::kOrthographicSize);
+double PixelsPerWorldUnit(Vector2 screen) { return screen.y / (2.0 * kHalfViewHeight); }
 
 }  // namespace
 
@@ -44,14 +48,16 @@ Canvas* Canvas::main() {
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) {
   Vector2 size = ScreenSize();
-  float perPixel = WorldUnitsPerPixel(size);
-  return {(screen.x - size.x * 0.5f) * perPixel, (size.y * 0.5f - screen.y) * perPixel, screen.z};
+  double perUnit = PixelsPerWorldUnit(size);
+  return {static_cast<float>((screen.x - size.x * 0.5) / perUnit),
+          static_cast<float>((size.y * 0.5 - screen.y) / perUnit), screen.z};
 }
 
 Vector2 Camera::WorldToScreenPoint(Vector3 world) {
   Vector2 size = ScreenSize();
-  float perPixel = WorldUnitsPerPixel(size);
-  return {world.x / perPixel + size.x * 0.5f, size.y * 0.5f - world.y / perPixel};
+  double perUnit = PixelsPerWorldUnit(size);
+  return {static_cast<float>(world.x * perUnit + size.x * 0.5),
+          static_cast<float>(size.y * 0.5 - world.y * perUnit)};
 }
 
 }  // namespace engine
