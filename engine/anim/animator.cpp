@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/core/safe_call.h"
 #include "engine/core/scene.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/graphic.h"
@@ -322,15 +323,7 @@ void StepAnimators(Scene& scene, float dt) {
           if (a->isActiveAndEnabled()) animators.push_back(std::static_pointer_cast<Animator>(a->shared_from_this()));
       },
       false);
-  for (const auto& a : animators) {
-    try {
-      a->Advance(dt);
-    } catch (const std::exception& e) {
-      Log::Error("Animator on " + a->name() + ": " + e.what());
-    } catch (...) {
-      Log::Error("Animator on " + a->name() + ": unknown error");
-    }
-  }
+  for (const auto& a : animators) CallSafely("Animator on " + a->name(), [&] { a->Advance(dt); });
 }
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 #include "engine/physics2d/box_trigger.h"
 
 #include <algorithm>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <set>
@@ -13,8 +12,8 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
-#include "engine/core/log.h"
 #include "engine/core/ref.h"
+#include "engine/core/safe_call.h"
 #include "engine/core/scene.h"
 
 namespace engine {
@@ -96,13 +95,7 @@ void Send(const Ref<BoxTrigger>& self, const Ref<BoxTrigger>& other, Handler han
     Behaviour* behaviour = r.get();
     BoxTrigger* theirs = other.get();
     if (!behaviour || !theirs || !behaviour->isActiveAndEnabled()) continue;
-    try {
-      (behaviour->*handler)(*theirs);
-    } catch (const std::exception& e) {
-      Log::Error(std::string(what) + " on " + behaviour->name() + ": " + e.what());
-    } catch (...) {
-      Log::Error(std::string(what) + " on " + behaviour->name() + ": unknown error");
-    }
+    CallSafely(std::string(what) + " on " + behaviour->name(), [&] { (behaviour->*handler)(*theirs); });
   }
 }
 

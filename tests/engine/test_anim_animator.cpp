@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -153,12 +152,14 @@ TEST(AnimatorControllerTest, MalformedControllersAreRejected) {
 
 // --- the shipped controllers ---
 
+// Loaded by resource path, as the scenes load them.
 std::shared_ptr<AnimatorController> LoadShipped(const std::string& name) {
-  fs::path file = fs::path(__FILE__).parent_path() / ".." / ".." / "assets" / "Animations" / (name + ".json");
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return AnimatorController::FromJson(text.str(), "Animations/" + name);
+  Resources::ClearRoots();
+  Resources::AddRoot(WUMBLERS_ASSETS_DIR);
+  auto controller = Resources::LoadController("Animations/" + name);
+  Resources::ClearRoots();
+  EXPECT_TRUE(controller) << name;
+  return controller;
 }
 
 TEST_F(AnimatorTest, MascotRunsAndLosesThenIdlesAgain) {
