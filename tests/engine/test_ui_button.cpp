@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
 
 using engine::Button;
 using engine::Color;
@@ -116,6 +117,34 @@ TEST_F(ButtonTest, HidingAPressedButtonRestoresItsColour) {
   play_->SetActive(false);
   EXPECT_FALSE(button_->pressed());
   EXPECT_EQ(image->color(), normal);
+}
+
+// Layouts run in the frame (after the steps, before drawing): buttons built at the origin are
+// where the grid puts them by the time the child can press them.
+TEST(ButtonsInALayout, AreTappableWhereTheLayoutPutThem) {
+  EventSystem::Reset();
+  engine::testing::Harness harness;
+  std::vector<int> clicked;
+  harness.Load("Grid", [&](engine::Scene& scene) {
+    GameObject& canvas = engine::Canvas::Create(scene);
+    GameObject& keys = canvas.CreateChild("Keys");
+    keys.SetSizeDelta({600, 400});
+    auto& grid = keys.AddComponent<engine::GridLayout>();
+    grid.cellSize = {150, 150};
+    grid.spacing = {20, 20};
+    grid.constraint = engine::GridLayout::Constraint::FixedColumnCount;
+    grid.constraintCount = 3;
+    for (int i = 0; i < 5; ++i) {
+      GameObject& key = keys.CreateChild(std::to_string(i));
+      key.AddComponent<Image>();
+      key.AddComponent<Button>().AddListener([&clicked, i] { clicked.push_back(i); });
+    }
+  });
+  harness.Step();
+  // Second row, second cell: centre at x = 0, y = -(150 + 20) / 2.
+  harness.PressScreen({960.0f, 540.0f + 85.0f});
+  harness.ReleaseScreen({960.0f, 540.0f + 85.0f});
+  EXPECT_EQ(clicked, (std::vector<int>{4}));
 }
 
 }  // namespace
