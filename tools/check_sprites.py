@@ -22,7 +22,7 @@ GRADIENT_COORDS = {"x1", "y1", "x2", "y2", "cx", "cy", "r", "fx", "fy"}
 REQUIRED = [
     "ui/background_menu", "ui/background_kitchen", "ui/button_round", "ui/button_pill",
     "ui/panel", "ui/star", "ui/menu_button", "ui/icon_back", "ui/icon_play", "ui/icon_replay",
-    "ui/icon_home", "ui/spinner", "ui/loading",
+    "ui/icon_home", "ui/spinner", "ui/loading", "ui/ring", "ui/banner", "ui/confetti",
     "mascot/wumbler", "mascot/wumbler_cheer", "mascot/wumbler_sad",
     "tiles/tile", "tiles/slot", "tiles/palette_key", "tiles/question_card",
     "cookies/cookie", "cookies/cookie_missing", "cookies/plate", "cookies/paw_down",
