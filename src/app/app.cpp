@@ -1,0 +1,173 @@
+#include "src/app/app.h"
+
+#include <algorithm>
+#include <iostream>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/resources/resources.h"
+#include "engine/sdl/platform.h"
+#include "engine/storage/key_value_store.h"
+#include "src/app/control_console.h"
+#include "src/app/scene_list.h"
+#include "src/app/stdin_line_reader.h"
+
+namespace wumblers {
+
+App::App(Options options, std::filesystem::path executable)
+    : options_(std::move(options)), executable_(std::move(executable)), start_(std::chrono::steady_clock::now()) {}
+
+App::~App() {
+  // Scenes go before the platform whose renderer and mixer they use.
+  platform_.reset();
+}
+
+double App::MillisecondsSinceStart() const {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_).count();
+}
+
+void App::AddResourceRoots() {
+  std::vector<std::filesystem::path> candidates;
+#ifdef WUMBLERS_ASSETS_DIR
+  candidates.emplace_back(WUMBLERS_ASSETS_DIR);
+#endif
+#ifdef WUMBLERS_GENERATED_ASSETS_DIR
+  candidates.emplace_back(WUMBLERS_GENERATED_ASSETS_DIR);
+#endif
+  // An installed or moved executable finds its assets beside it.
+  std::filesystem::path dir = executable_.parent_path();
+  candidates.push_back(dir / "assets");
+  candidates.push_back(dir / "generated-assets");
+  candidates.push_back(dir / ".." / "share" / "wumblers" / "assets");
+
+  std::vector<std::filesystem::path> added;
+  for (const auto& c : candidates) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(c, ec)) continue;
+    auto canonical = std::filesystem::weakly_canonical(c, ec);
+    if (std::find(added.begin(), added.end(), canonical) != added.end()) continue;
+    engine::Resources::AddRoot(canonical);
+    added.push_back(canonical);
+  }
+  if (added.empty()) engine::Log::Warning("No assets folder found: pictures and sounds are missing");
+}
+
+void App::SetUpServices() {
+  if (!options_.dataDir.empty()) engine::KeyValueStore::SetDirectory(options_.dataDir);
+  if (options_.seed) engine::Random::Seed(*options_.seed);
+  AddResourceRoots();
+  SceneList::Install();
+}
+
+int App::Run() {
+  SetUpServices();
+  std::string first = options_.scene.empty() ? SceneList::kFirstScene : options_.scene;
+  if (engine::SceneManager::IndexOf(first) < 0) {
+    std::cerr << "wumblers: no scene named \"" << first << "\". Scenes:";
+    for (const auto& s : engine::SceneManager::sceneList()) std::cerr << ' ' << s.name;
+    std::cerr << '\n';
+    return 2;
+  }
+  try {
+    engine::sdl::PlatformOptions po;
+    po.headless = options_.headless;
+    po.fullscreen = options_.fullscreen;
+    po.width = options_.width;
+    po.height = options_.height;
+    platform_ = std::make_unique<engine::sdl::Platform>(runtime_, po);
+  } catch (const std::exception& e) {
+    std::cerr << "wumblers: " << e.what() << "\n(no display? try --headless)\n";
+    return 1;
+  }
+  if (options_.timing)
+    std::cerr << "wumblers: platform ready (" << platform_->rendererName() << ") at " << MillisecondsSinceStart()
+              << " ms\n";
+  runtime_.SetDrawHook([this](engine::Scene& scene) { Draw(scene); });
+  engine::SceneManager::LoadScene(first);
+  lastFrame_ = engine::sdl::Platform::Seconds();
+
+  int code = !options_.control ? RunPlain() : options_.headless ? RunControlHeadless() : RunControlWindowed();
+  RequestQuit();
+  engine::KeyValueStore::Save();
+  return code;
+}
+
+void App::Draw(engine::Scene& scene) {
+  // Headless, nobody watches the frames: a scene is drawn on its first frame (which shows
+  // how long it takes to appear) and whenever a screenshot asks; drawing has no effect on
+  // the scene, so a screenshot shows exactly what a drawn frame would.
+  std::size_t loads = engine::SceneManager::loadHistory().size();
+  if (platform_->headless() && loads == drawnLoads_) return;
+  drawnLoads_ = loads;
+  platform_->Present(scene);
+  if (options_.timing && drawnScenes_.insert(scene.name()).second)
+    std::cerr << "wumblers: first frame of " << scene.name() << " drawn at " << MillisecondsSinceStart() << " ms\n";
+}
+
+void App::Frame() {
+  if (platform_->headless()) {
+    runtime_.Frame(kStep);
+    return;
+  }
+  if (platform_->PumpEvents()) RequestQuit();  // the window was closed
+  if (runtime_.quitRequested()) return;
+  double now = engine::sdl::Platform::Seconds();
+  double seconds = std::clamp(now - lastFrame_, 0.0, kLongestFrame);
+  lastFrame_ = now;
+  runtime_.Frame(seconds);
+  platform_->WaitForNextFrame();
+}
+
+void App::RunFrames(int count) {
+  for (int i = 0; i < count && !runtime_.quitRequested(); ++i) Frame();
+}
+
+bool App::SaveScreenshot(const std::string& file) { return platform_->SaveScreenshot(file); }
+
+void App::RequestQuit() {
+  if (!runtime_.quitRequested()) runtime_.Quit();
+}
+
+int App::RunPlain() {
+  bool screenshot = !options_.screenshot.empty();
+  while (!runtime_.quitRequested()) {
+    Frame();
+    if (screenshot && engine::Time::unscaledTime() >= options_.after - 1e-9) {
+      exitCode_ = SaveScreenshot(options_.screenshot) ? 0 : 1;
+      RequestQuit();
+    } else if (platform_->headless() && !screenshot) {
+      platform_->WaitForNextFrame();  // headless but watched in real time: no busy loop
+    }
+  }
+  return exitCode_;
+}
+
+int App::RunControlHeadless() {
+  ControlConsole console(runtime_, *this);
+  Frame();  // the first screen, before the first command
+  std::string line;
+  while (!runtime_.quitRequested() && std::getline(std::cin, line)) {
+    std::cout << console.Execute(line) << '\n' << std::flush;
+  }
+  return 0;
+}
+
+int App::RunControlWindowed() {
+  ControlConsole console(runtime_, *this);
+  StdinLineReader reader;
+  while (!runtime_.quitRequested()) {
+    Frame();
+    while (!runtime_.quitRequested()) {
+      auto line = reader.Poll();
+      if (!line) break;
+      std::cout << console.Execute(*line) << '\n' << std::flush;
+    }
+  }
+  return 0;
+}
+
+}  // namespace wumblers

@@ -1,0 +1,61 @@
+// The app: the runtime on the SDL platform, the scene list, the first scene, and the main
+// loop (a window in real time, or headless on a fixed 1/60 s clock), optionally driven by
+// the automation console.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/core/runtime.h"
+#include "src/app/console_host.h"
+#include "src/app/options.h"
+
+namespace engine {
+class Scene;
+namespace sdl {
+class Platform;
+}
+}  // namespace engine
+
+namespace wumblers {
+
+class App : public ConsoleHost {
+ public:
+  static constexpr double kStep = 1.0 / 60.0;
+  static constexpr double kLongestFrame = 0.1;  // a stalled frame does not jump the clock further
+
+  App(Options options, std::filesystem::path executable);
+  ~App() override;
+  // Runs until the app quits; returns the process exit code.
+  int Run();
+
+  void RunFrames(int count) override;
+  double frameSeconds() const override { return kStep; }
+  bool SaveScreenshot(const std::string& file) override;
+  void RequestQuit() override;
+
+ private:
+  void SetUpServices();
+  void AddResourceRoots();
+  void Frame();
+  void Draw(engine::Scene& scene);
+  int RunPlain();
+  int RunControlHeadless();
+  int RunControlWindowed();
+  double MillisecondsSinceStart() const;
+
+  Options options_;
+  std::filesystem::path executable_;
+  std::chrono::steady_clock::time_point start_;
+  engine::Runtime runtime_;
+  std::unique_ptr<engine::sdl::Platform> platform_;
+  double lastFrame_ = 0.0;
+  std::set<std::string> drawnScenes_;
+  std::size_t drawnLoads_ = 0;  // the scene load whose first frame was drawn last
+  int exitCode_ = 0;
+};
+
+}  // namespace wumblers

@@ -1,0 +1,23 @@
+#include "src/app/coming_soon_scene.h"
+
+#include "engine/core/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+
+namespace wumblers {
+
+void ComingSoonScene::Build(engine::Scene& scene) {
+  auto& canvas = engine::Canvas::Create(scene);
+  auto& background = canvas.CreateChild("Background");
+  background.Stretch();
+  background.AddComponent<engine::Image>().SetColor(engine::Color::Hex(0xfde9c9));
+  background.GetComponent<engine::Image>()->SetRaycastTarget(false);
+
+  auto& label = canvas.CreateChild("Title");
+  label.SetSizeDelta({1400.0f, 400.0f});
+  auto& text = label.AddComponent<engine::Text>();
+  text.SetText(scene.name() + "\nComing soon!");
+  text.fontSize = 110.0f;
+}
+
+}  // namespace wumblers

@@ -1,0 +1,258 @@
+#include "src/app/control_console.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cctype>
+#include <stdexcept>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/resources/resources.h"
+#include "src/app/console_host.h"
+#include "src/app/object_path.h"
+
+namespace wumblers {
+
+namespace {
+
+using engine::PointerEvent;
+
+struct CommandError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Words of a line; double quotes keep spaces inside a word.
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false, any = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (!quoted && std::isspace(static_cast<unsigned char>(c))) {
+      if (any) words.push_back(word);
+      word.clear();
+      any = false;
+    } else {
+      word += c;
+      any = true;
+    }
+  }
+  if (any) words.push_back(word);
+  return words;
+}
+
+std::string Trim(const std::string& s) {
+  auto b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return {};
+  auto e = s.find_last_not_of(" \t\r\n");
+  std::string t = s.substr(b, e - b + 1);
+  if (t.size() >= 2 && t.front() == '"' && t.back() == '"') t = t.substr(1, t.size() - 2);
+  return t;
+}
+
+double Number(const std::string& s, const char* what) {
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(v))
+    throw CommandError(std::string(what) + " must be a number, not \"" + s + "\"");
+  return v;
+}
+
+engine::Vector2 CentreOnScreen(const engine::GameObject& object) {
+  engine::Vector2 world = object.TransformPoint(object.rect().center());
+  return engine::Camera::WorldToScreenPoint(world);
+}
+
+const char* LevelName(engine::LogLevel level) {
+  switch (level) {
+    case engine::LogLevel::Debug: return "debug";
+    case engine::LogLevel::Warning: return "warning";
+    case engine::LogLevel::Error: return "error";
+  }
+  return "debug";
+}
+
+}  // namespace
+
+std::string ControlConsole::Execute(const std::string& line) {
+  Json answer;
+  try {
+    std::string trimmed = Trim(line);
+    auto words = Words(trimmed);
+    if (words.empty()) throw CommandError("empty command");
+    std::string command = words.front();
+    Args args(words.begin() + 1, words.end());
+    std::string rest = Trim(trimmed.substr(std::min(trimmed.size(), command.size())));
+    answer = Run(command, args, rest);
+  } catch (const std::exception& e) {
+    answer = Json{{"ok", false}, {"error", e.what()}};
+  }
+  return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+ControlConsole::Json ControlConsole::Run(const std::string& command, const Args& args, const std::string& rest) {
+  if (command == "scene") return Scene();
+  if (command == "tree") return Tree(rest);
+  if (command == "tap") return Tap(rest);
+  if (command == "press") return Pointer(static_cast<int>(PointerEvent::Type::Down), args);
+  if (command == "move") return Pointer(static_cast<int>(PointerEvent::Type::Move), args);
+  if (command == "release") return Pointer(static_cast<int>(PointerEvent::Type::Up), args);
+  if (command == "drag") return Drag(args);
+  if (command == "key") return Key(args);
+  if (command == "step") return Step(args);
+  if (command == "load") return Load(rest);
+  if (command == "log") return LogLines(args);
+  if (command == "screenshot") return Screenshot(rest);
+  if (command == "quit") return Quit();
+  if (command == "help") return Help();
+  throw CommandError("unknown command \"" + command + "\" (try help)");
+}
+
+ControlConsole::Json ControlConsole::Scene() {
+  return Json{{"ok", true}, {"scene", engine::SceneManager::ActiveSceneName()}};
+}
+
+ControlConsole::Json ControlConsole::Tree(const std::string& path) {
+  engine::Scene* scene = engine::SceneManager::activeScene();
+  if (!scene) throw CommandError("no scene is loaded");
+  Json objects = Json::array();
+  auto add = [&](engine::GameObject& o) { objects.push_back(Describe(o)); };
+  if (path.empty()) {
+    scene->Visit(add, true);
+  } else {
+    Resolve(path).Visit(add, true);
+  }
+  return Json{{"ok", true}, {"scene", scene->name()}, {"objects", std::move(objects)}};
+}
+
+ControlConsole::Json ControlConsole::Describe(engine::GameObject& object) {
+  engine::Vector2 corners[4];
+  object.GetWorldCorners(corners);
+  engine::Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+  for (auto& c : corners) {
+    engine::Vector2 s = engine::Camera::WorldToScreenPoint(c);
+    lo = engine::Vector2::Min(lo, s);
+    hi = engine::Vector2::Max(hi, s);
+  }
+  Json j{{"path", ObjectPath::Of(object)},
+         {"name", object.name()},
+         {"tag", object.tag()},
+         {"activeSelf", object.activeSelf()},
+         {"activeInHierarchy", object.activeInHierarchy()},
+         {"rect", {{"x", std::round(lo.x)}, {"y", std::round(lo.y)}, {"w", std::round(hi.x - lo.x)},
+                   {"h", std::round(hi.y - lo.y)}}}};
+  if (auto* text = object.GetComponent<engine::Text>()) j["text"] = text->text();
+  if (auto* image = object.GetComponent<engine::Image>()) {
+    auto sprite = image->sprite();
+    j["sprite"] = sprite ? Json(sprite->name) : Json(nullptr);
+  }
+  if (auto* button = object.GetComponent<engine::Button>()) j["button"] = button->interactable;
+  return j;
+}
+
+engine::GameObject& ControlConsole::Resolve(const std::string& path) {
+  engine::Scene* scene = engine::SceneManager::activeScene();
+  if (!scene) throw CommandError("no scene is loaded");
+  if (path.empty()) throw CommandError("a path is needed");
+  engine::GameObject* object = ObjectPath::Find(*scene, path);
+  if (!object) throw CommandError("no object at \"" + path + "\" in scene \"" + scene->name() + "\"");
+  return *object;
+}
+
+ControlConsole::Json ControlConsole::Tap(const std::string& path) {
+  engine::GameObject& object = Resolve(path);
+  engine::Vector2 p = CentreOnScreen(object);
+  engine::GameObject* hit = engine::EventSystem::RaycastScreen(p);
+  runtime_.QueuePointer({PointerEvent::Type::Down, p});
+  host_.RunFrames(1);
+  runtime_.QueuePointer({PointerEvent::Type::Up, p});
+  host_.RunFrames(1);
+  return Json{{"ok", true}, {"x", p.x}, {"y", p.y}, {"hit", hit ? Json(ObjectPath::Of(*hit)) : Json(nullptr)}};
+}
+
+ControlConsole::Json ControlConsole::Pointer(int type, const Args& args) {
+  if (args.size() != 2) throw CommandError("two numbers are needed: X Y (screen pixels)");
+  engine::Vector2 p{static_cast<float>(Number(args[0], "X")), static_cast<float>(Number(args[1], "Y"))};
+  runtime_.QueuePointer({static_cast<PointerEvent::Type>(type), p});
+  host_.RunFrames(1);
+  return Json{{"ok", true}, {"x", p.x}, {"y", p.y}};
+}
+
+ControlConsole::Json ControlConsole::Drag(const Args& args) {
+  if (args.size() != 2) throw CommandError("two paths are needed: drag FROM TO");
+  engine::Vector2 from = CentreOnScreen(Resolve(args[0]));
+  engine::Vector2 to = CentreOnScreen(Resolve(args[1]));
+  runtime_.QueuePointer({PointerEvent::Type::Down, from});
+  host_.RunFrames(1);
+  for (int i = 1; i <= kDragFrames; ++i) {
+    runtime_.QueuePointer({PointerEvent::Type::Move, engine::Vector2::Lerp(from, to, i / float(kDragFrames))});
+    host_.RunFrames(1);
+  }
+  runtime_.QueuePointer({PointerEvent::Type::Up, to});
+  host_.RunFrames(1);
+  return Json{{"ok", true}, {"from", {from.x, from.y}}, {"to", {to.x, to.y}}};
+}
+
+ControlConsole::Json ControlConsole::Key(const Args& args) {
+  if (args.size() != 1 || args[0] != "back") throw CommandError("the only key is: key back");
+  runtime_.QueueBackKey();
+  host_.RunFrames(1);
+  return Json{{"ok", true}};
+}
+
+ControlConsole::Json ControlConsole::Step(const Args& args) {
+  if (args.size() != 1) throw CommandError("seconds are needed: step SECONDS");
+  double seconds = Number(args[0], "SECONDS");
+  if (seconds < 0 || seconds > kMaxStepSeconds) throw CommandError("SECONDS must lie between 0 and 3600");
+  int frames = static_cast<int>(std::ceil(seconds / host_.frameSeconds() - 1e-6));
+  host_.RunFrames(frames);
+  return Json{{"ok", true}, {"frames", frames}, {"time", engine::Time::unscaledTime()}};
+}
+
+ControlConsole::Json ControlConsole::Load(const std::string& scene) {
+  if (scene.empty()) throw CommandError("a scene name is needed: load SCENE");
+  if (engine::SceneManager::IndexOf(scene) < 0) throw CommandError("no scene \"" + scene + "\" in the scene list");
+  engine::SceneManager::LoadScene(scene);
+  host_.RunFrames(1);
+  return Json{{"ok", true}, {"scene", engine::SceneManager::ActiveSceneName()}};
+}
+
+ControlConsole::Json ControlConsole::LogLines(const Args& args) {
+  double n = args.empty() ? 20 : Number(args[0], "N");
+  if (n < 0) throw CommandError("N must not be negative");
+  const auto& lines = engine::Log::Lines();
+  std::size_t count = std::min(lines.size(), static_cast<std::size_t>(n));
+  Json out = Json::array();
+  for (std::size_t i = lines.size() - count; i < lines.size(); ++i)
+    out.push_back(Json{{"level", LevelName(lines[i].level)}, {"text", lines[i].text}});
+  return Json{{"ok", true}, {"lines", std::move(out)}};
+}
+
+ControlConsole::Json ControlConsole::Screenshot(const std::string& file) {
+  if (file.empty()) throw CommandError("a file name is needed: screenshot FILE");
+  if (!host_.SaveScreenshot(file)) throw CommandError("cannot write the screenshot \"" + file + "\"");
+  return Json{{"ok", true}, {"file", file}};
+}
+
+ControlConsole::Json ControlConsole::Quit() {
+  host_.RequestQuit();
+  return Json{{"ok", true}};
+}
+
+ControlConsole::Json ControlConsole::Help() {
+  return Json{{"ok", true},
+              {"commands", {"scene", "tree [PATH]", "tap PATH", "press X Y", "move X Y", "release X Y",
+                            "drag PATH PATH", "key back", "step SECONDS", "load SCENE", "log [N]",
+                            "screenshot FILE", "quit", "help"}}};
+}
+
+}  // namespace wumblers

@@ -1,0 +1,105 @@
+#include "src/app/options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace wumblers {
+
+namespace {
+
+bool ParseDouble(const std::string& s, double& out) {
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  return !s.empty() && end == s.c_str() + s.size() && out >= 0.0;
+}
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+  auto x = s.find('x');
+  if (x == std::string::npos) return false;
+  auto first = std::from_chars(s.data(), s.data() + x, w);
+  auto second = std::from_chars(s.data() + x + 1, s.data() + s.size(), h);
+  return first.ec == std::errc() && first.ptr == s.data() + x && second.ec == std::errc() &&
+         second.ptr == s.data() + s.size() && w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
+}
+
+}  // namespace
+
+std::optional<Options> Options::Parse(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--control") {
+      o.control = true;
+    } else if (a == "--timing") {
+      o.timing = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return std::nullopt;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return std::nullopt;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return std::nullopt;
+    } else if (a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      std::uint64_t seed = 0;
+      auto r = std::from_chars(v.data(), v.data() + v.size(), seed);
+      if (r.ec != std::errc() || r.ptr != v.data() + v.size()) {
+        error = "--seed needs a whole number, not " + v;
+        return std::nullopt;
+      }
+      o.seed = seed;
+    } else if (a == "--after") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseDouble(v, o.after)) {
+        error = "--after needs seconds (0 or more), not " + v;
+        return std::nullopt;
+      }
+    } else if (a == "--size") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseSize(v, o.width, o.height)) {
+        error = "--size needs WIDTHxHEIGHT in pixels, not " + v;
+        return std::nullopt;
+      }
+    } else {
+      error = "unknown option " + a;
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+std::string Options::Usage() {
+  return R"(Usage: wumblers [options]
+
+Wumblers, maths with friendly monsters for children of four to eight.
+
+Options:
+  --fullscreen         fill the screen (default: a 1280 x 800 window)
+  --size WxH           window (or off-screen) size in pixels, e.g. 1920x1080
+  --headless           no window and no sound: draw off-screen on a fixed 1/60 s clock
+  --scene NAME         start in the scene NAME instead of the logo (e.g. Menu)
+  --data-dir DIR       keep the saved avatar in DIR (default: the user's data folder)
+  --seed N             seed the random draws (the same seed plays the same questions)
+  --screenshot FILE    save a PNG of the screen after --after seconds, then quit
+  --after SECONDS      when to take the screenshot (default 0: the first frame)
+  --control            read automation commands on standard input, answer JSON lines
+  --timing             print start-up timings on standard error
+  --help               show this help
+)";
+}
+
+}  // namespace wumblers

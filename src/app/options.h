@@ -1,0 +1,32 @@
+// The command line of the wumblers executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wumblers {
+
+class Options {
+ public:
+  bool headless = false;
+  bool fullscreen = false;
+  bool control = false;
+  bool help = false;
+  bool timing = false;
+  std::string scene;                     // empty: the logo scene
+  std::string dataDir;                   // empty: the user's data folder
+  std::optional<std::uint64_t> seed;
+  std::string screenshot;                // empty: none
+  double after = 0.0;                    // seconds before the screenshot
+  int width = 1280;
+  int height = 800;
+
+  // Parses the arguments after the program name; on a bad argument returns nullopt and
+  // sets `error`.
+  static std::optional<Options> Parse(const std::vector<std::string>& args, std::string& error);
+  static std::string Usage();
+};
+
+}  // namespace wumblers

@@ -1,0 +1,24 @@
+#include "src/tracing/back_key_handler.h"
+
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "src/tracing/exit_dialog.h"
+
+namespace wumblers {
+
+void BackKeyHandler::Update() {
+  if (!engine::Input::backKeyDown()) return;
+  if (ExitDialog* dialog = exitDialog.get()) {
+    if (dialog->isOpen()) {
+      dialog->Close();
+    } else {
+      dialog->Open();
+    }
+    return;
+  }
+  if (loading_ || sceneName.empty()) return;
+  loading_ = true;
+  engine::SceneManager::LoadSceneAsync(sceneName);
+}
+
+}  // namespace wumblers
