@@ -90,7 +90,7 @@ def make_clip(out_dir, rel, words, kind, tmp_dir):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("out_dir")
-    parser.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 1))
+    parser.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 1))
     args = parser.parse_args()
     for tool in ("flite", "sox"):
         if shutil.which(tool) is None:
