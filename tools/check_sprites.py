@@ -24,7 +24,7 @@ REQUIRED = [
     "ui/panel", "ui/star", "ui/menu_button", "ui/icon_back", "ui/icon_play", "ui/icon_replay",
     "ui/icon_home", "ui/spinner", "ui/loading", "ui/ring", "ui/banner", "ui/confetti",
     "mascot/wumbler", "mascot/wumbler_cheer", "mascot/wumbler_sad",
-    "tiles/tile", "tiles/slot", "tiles/palette_key", "tiles/question_card",
+    "tiles/tile", "tiles/slot", "tiles/palette_key", "tiles/question_card", "tiles/result_badge",
     "cookies/cookie", "cookies/cookie_missing", "cookies/plate", "cookies/paw_down",
     "cookies/paw_up",
 ] + [f"activities/{name}" for name in (
