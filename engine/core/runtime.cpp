@@ -104,11 +104,13 @@ void Runtime::Frame(double seconds) {
   impl_->StepInput();
   if (Scene* scene = SceneManager::activeScene()) {
     CallSafely("Exception in trigger contacts", [&] { Physics2D::StepContacts(*scene); });
-    SceneInternals::RunStarts(*scene);
-    SceneInternals::RunUpdates(*scene);
-    SceneInternals::RunRoutines(*scene);
+    SceneInternals::BeginFrameSteps(*scene);
+    SceneInternals::RunStarts();
+    SceneInternals::RunUpdates();
+    SceneInternals::RunRoutines();
     CallSafely("Exception in animators", [&] { StepAnimators(*scene, Time::deltaTime()); });
-    SceneInternals::RunLateUpdates(*scene);
+    SceneInternals::RunLateUpdates();
+    SceneInternals::EndFrameSteps();
   }
   SceneInternals::FlushDestroys();
   SceneInternals::ProcessPendingLoad();

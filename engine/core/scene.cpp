@@ -41,10 +41,20 @@ GameObject* Scene::Find(std::string_view name, bool includeInactive) const {
   return nullptr;
 }
 
+// A direct walk (no wrapping callable): every module visits the scene each frame.
+static void VisitObject(GameObject& o, const std::function<void(GameObject&)>& f, bool includeInactive) {
+  f(o);
+  const auto& children = o.children();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    GameObjectPtr child = children[i];  // kept alive should `f` remove it
+    if (includeInactive || child->activeSelf()) VisitObject(*child, f, includeInactive);
+  }
+}
+
 void Scene::Visit(const std::function<void(GameObject&)>& f, bool includeInactive) const {
   for (std::size_t i = 0; i < roots_.size(); ++i) {
     GameObjectPtr root = roots_[i];
-    detail::VisitTree(*root, [&](GameObject& o) { f(o); return false; }, includeInactive);
+    if (includeInactive || root->activeSelf()) VisitObject(*root, f, includeInactive);
   }
 }
 

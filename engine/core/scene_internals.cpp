@@ -228,48 +228,71 @@ void SceneInternals::CollectBehaviours(const Scene& scene, std::vector<std::shar
 
 namespace {
 
-// One scratch list per step, reused across frames; steps do not nest.
-template <class Call>
-void ForEachBehaviour(const Scene& scene, bool includeInactive, Call call) {
+// The behaviours of the frame, taken once before step 4 (objects of inactive parents
+// included: they may be switched on during the frame). Each call checks again whether its
+// behaviour is due, so objects made during the frame (which never start before the next
+// frame) lose nothing by being absent.
+std::vector<std::shared_ptr<Behaviour>>& FrameBehaviours() {
   static std::vector<std::shared_ptr<Behaviour>> list;
-  list.clear();
-  SceneInternals::CollectBehaviours(scene, list, includeInactive);
+  return list;
+}
+
+template <class Call>
+void ForEachBehaviour(Call call) {
   SceneInternals::CallbackScope scope;
-  for (auto& b : list) call(*b);
-  list.clear();
+  for (auto& b : FrameBehaviours()) call(*b);
 }
 
 bool Steppable(const Behaviour& b) {
-  return b.enabled() && SceneInternals::ActiveAndLive(b.gameObject()) && b.created();
+  return b.enabled() && b.created() && SceneInternals::ActiveAndLive(b.gameObject());
+}
+
+// Runs one call of the system's code; the error message is only built when it throws.
+template <class F>
+void Call(Behaviour& b, const char* call, F f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error(SceneInternals::Describe(b, call) + ": " + e.what());
+  } catch (...) {
+    Log::Error(SceneInternals::Describe(b, call) + ": unknown exception");
+  }
 }
 
 }  // namespace
 
-void SceneInternals::RunStarts(Scene& scene) {
-  ForEachBehaviour(scene, false, [](Behaviour& b) {
-    if (!Steppable(b) || b.started_) return;
+void SceneInternals::BeginFrameSteps(const Scene& scene) {
+  FrameBehaviours().clear();
+  CollectBehaviours(scene, FrameBehaviours(), true);
+}
+
+void SceneInternals::EndFrameSteps() { FrameBehaviours().clear(); }
+
+void SceneInternals::RunStarts() {
+  ForEachBehaviour([](Behaviour& b) {
+    if (b.started_ || !Steppable(b)) return;
     b.started_ = true;
-    CallSafely(Describe(b, "Start"), [&] { b.Start(); });
+    Call(b, "Start", [&] { b.Start(); });
   });
 }
 
-void SceneInternals::RunUpdates(Scene& scene) {
-  ForEachBehaviour(scene, false, [](Behaviour& b) {
-    if (Steppable(b) && b.started_) CallSafely(Describe(b, "Update"), [&] { b.Update(); });
+void SceneInternals::RunUpdates() {
+  ForEachBehaviour([](Behaviour& b) {
+    if (b.started_ && Steppable(b)) Call(b, "Update", [&] { b.Update(); });
   });
 }
 
-void SceneInternals::RunRoutines(Scene& scene) {
-  ForEachBehaviour(scene, true, [](Behaviour& b) {
+void SceneInternals::RunRoutines() {
+  ForEachBehaviour([](Behaviour& b) {
     if (!b.hasScheduledWork() || b.gameObject().destroyed_) return;
     b.ResumeRoutines();
     b.RunDueInvokes();
   });
 }
 
-void SceneInternals::RunLateUpdates(Scene& scene) {
-  ForEachBehaviour(scene, false, [](Behaviour& b) {
-    if (Steppable(b) && b.started_) CallSafely(Describe(b, "LateUpdate"), [&] { b.LateUpdate(); });
+void SceneInternals::RunLateUpdates() {
+  ForEachBehaviour([](Behaviour& b) {
+    if (b.started_ && Steppable(b)) Call(b, "LateUpdate", [&] { b.LateUpdate(); });
   });
 }
 

@@ -49,11 +49,13 @@ class SceneInternals {
   static void MakeLive(Scene& scene);
   static void Unload(Scene& scene);
 
-  // Frame steps 4, 5, 6 and 8 over the scene.
-  static void RunStarts(Scene& scene);
-  static void RunUpdates(Scene& scene);
-  static void RunRoutines(Scene& scene);
-  static void RunLateUpdates(Scene& scene);
+  // Frame steps 4, 5, 6 and 8 over the behaviours of the scene, taken once per frame.
+  static void BeginFrameSteps(const Scene& scene);
+  static void RunStarts();
+  static void RunUpdates();
+  static void RunRoutines();
+  static void RunLateUpdates();
+  static void EndFrameSteps();
   // Every behaviour of the scene in scene order (active objects only unless includeInactive).
   static void CollectBehaviours(const Scene& scene, std::vector<std::shared_ptr<Behaviour>>& out,
                                 bool includeInactive);
