@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/random.h"
+#include "engine/core/scene.h"
 #include "src/leveldata/read_data.h"
 
 namespace wumblers {
@@ -343,6 +344,19 @@ TEST_F(ReadDataTest, MergeLimitDependsOnTheReaderAndScene) {
     EXPECT_EQ(Drills(TextAroundLimit(c.limit), c.scene).size(), static_cast<std::size_t>(c.limit + 1));
   }
   EXPECT_EQ(MultiDigit(TextAroundLimit(123)).size(), 124u);
+}
+
+TEST_F(ReadDataTest, TheShortFormMergesByTheActiveScene) {
+  engine::SceneManager::SetSceneList({{"QuickMultiply", [](engine::Scene&) {}}, {"QuickAdd", [](engine::Scene&) {}}});
+  const std::string text = TextAroundLimit(144);
+  std::vector<Row3> rows;
+  engine::SceneManager::LoadScene("QuickMultiply");
+  ReadData::ReadCSVFile(text, rows);
+  EXPECT_EQ(rows.size(), 145u);
+  rows.clear();
+  engine::SceneManager::LoadScene("QuickAdd");  // limit 240: both pairs merge
+  ReadData::ReadCSVFile(text, rows);
+  EXPECT_EQ(rows.size(), 144u);
 }
 
 // ---- errors ---------------------------------------------------------------------------------
