@@ -140,7 +140,8 @@ void SceneInternals::RequestDestroy(GameObject& object) {
   bool alreadyPending = object.destroyPending_;
   object.MarkDestroyed();
   if (!object.scene_) return;  // a detached tree is freed by whoever holds it
-  if (Deferring()) {
+  // Before its scene is live (in a scene builder) nothing has been called yet: remove at once.
+  if (Deferring() && object.scene_->live_) {
     if (!alreadyPending) PendingDestroys().push_back(object.shared_from_this());
   } else {
     DestroyNow(object);

@@ -175,6 +175,15 @@ TEST_F(LifecycleTest, DestroyOutsideAFrameRemovesAtOnce) {
   EXPECT_EQ(Journal().back(), "a:destroy");
 }
 
+TEST_F(LifecycleTest, DestroyInASceneBuilderRemovesBeforeTheSceneGoesLive) {
+  harness.Load("builder", [](Scene& scene) {
+    auto& parent = scene.CreateObject("parent");
+    engine::Destroy(parent.CreateChild("scrap").AddComponent<Recorder>().gameObject());
+    EXPECT_EQ(parent.childCount(), 0);
+  });
+  EXPECT_TRUE(Journal().empty());
+}
+
 class Thrower : public engine::Behaviour {
  public:
   void Start() override { throw std::out_of_range("index 7 beyond the list"); }
