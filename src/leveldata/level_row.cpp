@@ -82,8 +82,10 @@ std::optional<LevelRow::Bounds> LevelRow::Range(std::string_view text, int colum
   std::vector<std::string_view> pieces = SplitKeepingEmpty(text, '~');
   std::optional<int> lo = ParseInt(pieces[0]);
   std::optional<int> hi = ParseInt(pieces[1]);
-  if (!lo) Fail(column, "the low bound " + Quoted(pieces[0]) + " of " + Quoted(text) + " is not a whole number");
-  if (!hi) Fail(column, "the high bound " + Quoted(pieces[1]) + " of " + Quoted(text) + " is not a whole number");
+  if (!lo)
+    Fail(column, "the low bound " + Quoted(pieces[0]) + " of " + Quoted(text) + " is not a whole number");
+  if (!hi)
+    Fail(column, "the high bound " + Quoted(pieces[1]) + " of " + Quoted(text) + " is not a whole number");
   return Bounds{*lo, *hi};
 }
 
@@ -98,8 +100,8 @@ int LevelRow::DrawInclusive(int lo, int hi, int column) const {
 
 int LevelRow::DrawExclusive(int lo, int hi, int column) const {
   if (hi <= lo) {
-    Fail(column, "nothing to draw from " + std::to_string(lo) + " up to (not including) " +
-                     std::to_string(hi));
+    Fail(column,
+         "nothing to draw from " + std::to_string(lo) + " up to (not including) " + std::to_string(hi));
   }
   return engine::Random::Range(lo, hi);
 }

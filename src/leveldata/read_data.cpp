@@ -86,8 +86,8 @@ int DrawMultiple(const LevelRow& row, int column, int lo, int top, int step) {
   std::vector<int> candidates;
   ReadData::rand_MultiplOf(lo, top, step, candidates);
   if (candidates.empty()) {
-    row.Fail(column, "no multiple of " + std::to_string(step) + " from " + std::to_string(lo) +
-                         " to " + std::to_string(top));
+    row.Fail(column, "no multiple of " + std::to_string(step) + " from " + std::to_string(lo) + " to " +
+                         std::to_string(top));
   }
   return candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
 }

@@ -89,8 +89,8 @@ void ForEachRead(const std::function<void(int)>& check) {
 }
 
 std::vector<std::string> ShippedFiles() {
-  return {"Cookies",       "Counting", "QuickFacts", "QuickAdd",       "QuickSubtract", "QuickMultiply",
-          "MultiDigit",    "TrainOrder", "FroggyHop", "MissingNumbers", "FairBalance",  "Compare"};
+  return {"Cookies",    "Counting",   "QuickFacts", "QuickAdd",       "QuickSubtract", "QuickMultiply",
+          "MultiDigit", "TrainOrder", "FroggyHop",  "MissingNumbers", "FairBalance",   "Compare"};
 }
 
 TEST(LevelFiles, EndWithALineFeedAndUseLineFeedsAlone) {
@@ -158,7 +158,8 @@ int CountingCapacity(int total) {
 
 TEST(LevelFiles, CountingFitsTheLayouts) {
   const std::string text = LevelFileText("Counting");
-  const std::array<std::pair<int, int>, kLevels> band = {{{1, 9}, {10, 99}, {10, 99}, {100, 999}, {100, 999}}};
+  const std::array<std::pair<int, int>, kLevels> band = {
+      {{1, 9}, {10, 99}, {10, 99}, {100, 999}, {100, 999}}};
   Findings findings;
   ForEachRead([&](int seed) {
     std::vector<ReadData::Row3> rows;
@@ -183,7 +184,8 @@ TEST(LevelFiles, CountingFitsTheLayouts) {
         int total = *a + *b + *c;
         findings.Expect(total >= band[level - 1].first && total <= band[level - 1].second, where,
                         "total " + std::to_string(total));
-        findings.Expect(CountingCells(total) <= CountingCapacity(total), where, "too many groups for the grid");
+        findings.Expect(CountingCells(total) <= CountingCapacity(total), where,
+                        "too many groups for the grid");
         if (total >= 100 && (total - 10) % 100 == 0) hundredAndTen = true;
       }
       findings.Expect(level < 4 || hundredAndTen, Where(seed, level, 0), "no hundreds-and-ten case");
@@ -237,7 +239,8 @@ TEST(LevelFiles, QuickFactsAnswersFitTheSlots) {
             findings.Expect(a >= 0 && b >= 0, where, "a negative operand in " + question);
             findings.Expect(*answer >= 0 && *answer <= file.maxAnswer[level - 1], where,
                             question + " = " + std::to_string(*answer));
-            if (op == 'x') findings.Expect(a <= file.maxFactor && b <= file.maxFactor, where, "factor in " + question);
+            if (op == 'x')
+              findings.Expect(a <= file.maxFactor && b <= file.maxFactor, where, "factor in " + question);
           }
         }
       }
@@ -318,7 +321,8 @@ TEST(LevelFiles, TrainOrderTilesAreDistinct) {
         std::set<int> distinct(tiles.begin(), tiles.end());
         findings.Expect(distinct.size() == tiles.size() && tiles.size() >= (level == 2 ? 4u : 5u), where,
                         std::to_string(tiles.size()) + " different numbers");
-        for (int tile : tiles) findings.Expect(tile >= 1 && tile <= 200, where, "tile " + std::to_string(tile));
+        for (int tile : tiles)
+          findings.Expect(tile >= 1 && tile <= 200, where, "tile " + std::to_string(tile));
       }
     }
   });
@@ -411,8 +415,10 @@ class BalanceSolver {
       }
     }
     for (const std::string& tile : tray) {
-      if (IsOperator(tile)) operators_.push_back(tile);
-      else if (!IsGap(tile)) numbers_.push_back(tile);
+      if (IsOperator(tile))
+        operators_.push_back(tile);
+      else if (!IsGap(tile))
+        numbers_.push_back(tile);
     }
   }
 

@@ -75,7 +75,7 @@ TEST_F(ReadDataTest, LinesAreTheTextBeforeTheLastLineFeed) {
       {"1,+,2\n3,-,1", {{"1", "+", "2"}}},
       {"1,+,2\n3,-,1\n", {{"1", "+", "2"}, {"3", "-", "1"}}},
       {"1,+,2\r\n", {{"1", "+", "2\r"}}},  // a carriage return stays in the last field
-      {",,\n", {{"", "", ""}}},             // empty fields are kept
+      {",,\n", {{"", "", ""}}},            // empty fields are kept
       {"1,+,2,extra,fields\n", {{"1", "+", "2"}}},
   };
   for (const SplitCase& c : cases) {
@@ -93,10 +93,9 @@ struct TokenCase {
 
 TEST_F(ReadDataTest, RangeBoundsAreSignedIntegersWithSurroundingWhiteSpace) {
   const std::vector<TokenCase> cases = {
-      {"5~5", "5"},      {" 3~ 3", "3"},   {"+4~4\t", "4"}, {"-2~-2", "-2"},
-      {"7~7~1", "7"},    {"6 ~6 ", "6"},   {"12", "12"},    {"abc", "abc"},
-      {"3a~5", ""},      {"3.0~4", ""},    {"~5", ""},      {"5~", ""},
-      {"1 2~3", ""},     {"+ 3~4", ""},    {"0x1~2", ""},   {"99999999999~1", ""},
+      {"5~5", "5"},  {" 3~ 3", "3"}, {"+4~4\t", "4"}, {"-2~-2", "-2"},       {"7~7~1", "7"}, {"6 ~6 ", "6"},
+      {"12", "12"},  {"abc", "abc"}, {"3a~5", ""},    {"3.0~4", ""},         {"~5", ""},     {"5~", ""},
+      {"1 2~3", ""}, {"+ 3~4", ""},  {"0x1~2", ""},   {"99999999999~1", ""},
   };
   for (const TokenCase& c : cases) {
     SCOPED_TRACE(c.token);
@@ -114,7 +113,7 @@ TEST_F(ReadDataTest, RangeBoundsAreSignedIntegersWithSurroundingWhiteSpace) {
 
 TEST_F(ReadDataTest, OperatorSeparateFindsTheLeftmostOperator) {
   const std::vector<std::pair<std::string, char>> cases = {
-      {"3+4", '+'}, {"9-2", '-'}, {"2x5", 'x'}, {"5-3+1", '-'}, {"4x2+1", 'x'},
+      {"3+4", '+'}, {"9-2", '-'}, {"2x5", 'x'},  {"5-3+1", '-'}, {"4x2+1", 'x'},
       {"12", '\0'}, {"", '\0'},   {"1~9", '\0'}, {"X", '\0'},
   };
   for (const auto& [value, op] : cases) EXPECT_EQ(ReadData::OperatorSeparate(value), op) << value;
@@ -126,9 +125,8 @@ TEST_F(ReadDataTest, MultiplesAreListedInRisingOrder) {
     std::vector<int> multiples;
   };
   const std::vector<Case> cases = {
-      {1, 10, 3, {3, 6, 9}},   {10, 30, 5, {10, 15, 20, 25, 30}}, {7, 9, 10, {}},
-      {-5, 5, 5, {-5, 0, 5}},  {0, 0, 4, {0}},                   {12, 15, 1, {12, 13, 14, 15}},
-      {5, 1, 1, {}},           {-7, 3, -5, {-5, 0}},
+      {1, 10, 3, {3, 6, 9}}, {10, 30, 5, {10, 15, 20, 25, 30}}, {7, 9, 10, {}}, {-5, 5, 5, {-5, 0, 5}},
+      {0, 0, 4, {0}},        {12, 15, 1, {12, 13, 14, 15}},     {5, 1, 1, {}},  {-7, 3, -5, {-5, 0}},
   };
   for (const Case& c : cases) {
     std::vector<int> found = {99};  // the list is only appended to
@@ -157,46 +155,72 @@ std::set<int> Interval(int lo, int hi, int step = 1) {
 
 TEST_F(ReadDataTest, DrawsCoverTheirIntervalsAndNothingElse) {
   const std::vector<DrawCase> cases = {
-      {"cookie first of 2~5+1~3", [] { return std::stoi(std::get<0>(Cookies("0,0,2~5+1~3\n")[0])); }, Interval(2, 5)},
-      {"cookie second of 2~5+1~3", [] { return std::stoi(std::get<2>(Cookies("0,0,2~5+1~3\n")[0])); }, Interval(1, 3)},
-      {"cookie second of 9-1~9", [] { return std::stoi(std::get<2>(Cookies("0,0,9-1~9\n")[0])); }, Interval(1, 8)},
-      {"count 3~7", [] {
+      {"cookie first of 2~5+1~3", [] { return std::stoi(std::get<0>(Cookies("0,0,2~5+1~3\n")[0])); },
+       Interval(2, 5)},
+      {"cookie second of 2~5+1~3", [] { return std::stoi(std::get<2>(Cookies("0,0,2~5+1~3\n")[0])); },
+       Interval(1, 3)},
+      {"cookie second of 9-1~9", [] { return std::stoi(std::get<2>(Cookies("0,0,9-1~9\n")[0])); },
+       Interval(1, 8)},
+      {"count 3~7",
+       [] {
          std::vector<Row3> rows;
          ReadData::ReadCountFile("a,b,3~7,,\n", rows);
          return std::stoi(std::get<0>(rows[0]));
-       }, Interval(3, 7)},
-      {"drill 4x2~3", [] { return Operands(std::get<2>(Drills("a,b,4x2~3\n")[0]), 'x').second; }, Interval(2, 3)},
-      {"drill first of 1~4+2", [] { return Operands(std::get<2>(Drills("a,b,1~4+2\n")[0]), '+').first; }, Interval(1, 4)},
-      {"hop 3~5x2~3 first", [] {
+       },
+       Interval(3, 7)},
+      {"drill 4x2~3", [] { return Operands(std::get<2>(Drills("a,b,4x2~3\n")[0]), 'x').second; },
+       Interval(2, 3)},
+      {"drill first of 1~4+2", [] { return Operands(std::get<2>(Drills("a,b,1~4+2\n")[0]), '+').first; },
+       Interval(1, 4)},
+      {"hop 3~5x2~3 first",
+       [] {
          std::vector<Row2> rows;
          ReadData::ReadHopFile("0,3~5x2~3\n", rows);
          return std::stoi(std::get<0>(rows[0]));
-       }, Interval(3, 5)},
-      {"hop 3~5x2~3 second", [] {
+       },
+       Interval(3, 5)},
+      {"hop 3~5x2~3 second",
+       [] {
          std::vector<Row2> rows;
          ReadData::ReadHopFile("0,3~5x2~3\n", rows);
          return std::stoi(std::get<1>(rows[0]));
-       }, Interval(2, 3)},
-      {"train step 2~4", [] {
+       },
+       Interval(2, 3)},
+      {"train step 2~4",
+       [] {
          std::vector<Row4> rows;
          ReadData::ReadCircusTrainFile("1,10,2~4,1\n", rows);
          return std::stoi(std::get<0>(rows[0]));
-       }, Interval(2, 4)},
-      {"train start 2~6", [] {
+       },
+       Interval(2, 4)},
+      {"train start 2~6",
+       [] {
          std::vector<Row4> rows;
          ReadData::ReadCircusTrainFile("0,0,1,2~6\n", rows);
          return std::stoi(std::get<1>(rows[0]));
-       }, Interval(2, 6)},
-      {"compare plain 1~4", [] { return std::stoi(std::get<1>(Compare("a,b,c,1~4,object,2\n")[0])); }, Interval(1, 4)},
-      {"multi-digit first 10~20 true", [] { return std::stoi(std::get<0>(MultiDigit("a,k,10~20+1,,true,\n")[0])); }, Interval(10, 19)},
-      {"multi-digit first 10~90 false", [] { return std::stoi(std::get<0>(MultiDigit("a,k,10~90+1,,false,\n")[0])); }, Interval(10, 90, 10)},
-      {"multi-digit first 100~500 false", [] { return std::stoi(std::get<0>(MultiDigit("a,k,100~500+1,,false,\n")[0])); }, Interval(100, 500, 100)},
-      {"multi-digit first 12~150 false", [] { return std::stoi(std::get<0>(MultiDigit("a,k,12~150+1,,false,\n")[0])); }, Interval(12, 150)},
-      {"multi-digit first 1~9 false", [] { return std::stoi(std::get<0>(MultiDigit("a,k,1~9+1,,false,\n")[0])); }, Interval(1, 9)},
-      {"multi-digit second 1~9 true", [] { return std::stoi(std::get<1>(MultiDigit("a,k,50+1~9,,,true\n")[0])); }, Interval(1, 9)},
-      {"multi-digit second of 40-1~99 true", [] { return std::stoi(std::get<1>(MultiDigit("a,k,40-1~99,,,true\n")[0])); }, Interval(1, 40)},
-      {"multi-digit second of 50-10~90 false", [] { return std::stoi(std::get<1>(MultiDigit("a,k,50-10~90,,,false\n")[0])); }, Interval(10, 50, 10)},
-      {"multi-digit second of 20+10~90 false", [] { return std::stoi(std::get<1>(MultiDigit("a,k,20+10~90,,,false\n")[0])); }, Interval(10, 90, 10)},
+       },
+       Interval(2, 6)},
+      {"compare plain 1~4", [] { return std::stoi(std::get<1>(Compare("a,b,c,1~4,object,2\n")[0])); },
+       Interval(1, 4)},
+      {"multi-digit first 10~20 true",
+       [] { return std::stoi(std::get<0>(MultiDigit("a,k,10~20+1,,true,\n")[0])); }, Interval(10, 19)},
+      {"multi-digit first 10~90 false",
+       [] { return std::stoi(std::get<0>(MultiDigit("a,k,10~90+1,,false,\n")[0])); }, Interval(10, 90, 10)},
+      {"multi-digit first 100~500 false",
+       [] { return std::stoi(std::get<0>(MultiDigit("a,k,100~500+1,,false,\n")[0])); },
+       Interval(100, 500, 100)},
+      {"multi-digit first 12~150 false",
+       [] { return std::stoi(std::get<0>(MultiDigit("a,k,12~150+1,,false,\n")[0])); }, Interval(12, 150)},
+      {"multi-digit first 1~9 false",
+       [] { return std::stoi(std::get<0>(MultiDigit("a,k,1~9+1,,false,\n")[0])); }, Interval(1, 9)},
+      {"multi-digit second 1~9 true",
+       [] { return std::stoi(std::get<1>(MultiDigit("a,k,50+1~9,,,true\n")[0])); }, Interval(1, 9)},
+      {"multi-digit second of 40-1~99 true",
+       [] { return std::stoi(std::get<1>(MultiDigit("a,k,40-1~99,,,true\n")[0])); }, Interval(1, 40)},
+      {"multi-digit second of 50-10~90 false",
+       [] { return std::stoi(std::get<1>(MultiDigit("a,k,50-10~90,,,false\n")[0])); }, Interval(10, 50, 10)},
+      {"multi-digit second of 20+10~90 false",
+       [] { return std::stoi(std::get<1>(MultiDigit("a,k,20+10~90,,,false\n")[0])); }, Interval(10, 90, 10)},
   };
   for (const DrawCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -218,8 +242,10 @@ struct PairCase {
 TEST_F(ReadDataTest, SecondOperandsDrawnUpToTheFirst) {
   const std::vector<PairCase> cases = {
       {"drill 5~8-1~30", [] { return Operands(std::get<2>(Drills("a,b,5~8-1~30\n")[0]), '-'); }, 5, 8, 1},
-      {"compare 5~9+1~3", [] { return Operands(std::get<1>(Compare("a,b,c,5~9+1~3,n,1\n")[0]), '+'); }, 5, 9, 1},
-      {"compare 2~4x1~2", [] { return Operands(std::get<3>(Compare("a,b,c,1,n,2~4x1~2\n")[0]), 'x'); }, 2, 4, 1},
+      {"compare 5~9+1~3", [] { return Operands(std::get<1>(Compare("a,b,c,5~9+1~3,n,1\n")[0]), '+'); }, 5, 9,
+       1},
+      {"compare 2~4x1~2", [] { return Operands(std::get<3>(Compare("a,b,c,1,n,2~4x1~2\n")[0]), 'x'); }, 2, 4,
+       1},
   };
   for (const PairCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -265,11 +291,11 @@ TEST_F(ReadDataTest, ExpressionsKeepPlainOperandsAsWritten) {
 TEST_F(ReadDataTest, MultiDigitRows) {
   const std::vector<std::pair<std::string, std::vector<Row3>>> cases = {
       {"a,k,245+37\n", {{"245", "37", "+"}}},
-      {"a,k,245\n", {}},                                   // no operator: skipped
-      {"a,k,245\nb,l,9-4\n", {{"9", "4", "-"}}},           // reading goes on after a skip
-      {"a,k,10~20+5,,maybe,\n", {{"10~20", "5", "+"}}},    // another flag leaves the token
+      {"a,k,245\n", {}},                                 // no operator: skipped
+      {"a,k,245\nb,l,9-4\n", {{"9", "4", "-"}}},         // reading goes on after a skip
+      {"a,k,10~20+5,,maybe,\n", {{"10~20", "5", "+"}}},  // another flag leaves the token
       {"a,k,40-30~30,,,true\n", {{"40", "30", "-"}}},
-      {"a,k,20-30~99,,,true\n", {}},                       // filled in below: an error
+      {"a,k,20-30~99,,,true\n", {}},  // filled in below: an error
   };
   for (std::size_t i = 0; i + 1 < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].first);
@@ -347,7 +373,8 @@ TEST_F(ReadDataTest, MergeLimitDependsOnTheReaderAndScene) {
 }
 
 TEST_F(ReadDataTest, TheShortFormMergesByTheActiveScene) {
-  engine::SceneManager::SetSceneList({{"QuickMultiply", [](engine::Scene&) {}}, {"QuickAdd", [](engine::Scene&) {}}});
+  engine::SceneManager::SetSceneList(
+      {{"QuickMultiply", [](engine::Scene&) {}}, {"QuickAdd", [](engine::Scene&) {}}});
   const std::string text = TextAroundLimit(144);
   std::vector<Row3> rows;
   engine::SceneManager::LoadScene("QuickMultiply");
