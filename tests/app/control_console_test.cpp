@@ -1,0 +1,208 @@
+// The automation console of the real executable: `wumblers --headless --control` runs as a
+// child process; the test writes commands and reads one JSON answer per line.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::json;
+
+// A safety net so that a hung child fails the test instead of stalling the run.
+constexpr int kAnswerWaitMs = 60000;
+
+class Wumblers {
+ public:
+  explicit Wumblers(const std::string& dataDir) {
+    int toChild[2], fromChild[2];
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0) std::abort();
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(toChild[0], STDIN_FILENO);
+      dup2(fromChild[1], STDOUT_FILENO);
+      close(toChild[1]);
+      close(fromChild[0]);
+      execl(WUMBLERS_EXECUTABLE, WUMBLERS_EXECUTABLE, "--headless", "--control", "--seed", "7", "--data-dir",
+            dataDir.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    in_ = toChild[1];
+    out_ = fromChild[0];
+  }
+  ~Wumblers() {
+    if (in_ >= 0) close(in_);
+    if (out_ >= 0) close(out_);
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  Json Ask(const std::string& command) {
+    std::string line = command + "\n";
+    if (write(in_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return Json();
+    std::string answer = ReadLine();
+    Json j = Json::parse(answer, nullptr, false);
+    EXPECT_FALSE(j.is_discarded()) << command << " -> " << answer;
+    EXPECT_TRUE(j.contains("ok")) << command << " -> " << answer;
+    return j;
+  }
+
+  // The exit status once the child ends (-1 if it does not end in time).
+  int Wait() {
+    close(in_);
+    in_ = -1;
+    for (int i = 0; i < kAnswerWaitMs / 10; ++i) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      usleep(10000);
+    }
+    return -1;
+  }
+
+ private:
+  std::string ReadLine() {
+    while (true) {
+      auto nl = buffer_.find('\n');
+      if (nl != std::string::npos) {
+        std::string line = buffer_.substr(0, nl);
+        buffer_.erase(0, nl + 1);
+        return line;
+      }
+      pollfd p{out_, POLLIN, 0};
+      if (poll(&p, 1, kAnswerWaitMs) <= 0) return "";
+      char chunk[65536];
+      ssize_t n = read(out_, chunk, sizeof chunk);
+      if (n <= 0) return "";
+      buffer_.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+
+  pid_t pid_ = -1;
+  int in_ = -1;
+  int out_ = -1;
+  bool exited_ = false;
+  std::string buffer_;
+};
+
+const Json* FindByName(const Json& tree, const std::string& name) {
+  for (const auto& o : tree["objects"])
+    if (o["name"] == name) return &o;
+  return nullptr;
+}
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("wumblers-console-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::filesystem::path dir_;
+};
+
+TEST_F(ConsoleTest, TreeTapStepAndQuit) {
+  Wumblers app((dir_ / "data").string());
+  EXPECT_EQ(app.Ask("scene")["scene"], "Logo");
+
+  Json tree = app.Ask("tree");
+  ASSERT_EQ(tree["ok"], true);
+  const Json* title = FindByName(tree, "Title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ((*title)["path"], "Canvas/Title");
+  EXPECT_EQ((*title)["text"], "Wumblers");
+  EXPECT_EQ((*title)["activeInHierarchy"], true);
+  EXPECT_GT((*title)["rect"]["w"].get<double>(), 100.0);
+  const Json* mascot = FindByName(tree, "Mascot");
+  ASSERT_NE(mascot, nullptr);
+  EXPECT_EQ((*mascot)["sprite"], "sprites/mascot/wumbler");
+
+  // The logo hops to the menu after 2 s.
+  EXPECT_EQ(app.Ask("step 2.5")["ok"], true);
+  EXPECT_EQ(app.Ask("scene")["scene"], "Menu");
+
+  // The back key opens the exit dialog; its "No" closes it again.
+  EXPECT_EQ(app.Ask("key back")["ok"], true);
+  app.Ask("step 0.5");
+  Json menu = app.Ask("tree");
+  const Json* dialog = FindByName(menu, "ExitDialog");
+  const Json* no = FindByName(menu, "No");
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_NE(no, nullptr);
+  EXPECT_EQ((*dialog)["activeInHierarchy"], true);
+  Json tap = app.Ask("tap " + (*no)["path"].get<std::string>());
+  EXPECT_EQ(tap["ok"], true);
+  EXPECT_EQ(tap["hit"], (*no)["path"]);
+  Json after = app.Ask("tree " + (*dialog)["path"].get<std::string>());
+  ASSERT_EQ(after["ok"], true);
+  EXPECT_EQ(after["objects"][0]["activeInHierarchy"], false);
+
+  EXPECT_EQ(app.Ask("quit")["ok"], true);
+  EXPECT_EQ(app.Wait(), 0);
+}
+
+TEST_F(ConsoleTest, BadCommandsAnswerErrorsAndTheAppGoesOn) {
+  Wumblers app((dir_ / "data").string());
+  struct Case {
+    const char* command;
+    const char* fragment;  // part of the error message
+  } cases[] = {
+      {"tap Canvas/NoSuchThing", "Canvas/NoSuchThing"},
+      {"tree Nowhere", "Nowhere"},
+      {"drag Canvas/Title Canvas/Missing", "Canvas/Missing"},
+      {"frobnicate", "unknown command"},
+      {"press 10", "X Y"},
+      {"move ten 10", "number"},
+      {"step -1", "SECONDS"},
+      {"key home", "back"},
+      {"load NoSuchScene", "NoSuchScene"},
+      {"", "empty"},
+  };
+  for (const auto& c : cases) {
+    Json answer = app.Ask(c.command);
+    EXPECT_EQ(answer["ok"], false) << c.command;
+    EXPECT_NE(answer.value("error", "").find(c.fragment), std::string::npos) << c.command << " -> " << answer;
+  }
+  EXPECT_EQ(app.Ask("scene")["scene"], "Logo");
+}
+
+TEST_F(ConsoleTest, PointerLoadDragLogAndScreenshot) {
+  Wumblers app((dir_ / "data").string());
+  EXPECT_EQ(app.Ask("press 10 10")["ok"], true);
+  EXPECT_EQ(app.Ask("move 30 40")["ok"], true);
+  EXPECT_EQ(app.Ask("release 30 40")["ok"], true);
+  EXPECT_EQ(app.Ask("drag Canvas/Title Canvas/Mascot")["ok"], true);
+
+  Json loaded = app.Ask("load Cookies");
+  EXPECT_EQ(loaded["ok"], true);
+  EXPECT_EQ(loaded["scene"], "Cookies");
+
+  Json log = app.Ask("log 5");
+  EXPECT_EQ(log["ok"], true);
+  EXPECT_TRUE(log["lines"].is_array());
+
+  auto shot = dir_ / "shot.png";
+  EXPECT_EQ(app.Ask("screenshot " + shot.string())["ok"], true);
+  EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+
+  EXPECT_EQ(app.Ask("quit")["ok"], true);
+  EXPECT_EQ(app.Wait(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+// The command line of the executable.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "src/app/options.h"
+
+namespace {
+
+using wumblers::Options;
+
+TEST(OptionsTest, ParsesEveryOption) {
+  std::string error;
+  auto o = Options::Parse({"--headless", "--fullscreen", "--control", "--scene", "Menu", "--data-dir", "/tmp/d",
+                           "--seed", "42", "--screenshot", "a.png", "--after", "1.5", "--size", "640x400"},
+                          error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_TRUE(o->headless);
+  EXPECT_TRUE(o->fullscreen);
+  EXPECT_TRUE(o->control);
+  EXPECT_EQ(o->scene, "Menu");
+  EXPECT_EQ(o->dataDir, "/tmp/d");
+  EXPECT_EQ(o->seed, 42u);
+  EXPECT_EQ(o->screenshot, "a.png");
+  EXPECT_DOUBLE_EQ(o->after, 1.5);
+  EXPECT_EQ(o->width, 640);
+  EXPECT_EQ(o->height, 400);
+}
+
+TEST(OptionsTest, DefaultsAreAWindowOnTheLogo) {
+  std::string error;
+  auto o = Options::Parse({}, error);
+  ASSERT_TRUE(o);
+  EXPECT_FALSE(o->headless);
+  EXPECT_TRUE(o->scene.empty());
+  EXPECT_EQ(o->width, 1280);
+  EXPECT_EQ(o->height, 800);
+  EXPECT_FALSE(o->seed);
+}
+
+TEST(OptionsTest, RejectsBadArguments) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--bogus"}, {"--scene"}, {"--seed", "x"}, {"--seed", "-1"}, {"--after", "-2"},
+      {"--after", "soon"}, {"--size", "640"}, {"--size", "0x0"}, {"--size", "640x400x2"},
+  };
+  for (const auto& args : bad) {
+    std::string error;
+    EXPECT_FALSE(Options::Parse(args, error)) << args[0];
+    EXPECT_FALSE(error.empty()) << args[0];
+  }
+}
+
+}  // namespace

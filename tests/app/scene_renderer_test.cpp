@@ -1,0 +1,172 @@
+// The SDL renderer draws a small fixture scene off-screen; the pixels show each kind of
+// graphic where it belongs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/resources/resources.h"
+#include "engine/sdl/platform.h"
+#include "engine/sdl/scene_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+
+namespace {
+
+using engine::Color;
+using engine::Color32;
+
+// 400 × 216 pixels: 5 canvas units per pixel, the canvas spans x -1000..1000, y -540..540.
+constexpr int kWidth = 400;
+constexpr int kHeight = 216;
+
+int PixelX(float canvasX) { return static_cast<int>(kWidth / 2 + canvasX / 5.0f); }
+int PixelY(float canvasY) { return static_cast<int>(kHeight / 2 - canvasY / 5.0f); }
+
+std::shared_ptr<engine::Sprite> Fixture(const std::string& file) {
+  auto sprite = std::make_shared<engine::Sprite>();
+  sprite->name = file;
+  sprite->file = std::string(WUMBLERS_TEST_FIXTURES) + "/" + file;
+  return sprite;
+}
+
+// A green triangle pointing up, 100 units wide and high, around the object's pivot.
+class Triangle : public engine::MeshGraphic {
+ protected:
+  void OnPopulateMesh(engine::Mesh& mesh) override {
+    Color32 green{0, 200, 0, 255};
+    mesh.AddVertex({-50, -50, 0}, green, {0, 0});
+    mesh.AddVertex({50, -50, 0}, green, {1, 0});
+    mesh.AddVertex({0, 50, 0}, green, {0.5f, 1});
+    mesh.AddTriangle(0, 1, 2);
+  }
+};
+
+engine::GameObject& Place(engine::GameObject& canvas, const char* name, float x, float y, float w, float h) {
+  auto& o = canvas.CreateChild(name);
+  o.SetLocalPosition({x, y, 0});
+  o.SetSizeDelta({w, h});
+  return o;
+}
+
+void BuildFixture(engine::Scene& scene) {
+  auto& canvas = engine::Canvas::Create(scene);
+  Place(canvas, "Red", -800, 0, 100, 100).AddComponent<engine::Image>().SetSprite(Fixture("red_square.svg"));
+
+  auto& tinted = Place(canvas, "Tinted", -500, 0, 100, 100).AddComponent<engine::Image>();
+  tinted.SetSprite(Fixture("white_square.svg"));
+  tinted.SetColor(Color(0, 0, 1, 0.5f));
+
+  Place(canvas, "Png", -200, 0, 100, 100).AddComponent<engine::Image>().SetSprite(Fixture("green.png"));
+
+  auto& label = Place(canvas, "Label", 200, 0, 300, 200).AddComponent<engine::Text>();
+  label.SetText("Hi");
+  label.fontSize = 120;
+  label.SetColor(Color::black());
+
+  Place(canvas, "Mesh", 600, 0, 100, 100).AddComponent<Triangle>();
+
+  // A tall thin bar turned a quarter round lies flat.
+  auto& bar = Place(canvas, "Bar", 850, 0, 30, 150);
+  bar.SetLocalRotation(90);
+  bar.AddComponent<engine::Image>().SetSprite(Fixture("red_square.svg"));
+
+  // A plain coloured panel (no sprite), switched off: nothing of it may show.
+  auto& hidden = Place(canvas, "Hidden", 0, 400, 200, 100);
+  hidden.AddComponent<engine::Image>().SetColor(Color::black());
+  hidden.SetActive(false);
+}
+
+class SceneRendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::sdl::PlatformOptions options;
+    options.headless = true;
+    options.width = kWidth;
+    options.height = kHeight;
+    platform_ = std::make_unique<engine::sdl::Platform>(runtime_, options);
+    engine::SceneManager::SetSceneList({{"Fixture", BuildFixture}});
+    engine::SceneManager::LoadScene("Fixture");
+    runtime_.Frame(1.0 / 60.0);
+    pixels_ = platform_->Capture();
+    ASSERT_EQ(pixels_.width, kWidth);
+    ASSERT_EQ(pixels_.height, kHeight);
+  }
+  void TearDown() override { platform_.reset(); }
+
+  Color32 At(float canvasX, float canvasY) const { return pixels_.at(PixelX(canvasX), PixelY(canvasY)); }
+
+  engine::Runtime runtime_;
+  std::unique_ptr<engine::sdl::Platform> platform_;
+  engine::sdl::Pixels pixels_;
+};
+
+::testing::AssertionResult Near(Color32 actual, Color32 expected, int tolerance = 10) {
+  auto off = [&](int a, int b) { return std::abs(a - b) > tolerance; };
+  if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b))
+    return ::testing::AssertionFailure() << "got (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b)
+                                         << ") expected (" << int(expected.r) << "," << int(expected.g) << ","
+                                         << int(expected.b) << ")";
+  return ::testing::AssertionSuccess();
+}
+
+const Color32 kBackground = Color32::From(engine::sdl::SceneRenderer::kBackground);
+const Color32 kRed{255, 0, 0, 255};
+const Color32 kGreen{0, 200, 0, 255};
+
+TEST_F(SceneRendererTest, SvgImageCoversItsRectangleOnly) {
+  EXPECT_TRUE(Near(At(-800, 0), kRed));
+  EXPECT_TRUE(Near(At(-800 + 40, 40), kRed));
+  EXPECT_TRUE(Near(At(-800 + 70, 0), kBackground));
+  EXPECT_TRUE(Near(At(-800, 70), kBackground));
+}
+
+TEST_F(SceneRendererTest, TintMultipliesColourAndAlphaBlends) {
+  Color32 expected{static_cast<std::uint8_t>(kBackground.r / 2), static_cast<std::uint8_t>(kBackground.g / 2),
+                   static_cast<std::uint8_t>((255 + kBackground.b) / 2), 255};
+  EXPECT_TRUE(Near(At(-500, 0), expected));
+}
+
+TEST_F(SceneRendererTest, PngImageIsDrawn) { EXPECT_TRUE(Near(At(-200, 0), kGreen)); }
+
+TEST_F(SceneRendererTest, TextLabelIsDrawnInsideItsRectangle) {
+  int dark = 0, darkOutside = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      Color32 c = pixels_.at(x, y);
+      if (c.r > 90 || c.g > 90 || c.b > 90) continue;
+      bool inside = x >= PixelX(50) && x <= PixelX(350) && y >= PixelY(100) && y <= PixelY(-100);
+      (inside ? dark : darkOutside)++;
+    }
+  EXPECT_GT(dark, 40);
+  EXPECT_EQ(darkOutside, 0);  // the hidden black panel draws nothing either
+}
+
+TEST_F(SceneRendererTest, MeshIsFilledWithItsVertexColours) {
+  EXPECT_TRUE(Near(At(600, -20), kGreen));
+  EXPECT_TRUE(Near(At(600 - 45, 45), kBackground));  // beside the tip, outside the triangle
+  EXPECT_TRUE(Near(At(600 + 45, 45), kBackground));
+}
+
+TEST_F(SceneRendererTest, RotationTurnsTheImage) {
+  EXPECT_TRUE(Near(At(850 + 60, 0), kRed));
+  EXPECT_TRUE(Near(At(850 - 60, 0), kRed));
+  EXPECT_TRUE(Near(At(850, 50), kBackground));
+}
+
+TEST_F(SceneRendererTest, MissingSpriteFileDrawsNothingAndTheFrameGoesOn) {
+  auto* scene = engine::SceneManager::activeScene();
+  ASSERT_NE(scene, nullptr);
+  auto* red = scene->Find("Red");
+  ASSERT_NE(red, nullptr);
+  red->GetComponent<engine::Image>()->SetSprite(Fixture("no_such_file.svg"));
+  runtime_.Frame(1.0 / 60.0);
+  auto pixels = platform_->Capture();
+  EXPECT_TRUE(Near(pixels.at(PixelX(-800), PixelY(0)), kBackground));
+  EXPECT_TRUE(Near(pixels.at(PixelX(-200), PixelY(0)), kGreen));
+}
+
+}  // namespace
