@@ -1,0 +1,26 @@
+// Follows the squared-distance warping path but reports the memory cost along it.
+#pragma once
+
+#include <string>
+
+#include "src/glyphs/engine/sqr_distance_dtw_matching_method.h"
+
+namespace Orvik::GlyphRecognition {
+
+class SqrDTWMatchingMemoryCostMethod : public SqrDistanceDTWMatchingMethod {
+ public:
+  SqrDTWMatchingMemoryCostMethod(float alpha, float threshold = defaultThreshold);
+  std::string Name() const override { return "SqrDistance DTW Matching - SqrMemory Cost"; }
+
+  // The same measure as SqrMemoryMatchingMethod::FeatureDistance.
+  float FeatureDistance(Vector2 a, Vector2 b) const;
+
+ protected:
+  std::shared_ptr<StrokeMatch> GetStrokeMatch() override;
+
+ private:
+  float half1PlusSqrAlpha;
+  float half4TimesAlpha;
+};
+
+}  // namespace Orvik::GlyphRecognition
