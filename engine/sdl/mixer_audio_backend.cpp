@@ -39,8 +39,9 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
     Log::Warning(std::string("No audio device (") + Mix_GetError() + "): sounds are silent");
+    // The audio subsystem stays up until SDL_Quit: shutting it down here costs a tenth of a
+    // second of start-up on machines without a sound device.
     Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   Mix_AllocateChannels(0);
@@ -51,7 +52,6 @@ MixerAudioBackend::~MixerAudioBackend() {
   Mix_HaltChannel(-1);
   Mix_CloseAudio();
   Mix_Quit();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 int MixerAudioBackend::ChannelOf(const AudioSource& source) {

@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
@@ -19,6 +21,17 @@ namespace engine::sdl {
 namespace {
 
 [[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what + ": " + SDL_GetError()); }
+
+// Without a GPU, OpenGL is emulated on the processor (llvmpipe): slower to start and some
+// 90 MB heavier than SDL's own software renderer, which then draws the frames instead.
+bool HasGpu() {
+#ifdef __linux__
+  std::error_code ec;
+  return std::filesystem::exists("/dev/dri", ec);
+#else
+  return true;
+#endif
+}
 
 }  // namespace
 
@@ -61,8 +74,15 @@ void Platform::CreateWindowAndRenderer(const PlatformOptions& options) {
                              options.height, flags);
   if (!window_) Fail("No window");
   SDL_SetWindowMinimumSize(window_, 480, 300);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  bool driverChosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;  // SDL_RENDER_DRIVER set by the user
+  if (HasGpu() || driverChosen) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  }
+  if (!renderer_) {
+    // The window's own surface, not one emulated through OpenGL.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!renderer_) Fail("No renderer");
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {

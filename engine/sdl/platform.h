@@ -59,6 +59,7 @@ class Platform {
   void WaitForNextFrame();
   Vector2 pixelSize() const { return pixels_; }
   const std::string& rendererName() const { return rendererName_; }
+  bool vsync() const { return vsync_; }
   // Monotonic seconds.
   static double Seconds();
 
