@@ -15,6 +15,7 @@
 #include "engine/sdl/event_translator.h"
 #include "engine/sdl/mixer_audio_backend.h"
 #include "engine/sdl/scene_renderer.h"
+#include "engine/sdl/scene_signature.h"
 
 namespace engine::sdl {
 
@@ -132,15 +133,23 @@ bool Platform::PumpEvents() {
     if (SDL_WaitEventTimeout(&event, 100)) close |= events_->Handle(event);
   }
   while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes();
+    if (event.type == SDL_WINDOWEVENT) {
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes();
+      redraw_ = true;  // uncovered, resized, restored: the window needs its picture again
+    }
     close |= events_->Handle(event);
   }
   return close;
 }
 
 void Platform::Present(Scene& scene) {
+  std::uint64_t signature = SceneSignature::Of(scene, pixels_);
+  if (signature == lastSignature_ && !redraw_) return;  // the screen shows this frame already
+  lastSignature_ = signature;
+  redraw_ = false;
   sceneRenderer_->Draw(scene, pixels_);
   SDL_RenderPresent(renderer_);
+  ++presentedFrames_;
 }
 
 Pixels Platform::Capture() {

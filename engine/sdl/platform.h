@@ -6,6 +6,7 @@
 // paced by vsync where the renderer has it and capped at 60 per second either way.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -49,7 +50,7 @@ class Platform {
   // Applies pending window and input events to the runtime. Returns true when the user
   // closed the window.
   bool PumpEvents();
-  // Draws `scene` and shows it.
+  // Draws `scene` and shows it, unless the screen shows the very same picture already.
   void Present(Scene& scene);
   // Draws the active scene again and returns its pixels (empty when no scene is loaded).
   Pixels Capture();
@@ -60,6 +61,7 @@ class Platform {
   Vector2 pixelSize() const { return pixels_; }
   const std::string& rendererName() const { return rendererName_; }
   bool vsync() const { return vsync_; }
+  long presentedFrames() const { return presentedFrames_; }
   // Monotonic seconds.
   static double Seconds();
 
@@ -80,6 +82,9 @@ class Platform {
   bool vsync_ = false;
   bool mixer_ = false;
   double lastFrame_ = 0.0;
+  std::uint64_t lastSignature_ = 0;
+  bool redraw_ = true;
+  long presentedFrames_ = 0;
 };
 
 }  // namespace engine::sdl
