@@ -21,8 +21,9 @@ bool EventTranslator::Handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP:
       // Touches also arrive as synthetic mouse events; the finger events below carry them.
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
-      runtime_.QueuePointer({event.type == SDL_MOUSEBUTTONDOWN ? Type::Down : Type::Up,
-                             FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
+      runtime_.QueuePointer(
+          {event.type == SDL_MOUSEBUTTONDOWN ? Type::Down : Type::Up,
+           FromWindow(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
@@ -46,8 +47,8 @@ bool EventTranslator::Handle(const SDL_Event& event) {
       }
       break;
     case SDL_KEYDOWN:
-      if (!event.key.repeat &&
-          (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE || event.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+      if (!event.key.repeat && (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                                event.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
         runtime_.QueueBackKey();
       break;
     default:

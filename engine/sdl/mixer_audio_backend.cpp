@@ -70,7 +70,8 @@ int MixerAudioBackend::ChannelOf(const AudioSource& source) {
 }
 
 Mix_Chunk* MixerAudioBackend::ChunkOf(AudioClip& clip) {
-  if (clip.native && std::get_deleter<ChunkDeleter>(clip.native)) return static_cast<Mix_Chunk*>(clip.native.get());
+  if (clip.native && std::get_deleter<ChunkDeleter>(clip.native))
+    return static_cast<Mix_Chunk*>(clip.native.get());
   if (clip.file.empty() || failedFiles_.contains(clip.file)) return nullptr;
   Mix_Chunk* chunk = Mix_LoadWAV(clip.file.c_str());
   if (!chunk) {
@@ -92,7 +93,8 @@ void MixerAudioBackend::Play(AudioSource& source, const std::shared_ptr<AudioCli
     return;
   }
   Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(source.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-  if (Mix_PlayChannel(channel, chunk, 0) < 0) Log::Error(std::string("Cannot play a sound: ") + Mix_GetError());
+  if (Mix_PlayChannel(channel, chunk, 0) < 0)
+    Log::Error(std::string("Cannot play a sound: ") + Mix_GetError());
 }
 
 void MixerAudioBackend::Stop(AudioSource& source) {

@@ -71,8 +71,8 @@ Platform::~Platform() {
 void Platform::CreateWindowAndRenderer(const PlatformOptions& options) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                             options.height, flags);
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.width, options.height, flags);
   if (!window_) Fail("No window");
   SDL_SetWindowMinimumSize(window_, 480, 300);
   bool driverChosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;  // SDL_RENDER_DRIVER set by the user
@@ -173,8 +173,8 @@ bool Platform::SaveScreenshot(const std::filesystem::path& file) {
     Log::Error("No screenshot: nothing is drawn");
     return false;
   }
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data.data(), pixels.width, pixels.height, 32,
-                                                            pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data.data(), pixels.width, pixels.height,
+                                                            32, pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
   bool ok = surface && IMG_SavePNG(surface, file.c_str()) == 0;
   if (!ok) Log::Error("Cannot write the screenshot " + file.string() + ": " + IMG_GetError());
   if (surface) SDL_FreeSurface(surface);
@@ -192,7 +192,8 @@ void Platform::WaitForNextFrame() {
 }
 
 double Platform::Seconds() {
-  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+  return static_cast<double>(SDL_GetPerformanceCounter()) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 }  // namespace engine::sdl

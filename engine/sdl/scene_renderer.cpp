@@ -28,15 +28,36 @@ Rect FitInside(const Rect& box, Vector2 content) {
 Vector2 AlignedOrigin(const Rect& box, Vector2 size, TextAlign align) {
   int column = 1, row = 1;  // 0 left / top, 1 centre, 2 right / bottom
   switch (align) {
-    case TextAlign::TopLeft: column = 0; row = 0; break;
-    case TextAlign::Top: row = 0; break;
-    case TextAlign::TopRight: column = 2; row = 0; break;
-    case TextAlign::Left: column = 0; break;
-    case TextAlign::Center: break;
-    case TextAlign::Right: column = 2; break;
-    case TextAlign::BottomLeft: column = 0; row = 2; break;
-    case TextAlign::Bottom: row = 2; break;
-    case TextAlign::BottomRight: column = 2; row = 2; break;
+    case TextAlign::TopLeft:
+      column = 0;
+      row = 0;
+      break;
+    case TextAlign::Top:
+      row = 0;
+      break;
+    case TextAlign::TopRight:
+      column = 2;
+      row = 0;
+      break;
+    case TextAlign::Left:
+      column = 0;
+      break;
+    case TextAlign::Center:
+      break;
+    case TextAlign::Right:
+      column = 2;
+      break;
+    case TextAlign::BottomLeft:
+      column = 0;
+      row = 2;
+      break;
+    case TextAlign::Bottom:
+      row = 2;
+      break;
+    case TextAlign::BottomRight:
+      column = 2;
+      row = 2;
+      break;
   }
   float x = column == 0 ? box.x : column == 1 ? box.center().x - size.x * 0.5f : box.xMax() - size.x;
   float y = row == 0 ? box.yMax() - size.y : row == 1 ? box.center().y - size.y * 0.5f : box.y;
@@ -91,7 +112,8 @@ void SceneRenderer::DrawImage(Image& image, const Matrix2D& localToWorld, const 
   }
   if (image.preserveAspect) local = FitInside(local, sprites_.NaturalSize(*sprite));
   Vector2 scale = localToWorld.ScaleFactors();
-  Vector2 pixels{local.width * scale.x * space.pixelsPerUnit(), local.height * scale.y * space.pixelsPerUnit()};
+  Vector2 pixels{local.width * scale.x * space.pixelsPerUnit(),
+                 local.height * scale.y * space.pixelsPerUnit()};
   SDL_Texture* texture = sprites_.Texture(*sprite, pixels);
   if (!texture) return;
   if (image.fillAmount < 1.0f) {
@@ -112,7 +134,8 @@ void SceneRenderer::DrawText(Text& text, const Matrix2D& localToWorld, const Scr
   int pixelSize = TextCache::QuantisedSize(text.fontSize * pixelsPerLocal);
   if (pixelSize < 2) return;
   bool outlined = text.outlineWidth > 0.0f && text.outlineColor.a > 0.0f;
-  int outlinePx = outlined ? std::max(1, static_cast<int>(std::lround(text.outlineWidth * pixelsPerLocal))) : 0;
+  int outlinePx =
+      outlined ? std::max(1, static_cast<int>(std::lround(text.outlineWidth * pixelsPerLocal))) : 0;
   RenderedText rendered;
   if (!texts_.Render(text.text(), pixelSize, text.bold, outlinePx, text.alignment, rendered)) return;
 
@@ -181,8 +204,10 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, const SDL_Rect* source, const
 void SceneRenderer::FillQuad(const Rect& local, const Matrix2D& localToWorld, const ScreenSpace& space,
                              Color color) {
   SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
-  const Vector2 corners[4] = {{local.xMin(), local.yMin()}, {local.xMin(), local.yMax()},
-                              {local.xMax(), local.yMax()}, {local.xMax(), local.yMin()}};
+  const Vector2 corners[4] = {{local.xMin(), local.yMin()},
+                              {local.xMin(), local.yMax()},
+                              {local.xMax(), local.yMax()},
+                              {local.xMax(), local.yMin()}};
   SDL_Vertex vertices[4];
   for (int i = 0; i < 4; ++i) {
     Vector2 p = space.ToScreen(localToWorld.MultiplyPoint(corners[i]));

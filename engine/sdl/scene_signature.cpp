@@ -21,7 +21,9 @@ class Hasher {
     }
   }
   template <class T>
-  void Value(const T& v) { Bytes(&v, sizeof v); }
+  void Value(const T& v) {
+    Bytes(&v, sizeof v);
+  }
   void Text(const std::string& s) {
     Value(s.size());
     Bytes(s.data(), s.size());

@@ -20,7 +20,8 @@ bool Contains(const std::string& s, const char* fragment) { return s.find(fragme
 
 // Looks for a font file by family in the usual font folders.
 std::filesystem::path FindFont(const std::string& family, bool bold) {
-  const std::array<const char*, 3> roots = {"/usr/share/fonts", "/usr/local/share/fonts", "/usr/share/fonts/truetype"};
+  const std::array<const char*, 3> roots = {"/usr/share/fonts", "/usr/local/share/fonts",
+                                            "/usr/share/fonts/truetype"};
   for (const char* root : roots) {
     std::error_code ec;
     if (!std::filesystem::is_directory(root, ec)) continue;
@@ -69,9 +70,14 @@ TextCache::~TextCache() {
 }
 
 std::filesystem::path TextCache::FontFile(bool bold) {
-  static const std::filesystem::path files[2] = {
-      [] { auto p = FindFont("Andika", false); return p.empty() ? FindFont("DejaVuSans", false) : p; }(),
-      [] { auto p = FindFont("Andika", true); return p.empty() ? FindFont("DejaVuSans", true) : p; }()};
+  static const std::filesystem::path files[2] = {[] {
+                                                   auto p = FindFont("Andika", false);
+                                                   return p.empty() ? FindFont("DejaVuSans", false) : p;
+                                                 }(),
+                                                 [] {
+                                                   auto p = FindFont("Andika", true);
+                                                   return p.empty() ? FindFont("DejaVuSans", true) : p;
+                                                 }()};
   return files[bold ? 1 : 0];
 }
 
@@ -98,7 +104,8 @@ bool TextCache::Render(const std::string& text, int pixelSize, bool bold, int ou
   if (text.empty() || pixelSize < 1) return false;
   TTF_Font* font = Font(bold);
   if (!font) return false;
-  std::string key = std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(WrappedAlign(align)) + "|" + text;
+  std::string key =
+      std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(WrappedAlign(align)) + "|" + text;
   SDL_Texture* fill = nullptr;
   if (!textures_.Lookup(key, fill)) {
     fill = RenderOne(font, text, pixelSize, 0, align);

@@ -19,7 +19,9 @@
 namespace wumblers {
 
 App::App(Options options, std::filesystem::path executable)
-    : options_(std::move(options)), executable_(std::move(executable)), start_(std::chrono::steady_clock::now()) {}
+    : options_(std::move(options)),
+      executable_(std::move(executable)),
+      start_(std::chrono::steady_clock::now()) {}
 
 App::~App() {
   // Scenes go before the platform whose renderer and mixer they use.
@@ -84,8 +86,8 @@ int App::Run() {
     return 1;
   }
   if (options_.timing)
-    std::cerr << "wumblers: platform ready (" << platform_->rendererName() << ") at " << MillisecondsSinceStart()
-              << " ms\n";
+    std::cerr << "wumblers: platform ready (" << platform_->rendererName()
+              << (platform_->vsync() ? ", vsync" : "") << ") at " << MillisecondsSinceStart() << " ms\n";
   runtime_.SetDrawHook([this](engine::Scene& scene) { Draw(scene); });
   engine::SceneManager::LoadScene(first);
   lastFrame_ = engine::sdl::Platform::Seconds();
@@ -105,7 +107,8 @@ void App::Draw(engine::Scene& scene) {
   drawnLoads_ = loads;
   platform_->Present(scene);
   if (options_.timing && drawnScenes_.insert(scene.name()).second)
-    std::cerr << "wumblers: first frame of " << scene.name() << " drawn at " << MillisecondsSinceStart() << " ms\n";
+    std::cerr << "wumblers: first frame of " << scene.name() << " drawn at " << MillisecondsSinceStart()
+              << " ms\n";
 }
 
 void App::Frame() {

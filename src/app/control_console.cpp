@@ -1,20 +1,20 @@
 #include "src/app/control_console.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <cctype>
 #include <stdexcept>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
-#include "engine/resources/resources.h"
 #include "src/app/console_host.h"
 #include "src/app/object_path.h"
 
@@ -74,9 +74,12 @@ engine::Vector2 CentreOnScreen(const engine::GameObject& object) {
 
 const char* LevelName(engine::LogLevel level) {
   switch (level) {
-    case engine::LogLevel::Debug: return "debug";
-    case engine::LogLevel::Warning: return "warning";
-    case engine::LogLevel::Error: return "error";
+    case engine::LogLevel::Debug:
+      return "debug";
+    case engine::LogLevel::Warning:
+      return "warning";
+    case engine::LogLevel::Error:
+      return "error";
   }
   return "debug";
 }
@@ -99,7 +102,8 @@ std::string ControlConsole::Execute(const std::string& line) {
   return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-ControlConsole::Json ControlConsole::Run(const std::string& command, const Args& args, const std::string& rest) {
+ControlConsole::Json ControlConsole::Run(const std::string& command, const Args& args,
+                                         const std::string& rest) {
   if (command == "scene") return Scene();
   if (command == "tree") return Tree(rest);
   if (command == "tap") return Tap(rest);
@@ -148,8 +152,11 @@ ControlConsole::Json ControlConsole::Describe(engine::GameObject& object) {
          {"tag", object.tag()},
          {"activeSelf", object.activeSelf()},
          {"activeInHierarchy", object.activeInHierarchy()},
-         {"rect", {{"x", std::round(lo.x)}, {"y", std::round(lo.y)}, {"w", std::round(hi.x - lo.x)},
-                   {"h", std::round(hi.y - lo.y)}}}};
+         {"rect",
+          {{"x", std::round(lo.x)},
+           {"y", std::round(lo.y)},
+           {"w", std::round(hi.x - lo.x)},
+           {"h", std::round(hi.y - lo.y)}}}};
   if (auto* text = object.GetComponent<engine::Text>()) j["text"] = text->text();
   if (auto* image = object.GetComponent<engine::Image>()) {
     auto sprite = image->sprite();
@@ -176,7 +183,8 @@ ControlConsole::Json ControlConsole::Tap(const std::string& path) {
   host_.RunFrames(1);
   runtime_.QueuePointer({PointerEvent::Type::Up, p});
   host_.RunFrames(1);
-  return Json{{"ok", true}, {"x", p.x}, {"y", p.y}, {"hit", hit ? Json(ObjectPath::Of(*hit)) : Json(nullptr)}};
+  return Json{
+      {"ok", true}, {"x", p.x}, {"y", p.y}, {"hit", hit ? Json(ObjectPath::Of(*hit)) : Json(nullptr)}};
 }
 
 ControlConsole::Json ControlConsole::Pointer(int type, const Args& args) {
@@ -194,7 +202,8 @@ ControlConsole::Json ControlConsole::Drag(const Args& args) {
   runtime_.QueuePointer({PointerEvent::Type::Down, from});
   host_.RunFrames(1);
   for (int i = 1; i <= kDragFrames; ++i) {
-    runtime_.QueuePointer({PointerEvent::Type::Move, engine::Vector2::Lerp(from, to, i / float(kDragFrames))});
+    runtime_.QueuePointer(
+        {PointerEvent::Type::Move, engine::Vector2::Lerp(from, to, i / float(kDragFrames))});
     host_.RunFrames(1);
   }
   runtime_.QueuePointer({PointerEvent::Type::Up, to});
@@ -220,7 +229,8 @@ ControlConsole::Json ControlConsole::Step(const Args& args) {
 
 ControlConsole::Json ControlConsole::Load(const std::string& scene) {
   if (scene.empty()) throw CommandError("a scene name is needed: load SCENE");
-  if (engine::SceneManager::IndexOf(scene) < 0) throw CommandError("no scene \"" + scene + "\" in the scene list");
+  if (engine::SceneManager::IndexOf(scene) < 0)
+    throw CommandError("no scene \"" + scene + "\" in the scene list");
   engine::SceneManager::LoadScene(scene);
   host_.RunFrames(1);
   return Json{{"ok", true}, {"scene", engine::SceneManager::ActiveSceneName()}};
@@ -250,9 +260,9 @@ ControlConsole::Json ControlConsole::Quit() {
 
 ControlConsole::Json ControlConsole::Help() {
   return Json{{"ok", true},
-              {"commands", {"scene", "tree [PATH]", "tap PATH", "press X Y", "move X Y", "release X Y",
-                            "drag PATH PATH", "key back", "step SECONDS", "load SCENE", "log [N]",
-                            "screenshot FILE", "quit", "help"}}};
+              {"commands",
+               {"scene", "tree [PATH]", "tap PATH", "press X Y", "move X Y", "release X Y", "drag PATH PATH",
+                "key back", "step SECONDS", "load SCENE", "log [N]", "screenshot FILE", "quit", "help"}}};
 }
 
 }  // namespace wumblers

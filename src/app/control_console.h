@@ -23,10 +23,9 @@
 // when it holds spaces.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 class Runtime;

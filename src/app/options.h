@@ -15,11 +15,11 @@ class Options {
   bool control = false;
   bool help = false;
   bool timing = false;
-  std::string scene;                     // empty: the logo scene
-  std::string dataDir;                   // empty: the user's data folder
+  std::string scene;    // empty: the logo scene
+  std::string dataDir;  // empty: the user's data folder
   std::optional<std::uint64_t> seed;
-  std::string screenshot;                // empty: none
-  double after = 0.0;                    // seconds before the screenshot
+  std::string screenshot;  // empty: none
+  double after = 0.0;      // seconds before the screenshot
   int width = 1280;
   int height = 800;
 

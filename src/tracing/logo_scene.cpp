@@ -12,7 +12,7 @@ namespace wumblers {
 namespace {
 
 constexpr engine::Color kInk = engine::Color::Hex(0x2b2b3a);
-constexpr engine::Color kSky = engine::Color::Hex(0xcfeefc);     // when the background art is missing
+constexpr engine::Color kSky = engine::Color::Hex(0xcfeefc);  // when the background art is missing
 constexpr engine::Color kTitle = engine::Color::Hex(0xff8a3d);
 
 void AddBackground(engine::GameObject& canvas) {

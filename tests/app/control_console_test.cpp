@@ -1,7 +1,6 @@
 // The automation console of the real executable: `wumblers --headless --control` runs as a
 // child process; the test writes commands and reads one JSON answer per line.
 #include <gtest/gtest.h>
-
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,9 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace {
 

@@ -1,11 +1,12 @@
 // Object paths of the automation console: names from the root, "[k]" among equal names.
+#include "src/app/object_path.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/core/scene.h"
 #include "engine/testing/harness.h"
-#include "src/app/object_path.h"
 
 namespace {
 
@@ -39,9 +40,15 @@ TEST(ObjectPathTest, FindResolvesWhatOfWrites) {
     std::string path;
     bool found;
   } cases[] = {
-      {"Canvas/Row/Tile", true},          {"Canvas[0]/Row/Tile[1]/Label", true}, {"Canvas[1]", true},
-      {"Canvas/Row/Odd[7]", true},        {"Canvas[2]", false},                  {"Canvas/Row/Tile[2]", false},
-      {"Canvas/Row/Missing", false},      {"Canvas/Row/Tile[x]", false},         {"", false},
+      {"Canvas/Row/Tile", true},
+      {"Canvas[0]/Row/Tile[1]/Label", true},
+      {"Canvas[1]", true},
+      {"Canvas/Row/Odd[7]", true},
+      {"Canvas[2]", false},
+      {"Canvas/Row/Tile[2]", false},
+      {"Canvas/Row/Missing", false},
+      {"Canvas/Row/Tile[x]", false},
+      {"", false},
   };
   for (const auto& c : cases) {
     engine::GameObject* o = ObjectPath::Find(h.scene(), c.path);
@@ -50,7 +57,8 @@ TEST(ObjectPathTest, FindResolvesWhatOfWrites) {
       EXPECT_EQ(ObjectPath::Find(h.scene(), ObjectPath::Of(*o)), o) << c.path;
     }
   }
-  EXPECT_EQ(ObjectPath::Find(h.scene(), "Canvas/Row/Tile"), ObjectPath::Find(h.scene(), "Canvas/Row/Tile[0]"));
+  EXPECT_EQ(ObjectPath::Find(h.scene(), "Canvas/Row/Tile"),
+            ObjectPath::Find(h.scene(), "Canvas/Row/Tile[0]"));
 }
 
 }  // namespace

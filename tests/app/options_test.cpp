@@ -1,10 +1,10 @@
 // The command line of the executable.
+#include "src/app/options.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "src/app/options.h"
 
 namespace {
 
@@ -12,9 +12,10 @@ using wumblers::Options;
 
 TEST(OptionsTest, ParsesEveryOption) {
   std::string error;
-  auto o = Options::Parse({"--headless", "--fullscreen", "--control", "--scene", "Menu", "--data-dir", "/tmp/d",
-                           "--seed", "42", "--screenshot", "a.png", "--after", "1.5", "--size", "640x400"},
-                          error);
+  auto o =
+      Options::Parse({"--headless", "--fullscreen", "--control", "--scene", "Menu", "--data-dir", "/tmp/d",
+                      "--seed", "42", "--screenshot", "a.png", "--after", "1.5", "--size", "640x400"},
+                     error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
   EXPECT_TRUE(o->fullscreen);
@@ -41,7 +42,7 @@ TEST(OptionsTest, DefaultsAreAWindowOnTheLogo) {
 
 TEST(OptionsTest, RejectsBadArguments) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--bogus"}, {"--scene"}, {"--seed", "x"}, {"--seed", "-1"}, {"--after", "-2"},
+      {"--bogus"},         {"--scene"},       {"--seed", "x"},   {"--seed", "-1"},        {"--after", "-2"},
       {"--after", "soon"}, {"--size", "640"}, {"--size", "0x0"}, {"--size", "640x400x2"},
   };
   for (const auto& args : bad) {

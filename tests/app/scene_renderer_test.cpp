@@ -1,5 +1,7 @@
 // The SDL renderer draws a small fixture scene off-screen; the pixels show each kind of
 // graphic where it belongs.
+#include "engine/sdl/scene_renderer.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +12,6 @@
 #include "engine/core/scene.h"
 #include "engine/resources/resources.h"
 #include "engine/sdl/platform.h"
-#include "engine/sdl/scene_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 
@@ -107,9 +108,9 @@ class SceneRendererTest : public ::testing::Test {
 ::testing::AssertionResult Near(Color32 actual, Color32 expected, int tolerance = 10) {
   auto off = [&](int a, int b) { return std::abs(a - b) > tolerance; };
   if (off(actual.r, expected.r) || off(actual.g, expected.g) || off(actual.b, expected.b))
-    return ::testing::AssertionFailure() << "got (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b)
-                                         << ") expected (" << int(expected.r) << "," << int(expected.g) << ","
-                                         << int(expected.b) << ")";
+    return ::testing::AssertionFailure()
+           << "got (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << ") expected ("
+           << int(expected.r) << "," << int(expected.g) << "," << int(expected.b) << ")";
   return ::testing::AssertionSuccess();
 }
 
