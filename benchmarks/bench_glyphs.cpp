@@ -1,0 +1,114 @@
+// The recogniser's cost per cast: one written digit matched against the shipped digit set by
+// each method, and the making of the written glyph from the pad's strokes.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <numbers>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include "src/glyphs/engine/glyph_recognition.h"
+
+using namespace Orvik::GlyphRecognition;
+
+namespace {
+
+std::shared_ptr<GlyphSet> Digits() {
+  static const auto set = [] {
+    std::ifstream in(std::string(WUMBLERS_ASSETS_DIR) + "/glyphs/Digits.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return GlyphSetLoader::FromJson(text.str());
+  }();
+  return set;
+}
+
+// Points along a polyline, about one pad sample distance apart (a digit about 1 high).
+std::vector<Vector2> PadPoints(const std::vector<Vector2>& corners) {
+  std::vector<Vector2> points;
+  for (std::size_t k = 0; k + 1 < corners.size(); ++k) {
+    const int steps = std::max(1, static_cast<int>(Vector2::Distance(corners[k], corners[k + 1]) / 0.05f));
+    for (int s = 0; s < steps; ++s)
+      points.push_back(Vector2::Lerp(corners[k], corners[k + 1], static_cast<float>(s) / static_cast<float>(steps)));
+  }
+  points.push_back(corners.back());
+  return points;
+}
+
+std::vector<Vector2> Arc(float cx, float cy, float r, float from, float to) {
+  std::vector<Vector2> points;
+  for (int k = 0; k <= 40; ++k) {
+    const float a = (from + (to - from) * static_cast<float>(k) / 40.0f) * std::numbers::pi_v<float> / 180;
+    points.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
+  }
+  return points;
+}
+
+// A "3" in one stroke and a "4" in two, as the pad records them.
+std::vector<std::vector<Vector2>> WrittenDigit(int strokes) {
+  if (strokes == 1) {
+    auto upper = Arc(0.3f, 0.75f, 0.26f, 160, -90);
+    auto lower = Arc(0.3f, 0.25f, 0.29f, 90, -160);
+    upper.insert(upper.end(), lower.begin(), lower.end());
+    return {PadPoints(upper)};
+  }
+  return {PadPoints({{0.44f, 0.98f}, {0.02f, 0.32f}, {0.6f, 0.32f}}), PadPoints({{0.46f, 1.0f}, {0.45f, 0.0f}})};
+}
+
+GlyphPtr MakeGlyph(const std::vector<std::vector<Vector2>>& points) {
+  std::vector<StrokePtr> strokes;
+  for (const auto& p : points) strokes.push_back(std::make_shared<Stroke>(p));
+  return Glyph::CreateGlyph(strokes, 0.05f);
+}
+
+std::shared_ptr<MatchingMethod> MakeMethod(int kind) {
+  switch (kind) {
+    case 0: return std::make_shared<SqrDistanceDTWMatchingMethod>(0.09f);
+    case 1: return std::make_shared<SqrDTWMatchingMemoryCostMethod>(0.5f, 0.09f);
+    case 2: return std::make_shared<SqrDistanceMatchingMethod>(0.09f);
+    case 3: return std::make_shared<SqrMemoryMatchingMethod>(0.5f, 0.09f);
+    case 4: return std::make_shared<LegendreMatchingMethod>(std::make_shared<LegendreSobolevSeries>(12, 1.0f), 1.6f);
+    default: return std::make_shared<LegendreMatchingMethod>(std::make_shared<LegendreSeries>(12), 1.6f);
+  }
+}
+
+// Args: method kind, stroke count of the written digit. The glyph set hands out a new copy
+// of its list on every cast, as the pad reads it; the Legendre method keeps the targets'
+// coefficients from the first cast on.
+void BM_MultiMatch(benchmark::State& state) {
+  const auto set = Digits();
+  const auto glyph = MakeGlyph(WrittenDigit(static_cast<int>(state.range(1))));
+  const auto method = MakeMethod(static_cast<int>(state.range(0)));
+  GlyphMatchPtr best;
+  method->MultiMatch(glyph, set->Glyphs(), best);
+  for (auto _ : state) {
+    const int index = method->MultiMatch(glyph, set->Glyphs(), best);
+    benchmark::DoNotOptimize(index);
+  }
+  state.SetLabel(method->Name() + " -> " + (best ? best->target->name : "none"));
+}
+BENCHMARK(BM_MultiMatch)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {1, 2}})->Unit(benchmark::kMicrosecond);
+
+// Without the kept coefficients: a new Legendre method for every cast.
+void BM_LegendreFirstCast(benchmark::State& state) {
+  const auto set = Digits();
+  const auto glyph = MakeGlyph(WrittenDigit(1));
+  for (auto _ : state) {
+    LegendreMatchingMethod method(std::make_shared<LegendreSobolevSeries>(12, 1.0f), 1.6f);
+    GlyphMatchPtr best;
+    benchmark::DoNotOptimize(method.MultiMatch(glyph, set->Glyphs(), best));
+  }
+}
+BENCHMARK(BM_LegendreFirstCast)->Unit(benchmark::kMicrosecond);
+
+// The pad's cast: new strokes from the recorded points, normalised and resampled.
+void BM_CreateGlyph(benchmark::State& state) {
+  const auto points = WrittenDigit(static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(MakeGlyph(points));
+}
+BENCHMARK(BM_CreateGlyph)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
