@@ -52,6 +52,7 @@ MixerAudioBackend::~MixerAudioBackend() {
   Mix_HaltChannel(-1);
   Mix_CloseAudio();
   Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 int MixerAudioBackend::ChannelOf(const AudioSource& source) {
