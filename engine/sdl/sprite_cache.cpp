@@ -45,6 +45,13 @@ Vector2 SpriteCache::RasterSize(Vector2 pixels) {
   return {std::max(1.0f, std::round(w * k)), std::max(1.0f, std::round(h * k))};
 }
 
+Vector2 SpriteCache::CoveringSize(Vector2 natural, Vector2 pixels) {
+  pixels = {std::fabs(pixels.x), std::fabs(pixels.y)};
+  if (natural.x <= 0 || natural.y <= 0) return pixels;
+  float k = std::max(pixels.x / natural.x, pixels.y / natural.y);
+  return natural * k;
+}
+
 Vector2 SpriteCache::NaturalSize(const Sprite& sprite) {
   if (sprite.size.x > 0 && sprite.size.y > 0) return sprite.size;
   auto it = naturalSizes_.find(sprite.file);
@@ -61,7 +68,7 @@ Vector2 SpriteCache::NaturalSize(const Sprite& sprite) {
 SDL_Texture* SpriteCache::Texture(const Sprite& sprite, Vector2 pixels) {
   if (sprite.file.empty()) return nullptr;
   bool svg = IsSvg(sprite.file);
-  Vector2 raster = svg ? RasterSize(pixels) : Vector2{};
+  Vector2 raster = svg ? RasterSize(CoveringSize(NaturalSize(sprite), pixels)) : Vector2{};
   std::string key = svg ? sprite.file + "@" + std::to_string(static_cast<int>(raster.x)) + "x" +
                               std::to_string(static_cast<int>(raster.y))
                         : sprite.file;

@@ -35,6 +35,10 @@ class SpriteCache {
 
   // The raster size used for a drawn size: the larger side rounded up to a step.
   static Vector2 RasterSize(Vector2 pixels);
+  // SVGs are rasterised keeping their aspect ratio; a sprite stretched to another aspect is
+  // rasterised large enough to cover the drawn size on both axes, then drawn squeezed, which
+  // stays crisp where stretching up would blur.
+  static Vector2 CoveringSize(Vector2 natural, Vector2 pixels);
 
  private:
   SDL_Texture* Rasterise(const std::string& file, int width, int height, bool svg);
