@@ -214,6 +214,7 @@ struct Perturbation {
   float jitter;  // in shares of the digit's height
   bool reverseStrokes;
   bool reverseOrder;
+  float slant = 0;  // x moves by this share of y
 };
 
 const Perturbation kPerturbations[] = {
@@ -223,6 +224,9 @@ const Perturbation kPerturbations[] = {
     {"wider and jittered", 0, {1.2f, 1}, 0.012f, false, false},
     {"written backwards", 3, {1, 1}, 0.006f, true, false},
     {"strokes in the other order", -3, {1, 1.1f}, 0.006f, false, true},
+    {"slanted", 0, {1, 1}, 0.004f, false, false, 0.25f},
+    {"rotated 10 degrees, shaky", 10, {1, 1}, 0.02f, false, false},
+    {"backwards, other order, slanted back", -4, {0.9f, 1}, 0.01f, true, true, -0.15f},
 };
 
 // The strokes as the pad would hand them over: in pad units (a digit about 1 high), points
@@ -241,6 +245,7 @@ GlyphPtr Write(const Shape& shape, const Perturbation& p, Jitter& jitter) {
     pad.push_back(raw.back() * 0.1f);
     for (Vector2& q : pad) {
       q = Vector2::Scale(q, p.scale);
+      q.x += p.slant * q.y;
       q = {q.x * std::cos(a) - q.y * std::sin(a), q.x * std::sin(a) + q.y * std::cos(a)};
       q += Vector2(jitter.Next(), jitter.Next()) * (2 * p.jitter);
     }
@@ -268,7 +273,8 @@ TEST_F(DigitGlyphsTest, EachMethodRecognisesWrittenDigits) {
   const auto written = WrittenDigits();
 
   for (const auto& m : methods) {
-    int right = 0, total = 0;
+    int right = 0, total = 0, valid = 0;
+    float worstCost = 0;
     std::string misses;
     Jitter jitter;
     for (const auto& w : written) {
@@ -280,13 +286,18 @@ TEST_F(DigitGlyphsTest, EachMethodRecognisesWrittenDigits) {
         ++total;
         if (index >= 0 && (*digits_)[index]->name == w.digit) {
           ++right;
+          valid += best->Valid() ? 1 : 0;
+          worstCost = std::max(worstCost, best->Cost());
         } else {
           misses += std::string(" ") + w.digit + " (" + p.name + ") as " + (index >= 0 ? (*digits_)[index]->name : "-") + ";";
         }
       }
     }
     const float accuracy = static_cast<float>(right) / static_cast<float>(total);
-    std::printf("%-45s %3d / %3d = %5.1f %%%s\n", m.method->Name().c_str(), right, total, 100 * accuracy,
+    // How many of the right answers are also within the method's threshold, as the answer
+    // check requires, and the largest cost among them.
+    std::printf("%-45s %3d / %3d = %5.1f %%, %3d within threshold %.2f (worst cost %.3f)%s\n",
+                m.method->Name().c_str(), right, total, 100 * accuracy, valid, m.method->threshold, worstCost,
                 misses.empty() ? "" : ("  missed:" + misses).c_str());
     RecordProperty(m.method->Name(), std::to_string(accuracy));
     EXPECT_GE(accuracy, m.floor) << m.method->Name();

@@ -1,6 +1,7 @@
 #include "src/glyphs/engine/stroke.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "src/glyphs/engine/stroke_match.h"
 
