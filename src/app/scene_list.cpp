@@ -5,7 +5,8 @@
 
 #include "engine/ui/canvas.h"
 #include "src/app/coming_soon_scene.h"
-#include "src/app/placeholder_menu.h"
+#include "src/activities/drills/cookies_scene.h"
+#include "src/shell/menu_scene.h"
 #include "src/tracing/back_key_handler.h"
 #include "src/tracing/exit_dialog.h"
 #include "src/tracing/logo_scene.h"
@@ -41,9 +42,9 @@ engine::SceneInfo Reserved(const char* name) { return {name, WithBackToMenu(Comi
 
 std::vector<engine::SceneInfo> SceneList::Scenes() {
   return {
-      {"Menu", WithExitDialog(PlaceholderMenu::Build)},
+      {"Menu", WithExitDialog(MenuScene::Build)},
       {LogoScene::kName, LogoScene::Build},
-      Reserved("Cookies"),
+      {CookiesScene::kName, WithBackToMenu(CookiesScene::Build)},
       Reserved("Counting"),
       Reserved("QuickFacts"),
       Reserved("NumberLine"),

@@ -1,9 +1,9 @@
 // The numbered scene list of the app, in one place.
 //
 //   index  scene            built by
-//   0      "Menu"           PlaceholderMenu (the real menu replaces it); activities return here
+//   0      "Menu"           MenuScene (src/shell); activities return here
 //   1      "Logo"           LogoScene (src/tracing): the app opens here, hops to the menu after 2 s
-//   2      "Cookies"        reserved for its activity
+//   2      "Cookies"        CookiesScene (src/activities/drills)
 //   3      "Counting"       reserved
 //   4      "QuickFacts"     reserved
 //   5      "NumberLine"     reserved; it must stay at 5, the number line reloads itself by index

@@ -1,0 +1,137 @@
+#include "src/activities/drills/answer_slot.h"
+
+#include "engine/core/scene.h"
+#include "engine/physics2d/box_trigger.h"
+#include "engine/ui/graphic.h"
+#include "src/activities/drills/cookie_setup.h"
+#include "src/leveldata/level_row.h"
+#include "src/shell/animation_sounds.h"
+#include "src/shell/number_text.h"
+
+namespace wumblers {
+
+namespace {
+
+bool Named(const engine::GameObject& slot, const char* name) { return slot.name() == name; }
+
+std::optional<std::string> Join(std::initializer_list<std::optional<std::string>> digits) {
+  std::string answer;
+  for (const auto& digit : digits) {
+    if (!digit) return std::nullopt;
+    answer += *digit;
+  }
+  return answer;
+}
+
+}  // namespace
+
+void AnswerSlot::OnTriggerEnter2D(engine::BoxTrigger& other) {
+  engine::GameObject& tile = other.gameObject();
+  engine::GameObject& self = gameObject();
+  if (self.childCount() > 0) engine::Destroy(self.GetChild(0));
+  tile.SetParent(&self, false);
+  // The tile it replaces stays a child until the frame ends; the new one must read as child 0.
+  tile.SetAsFirstSibling();
+  if (tile.childCount() > 0) tile.GetChild(0).SetSizeDelta(self.size());
+  tile.SetPosition(self.position());
+  CheckAnswer();
+}
+
+void AnswerSlot::OnDisable() {
+  for (const auto& child : gameObject().children()) engine::Destroy(*child);
+}
+
+void AnswerSlot::OnPointerUp(const engine::PointerEventData&) { gameObject().SetActive(false); }
+
+std::optional<std::string> AnswerSlot::Digit(const engine::GameObject& slot) {
+  if (slot.childCount() == 0) return std::nullopt;
+  const engine::GameObject& tile = slot.GetChild(0);
+  if (tile.childCount() < 2) return std::nullopt;
+  const auto* label = tile.GetChild(1).GetComponent<engine::Text>();
+  if (!label) return std::nullopt;
+  return label->text();
+}
+
+std::optional<std::string> AnswerSlot::OtherDigit(std::size_t index) const {
+  if (index >= otherSlot.size() || !otherSlot[index]) return std::nullopt;
+  return Digit(*otherSlot[index]);
+}
+
+std::optional<std::string> AnswerSlot::DrillAnswer(int expected) const {
+  const engine::GameObject& self = gameObject();
+  if (expected < 10) return Digit(self);
+  if (Named(self, "Slot2") && expected < 100) return Join({OtherDigit(0), Digit(self)});
+  if (Named(self, "Slot3") && expected < 1000) return Join({OtherDigit(0), OtherDigit(1), Digit(self)});
+  return std::nullopt;
+}
+
+std::optional<std::string> AnswerSlot::CookieAnswer(int expected) const {
+  const engine::GameObject& self = gameObject();
+  if (expected <= 9) return Digit(self);
+  if (Named(self, "Slot2") && expected < 100) return Join({OtherDigit(0), Digit(self)});
+  return std::nullopt;
+}
+
+std::optional<int> AnswerSlot::QuickFactsExpected(const std::string& question) {
+  auto number = [](std::string_view text) { return LevelRow::ParseInt(text); };
+  if (auto times = question.find('x'); times != std::string::npos) {
+    auto a = number(std::string_view(question).substr(0, times));
+    std::string_view rest = std::string_view(question).substr(times + 1);
+    auto b = number(rest.substr(0, rest.find('x')));
+    if (a && b) return *a * *b;
+    return std::nullopt;
+  }
+  // The sign is looked for after the first character, so a leading minus stays with its number.
+  auto sign = question.find_first_of("+-", 1);
+  if (sign == std::string::npos) return std::nullopt;
+  auto a = number(std::string_view(question).substr(0, sign));
+  auto b = number(std::string_view(question).substr(sign + 1));
+  if (!a || !b) return std::nullopt;
+  return question[sign] == '+' ? *a + *b : *a - *b;
+}
+
+void AnswerSlot::CheckAnswer() {
+  // Counting and the quick facts scenes ("Counting", "QuickFacts", "QuickAdd", "QuickSubtract",
+  // "QuickMultiply") call Counting() and Quickfacts() here once their controllers exist.
+  if (engine::SceneManager::ActiveSceneName() == "Cookies") Cookies();
+}
+
+void AnswerSlot::Cookies() {
+  int expected = CookieSetup::ans;
+  std::optional<std::string> given = CookieAnswer(expected);
+  if (!given) return;
+  Judge(*given, expected, [] {
+    if (auto* cookies = engine::FindObjectOfType<CookieSetup>()) cookies->NextTurn();
+  });
+}
+
+void AnswerSlot::Counting(int total, const std::function<void()>& nextTurn) {
+  std::optional<std::string> given = DrillAnswer(total);
+  if (given) Judge(*given, total, nextTurn);
+}
+
+void AnswerSlot::Quickfacts(const std::string& question, const std::function<void(int)>& nextTurn) {
+  std::optional<int> expected = QuickFactsExpected(question);
+  if (!expected) return;
+  std::optional<std::string> given = DrillAnswer(*expected);
+  if (given) Judge(*given, *expected, [&] { nextTurn(*expected); });
+}
+
+void AnswerSlot::Judge(const std::string& given, int expected, const std::function<void()>& right) {
+  if (NumberText::Parse(given) == expected) {
+    right();
+  } else if (auto* sounds = engine::FindObjectOfType<AnimationSounds>()) {
+    sounds->Lose();
+  }
+  StartRoutine(wait());
+}
+
+engine::Routine AnswerSlot::wait() {
+  co_await engine::WaitForSeconds(kHideDelay);
+  for (const auto& other : otherSlot) {
+    if (engine::GameObject* slot = other.get()) slot->SetActive(false);
+  }
+  gameObject().SetActive(false);
+}
+
+}  // namespace wumblers

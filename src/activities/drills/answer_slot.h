@@ -1,0 +1,52 @@
+// An answer slot: it takes the number tile that touches it, snaps it into place and judges
+// the digits written in the slots against the activity's expected value.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/ui/event_system.h"
+
+namespace wumblers {
+
+class AnswerSlot : public engine::Behaviour, public engine::IPointerUpHandler {
+ public:
+  static constexpr float kHideDelay = 0.1f;
+
+  // The other slots of the answer: for "Slot2" entry 0 is the first slot; for "Slot3" entries
+  // 0 and 1 are the first slot and "Slot2". All of them are hidden with this one after a verdict.
+  std::vector<engine::Ref<engine::GameObject>> otherSlot;
+
+  void OnTriggerEnter2D(engine::BoxTrigger& other) override;
+  void OnDisable() override;
+  void OnPointerUp(const engine::PointerEventData& e) override;
+
+  // The digit of a slot: the label (child 1) of the tile it holds (child 0); none when empty.
+  static std::optional<std::string> Digit(const engine::GameObject& slot);
+  // The answer as the quick facts and counting drills read it at `slot` (one to three digits),
+  // or none when there is no verdict yet (the first digits of a longer answer, an empty slot).
+  std::optional<std::string> DrillAnswer(int expected) const;
+  // The same for Cookies: one or two digits, and no verdict on answers of 100 or more.
+  std::optional<std::string> CookieAnswer(int expected) const;
+  // The value of a quick facts question ("7-2", "3x4"); none when it is neither a product nor a
+  // sum or difference of two integers.
+  static std::optional<int> QuickFactsExpected(const std::string& question);
+
+ private:
+  void CheckAnswer();
+  void Cookies();
+  // Counting and the quick facts drills: their expected value and right-answer reaction come
+  // from their controllers (CountingSetup::total, the question of LevelBuild).
+  void Counting(int total, const std::function<void()>& nextTurn);
+  void Quickfacts(const std::string& question, const std::function<void(int)>& nextTurn);
+  // A verdict: the reaction to a right or a wrong answer, then the slots empty and hide.
+  void Judge(const std::string& given, int expected, const std::function<void()>& right);
+  std::optional<std::string> OtherDigit(std::size_t index) const;
+  engine::Routine wait();
+};
+
+}  // namespace wumblers

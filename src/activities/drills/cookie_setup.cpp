@@ -1,0 +1,151 @@
+#include "src/activities/drills/cookie_setup.h"
+
+#include <tuple>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/graphic.h"
+#include "src/shell/animation_sounds.h"
+#include "src/shell/game_controller.h"
+#include "src/shell/number_text.h"
+#include "src/shell/voice_paths.h"
+
+namespace wumblers {
+
+namespace {
+
+void ShowSprite(engine::GameObject& object, const std::shared_ptr<engine::Sprite>& sprite) {
+  if (auto* image = object.GetComponent<engine::Image>()) image->SetSprite(sprite);
+}
+
+}  // namespace
+
+void CookieSetup::OnCreate() {
+  isDone = false;
+  ques_lvl = GameController::Level * kQuestions - kQuestions;
+  query = {};
+  std::optional<std::string> text = engine::Resources::LoadText(path);
+  if (!text) {
+    engine::Log::Error("Cookies: no level data at \"" + path + "\"");
+    return;
+  }
+  ReadData::ReadCookieFile(*text, query);
+}
+
+void CookieSetup::Start() {
+  instance = this;
+  BuildLevel(ques_lvl + quest_no - 1);
+}
+
+void CookieSetup::Update() {
+  if (engine::AudioSource* voice = s.get()) clipQueue.Step(*voice);
+}
+
+void CookieSetup::BuildLevel(int lvl) {
+  const ReadData::Row3& row = query.at(static_cast<std::size_t>(lvl));
+  q1->SetText(std::get<0>(row));
+  op->SetText(std::get<1>(row));
+  q2->SetText(std::get<2>(row));
+  isDone = false;
+  StartRoutine(InstantiateCookie(NumberText::Parse(q1->text()), cookiesDown, 0, pawDown));
+}
+
+void CookieSetup::PlayNumber(const std::string& number) {
+  if (number == "+") {
+    clipQueue.Enqueue(VoicePaths::Plus());
+  } else if (number == "-") {
+    clipQueue.Enqueue(VoicePaths::Minus());
+  } else {
+    clipQueue.Enqueue(VoicePaths::AdultNumber(number));
+  }
+}
+
+engine::Routine CookieSetup::InstantiateCookie(int x, Sprites cookies, int rand, engine::Ref<engine::Animator> paw) {
+  for (int i = 0; i < x; ++i) {
+    ShowSprite(paw->gameObject().GetChild(0), cookies.at(rand));
+    paw->SetTrigger("In");
+    co_await engine::WaitForSeconds(kPawReach);
+    engine::GameObject* placed = engine::Instantiate(cookie, questionParent.get());
+    if (placed) ShowSprite(*placed, cookies.at(rand));
+    co_await engine::WaitForSeconds(kCookieSettle);
+  }
+  PlayNumber(std::to_string(x));
+  co_await engine::WaitForSeconds(kBeforeSecondGroup);
+  if (op->text() == "+" && !isDone) {
+    PlayNumber("+");
+    isDone = true;
+    ans = NumberText::Parse(q1->text()) + NumberText::Parse(q2->text());
+    StartRoutine(InstantiateCookie(NumberText::Parse(q2->text()), cookiesUp, rand, pawUp));
+  } else if (op->text() == "-") {
+    PlayNumber("-");
+    ans = NumberText::Parse(q1->text()) - NumberText::Parse(q2->text());
+    StartRoutine(TakingCookies(NumberText::Parse(q2->text()), rand, pawUp));
+  }
+}
+
+engine::Routine CookieSetup::TakingCookies(int x, int rand, engine::Ref<engine::Animator> paw) {
+  for (int i = 0; i < x; ++i) {
+    ShowSprite(paw->gameObject().GetChild(0), cookiesDown.at(rand));
+    paw->SetTrigger("Out");
+    co_await engine::WaitForSeconds(kPawReach);
+    engine::GameObject& plate = *questionParent;
+    ShowSprite(plate.GetChild(plate.childCount() - 1 - i), missingCookies.at(rand));
+    co_await engine::WaitForSeconds(kCookieSettle);
+  }
+  PlayNumber(std::to_string(x));
+}
+
+void CookieSetup::NextTurn() {
+  PlayNumber(std::to_string(ans));
+  engine::GameObject& result = *qBG;
+  for (const auto& child : result.children()) child->SetActive(true);
+  if (result.childCount() > 0) {
+    if (auto* label = result.GetChild(result.childCount() - 1).GetComponent<engine::Text>())
+      label->SetText(std::to_string(ans));
+  }
+  auto* sounds = engine::FindObjectOfType<AnimationSounds>();
+  if (sounds) sounds->Animations();
+  if (sounds && instance) instance->StartRoutine(sounds->StarIncrease(quest_no));
+  StartRoutine(wait());
+}
+
+engine::Routine CookieSetup::wait() {
+  quest_no += 1;
+  co_await engine::WaitForSeconds(kBeforeNextQuestion);
+  DestroyAllChilds();
+  if (quest_no > kQuestions) {
+    PlaySFX(clip.at(1));
+    winPanel->SetActive(true);
+  } else {
+    BuildLevel(quest_no + ques_lvl - 1);
+  }
+}
+
+void CookieSetup::PlaySFX(const std::shared_ptr<engine::AudioClip>& c) {
+  auto* source = GetComponent<engine::AudioSource>();
+  if (!source) return;
+  source->clip = c;
+  source->Play();
+}
+
+void CookieSetup::DestroyAllChilds() {
+  if (engine::GameObject* result = qBG.get()) {
+    for (const auto& child : result->children()) child->SetActive(false);
+  }
+  if (engine::GameObject* plate = questionParent.get()) {
+    for (const auto& child : plate->children()) engine::Destroy(*child);
+  }
+}
+
+void CookieSetup::LoadResetMenu() {
+  PlaySFX(clip.at(0));
+  DestroyAllChilds();
+  quest_no = 1;
+  AnimationSounds::c_star = 0;
+  engine::SceneManager::LoadScene(0);
+}
+
+}  // namespace wumblers

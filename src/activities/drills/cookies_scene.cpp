@@ -1,0 +1,143 @@
+#include "src/activities/drills/cookies_scene.h"
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
+#include "engine/core/scene.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+#include "src/activities/drills/cookie_setup.h"
+#include "src/activities/drills/number_palette.h"
+#include "src/shell/activity_hud.h"
+#include "src/shell/animation_sounds.h"
+#include "src/shell/ui_kit.h"
+#include "src/shell/ui_manager.h"
+
+namespace wumblers {
+
+namespace {
+
+constexpr engine::Color kWall = engine::Color::Hex(0xfde3c4);
+constexpr engine::Vector2 kPlate{-200.0f, -60.0f};
+constexpr float kPlateSize = 500.0f;
+constexpr float kCookieSize = 60.0f;  // 20 cookies fit in three rows between the resting paws
+// The paw animations slide 250 units up (the first paw, from below the plate) and down (the
+// other, from above). The paws are long enough that the ends of their arms stay hidden, below
+// the palette's tray and under the question card, all through the reach.
+constexpr float kPawReach = 250.0f;
+constexpr engine::Vector2 kPawSize{540.0f, 330.0f};  // a little slimmer than the art, to leave the plate free
+constexpr float kPalmOffset = 84.0f;  // from the paw picture's centre to its palm, along the arm
+
+struct QuestionLine {
+  engine::Text* q1;
+  engine::Text* op;
+  engine::Text* q2;
+  engine::GameObject* qBG;
+};
+
+QuestionLine BuildQuestionLine(engine::GameObject& canvas) {
+  auto& card = UiKit::Picture(canvas, "QuestionCard", "sprites/tiles/question_card", {590.0f, 200.0f},
+                              {0.0f, 380.0f}, engine::Color::white());
+  card.GetComponent<engine::Image>()->SetRaycastTarget(false);
+  QuestionLine line{};
+  line.q1 = &UiKit::Label(card, "q1", "", 110.0f, {160.0f, 160.0f}, {-200.0f, 4.0f});
+  line.op = &UiKit::Label(card, "op", "", 110.0f, {70.0f, 160.0f}, {-96.0f, 4.0f}, engine::Color::Hex(0xff6fa8));
+  line.q2 = &UiKit::Label(card, "q2", "", 110.0f, {160.0f, 160.0f}, {6.0f, 4.0f});
+  UiKit::Label(card, "Equals", "=", 110.0f, {70.0f, 160.0f}, {106.0f, 4.0f});
+  auto& result = card.CreateChild("Result");
+  result.SetLocalPosition({212.0f, 0.0f});
+  result.SetSizeDelta({140.0f, 140.0f});
+  UiKit::Picture(result, "Badge", "sprites/tiles/result_badge", {140.0f, 140.0f}, {0.0f, 0.0f},
+                 engine::Color::Hex(0x7ed957));
+  UiKit::OutlinedLabel(result, "Answer", "", 96.0f, {140.0f, 140.0f}, {0.0f, 6.0f});
+  for (const auto& child : result.children()) child->SetActive(false);
+  line.qBG = &result;
+  return line;
+}
+
+engine::GameObject& BuildPlate(engine::GameObject& canvas) {
+  auto& plate = UiKit::Picture(canvas, "Plate", "sprites/cookies/plate", {kPlateSize, kPlateSize}, kPlate,
+                               engine::Color::white());
+  plate.GetComponent<engine::Image>()->SetRaycastTarget(false);
+  auto& cookies = plate.CreateChild("Cookies");
+  cookies.SetSizeDelta({448.0f, 200.0f});
+  auto& grid = cookies.AddComponent<engine::GridLayout>();
+  grid.cellSize = {kCookieSize + 4.0f, kCookieSize + 4.0f};
+  grid.constraint = engine::GridLayout::Constraint::FixedColumnCount;
+  grid.constraintCount = 7;
+  return cookies;
+}
+
+engine::Prefab CookieTemplate() {
+  return engine::Prefab([] {
+    auto cookie = engine::GameObject::Create("Cookie");
+    cookie->SetSizeDelta({kCookieSize, kCookieSize});
+    cookie->AddComponent<engine::Image>().SetRaycastTarget(false);
+    return cookie;
+  });
+}
+
+// `side` -1: the paw of the first group, below the plate; +1: the other one, above it. The
+// pictures reach in from the left and the right; a quarter turn makes them reach up and down.
+engine::Animator& BuildPaw(engine::GameObject& canvas, const char* name, const char* sprite, const char* controller,
+                           float side) {
+  // Its palm (child 0, the held cookie) rests kPawReach from the plate's middle.
+  engine::Vector2 centre{kPlate.x, kPlate.y + side * (kPawReach + kPalmOffset)};
+  auto& paw = UiKit::Picture(canvas, name, sprite, kPawSize, centre);
+  paw.SetLocalRotation(90.0f);
+  paw.GetComponent<engine::Image>()->SetRaycastTarget(false);
+  auto& held = UiKit::Picture(paw, "HeldCookie", "sprites/cookies/cookie", {90.0f, 90.0f},
+                              {-side * kPalmOffset, 0.0f});
+  held.GetComponent<engine::Image>()->SetRaycastTarget(false);
+  auto& animator = paw.AddComponent<engine::Animator>();
+  animator.SetController(engine::Resources::LoadController(controller));
+  return animator;
+}
+
+CookieSetup& BuildController(engine::Scene& scene) {
+  auto& object = scene.CreateObject("CookieSetup");
+  object.AddComponent<engine::AudioSource>();
+  auto& voice = object.CreateChild("Voice").AddComponent<engine::AudioSource>();
+  auto& setup = object.AddComponent<CookieSetup>();
+  setup.path = "levels/Cookies";
+  setup.s = &voice;
+  auto cookie = engine::Resources::LoadSprite("sprites/cookies/cookie");
+  setup.cookiesDown = {cookie};
+  setup.cookiesUp = {cookie};
+  setup.missingCookies = {engine::Resources::LoadSprite("sprites/cookies/cookie_missing")};
+  setup.cookie = CookieTemplate();
+  setup.clip = {engine::Resources::LoadAudioClip(UiKit::kClickSound),
+                engine::Resources::LoadAudioClip("Wumblers/Sounds/win")};
+  return setup;
+}
+
+}  // namespace
+
+void CookiesScene::Build(engine::Scene& scene) {
+  auto& canvas = engine::Canvas::Create(scene);
+  UiKit::Background(canvas, "sprites/ui/background_kitchen", kWall);
+  CookieSetup& setup = BuildController(scene);
+
+  setup.questionParent = &BuildPlate(canvas);
+  setup.pawDown = &BuildPaw(canvas, "PawDown", "sprites/cookies/paw_down", "Animations/PawDown", -1.0f);
+  setup.pawUp = &BuildPaw(canvas, "PawUp", "sprites/cookies/paw_up", "Animations/PawUp", 1.0f);
+  // Drawn over the upper paw's arm.
+  QuestionLine line = BuildQuestionLine(canvas);
+  setup.q1 = line.q1;
+  setup.op = line.op;
+  setup.q2 = line.q2;
+  setup.qBG = line.qBG;
+
+  NumberPalette::Slots slots = NumberPalette::BuildSlots(canvas, {465.0f, -60.0f});
+  ActivityHud::StarsAndMascot(canvas, {520.0f, 175.0f}, 230.0f, ActivityHud::kStarsPerSet);
+  ActivityHud::MenuButton(canvas).AddListener([&setup] { setup.LoadResetMenu(); });
+  UIManager& manager = ActivityHud::LevelBadge(scene, canvas);
+  NumberPalette::BuildPalette(canvas, slots);
+  setup.winPanel = &ActivityHud::WinPanel(
+      canvas, [&setup] { setup.LoadResetMenu(); },
+      [&manager] { manager.LoadScene(engine::SceneManager::IndexOf(kName)); });
+}
+
+}  // namespace wumblers

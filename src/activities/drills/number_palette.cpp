@@ -1,0 +1,95 @@
+#include "src/activities/drills/number_palette.h"
+
+#include <string>
+
+#include "engine/physics2d/box_trigger.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/graphic.h"
+#include "src/activities/drills/answer_slot.h"
+#include "src/activities/drills/draggable_object.h"
+#include "src/shell/ui_kit.h"
+
+namespace wumblers {
+
+namespace {
+
+// Smaller than the tile, so a tile is taken by the slot it is dropped on rather than by a
+// neighbour it brushes.
+constexpr float kTileTouch = 60.0f;
+constexpr float kPaletteY = 80.0f;  // above the bottom edge
+
+}  // namespace
+
+NumberPalette::Slots NumberPalette::BuildSlots(engine::GameObject& canvas, engine::Vector2 centre) {
+  auto& row = canvas.CreateChild("Slots");
+  row.SetLocalPosition(centre);
+  row.SetSizeDelta({3 * kSlotSize + 2 * kSlotGap, kSlotSize});
+  Slots slots{};
+  const char* names[3] = {"Slot1", "Slot2", "Slot3"};
+  for (int i = 0; i < 3; ++i) {
+    auto& slot = UiKit::Picture(row, names[i], "sprites/tiles/slot", {kSlotSize, kSlotSize},
+                                {(i - 1) * (kSlotSize + kSlotGap), 0.0f}, UiKit::kCream);
+    slot.AddComponent<engine::BoxTrigger>().size = {kSlotSize, kSlotSize};
+    slot.AddComponent<AnswerSlot>();
+    slots[i] = &slot;
+  }
+  // Each slot hides the others with itself; "Slot2" and "Slot3" read the earlier digits first.
+  slots[0]->GetComponent<AnswerSlot>()->otherSlot = {slots[1], slots[2]};
+  slots[1]->GetComponent<AnswerSlot>()->otherSlot = {slots[0], slots[2]};
+  slots[2]->GetComponent<AnswerSlot>()->otherSlot = {slots[0], slots[1]};
+  for (auto* slot : slots) slot->SetActive(false);
+  // A faint place for the first digit, so the child sees where the answer goes.
+  auto& hint = UiKit::Picture(row, "Hint", "sprites/tiles/slot", {kSlotSize, kSlotSize}, {-(kSlotSize + kSlotGap), 0.0f});
+  auto* hintImage = hint.GetComponent<engine::Image>();
+  hintImage->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.55f));
+  hintImage->SetRaycastTarget(false);
+  hint.SetAsFirstSibling();
+  UiKit::Label(hint, "Mark", "?", 96.0f, {kSlotSize, kSlotSize}, {0.0f, 4.0f}, engine::Color(0.17f, 0.17f, 0.23f, 0.35f));
+  return slots;
+}
+
+engine::GameObject& NumberPalette::BuildPalette(engine::GameObject& canvas, const Slots& slots) {
+  auto& palette = canvas.CreateChild(DraggableObject::kPaletteName);
+  palette.SetAnchors({0.5f, 0.0f});
+  palette.SetLocalPosition({0.0f, kPaletteY});
+  palette.SetSizeDelta({10 * kKeyPitch + 36.0f, kKeySize + 30.0f});
+  // The tray the keys stand on. No layout here: the tiles being dragged are its children too.
+  auto& tray = palette.AddComponent<engine::Image>();
+  tray.SetSprite(engine::Resources::LoadSprite("sprites/ui/button_pill"));
+  tray.SetColor(engine::Color::Hex(0x8a5a3c));
+  tray.SetRaycastTarget(false);
+  engine::Prefab tile = TileTemplate();
+  for (int digit = 0; digit <= 9; ++digit) {
+    auto& key = UiKit::Picture(palette, std::to_string(digit), "sprites/tiles/palette_key", {kKeySize, kKeySize},
+                               {(digit - 4.5f) * kKeyPitch, 0.0f}, engine::Color::Hex(0x4cb8f5));
+    UiKit::OutlinedLabel(key, "Digit", std::to_string(digit), 84.0f, {kKeySize, kKeySize}, {0.0f, 6.0f});
+    auto& drag = key.AddComponent<DraggableObject>();
+    drag.draggableObject = tile;
+    drag._Slot1 = slots[0];
+    drag._Slot2 = slots[1];
+    drag._Slot3 = slots[2];
+  }
+  return palette;
+}
+
+engine::Prefab NumberPalette::TileTemplate() {
+  return engine::Prefab([] {
+    auto tile = engine::GameObject::Create("Tile");
+    tile->SetSizeDelta({kTileSize, kTileSize});
+    tile->AddComponent<engine::BoxTrigger>().size = {kTileTouch, kTileTouch};
+    tile->AddComponent<engine::MovingBody>();
+    auto& image = tile->CreateChild("Image");
+    image.SetSizeDelta({kTileSize, kTileSize});
+    image.AddComponent<engine::Image>().SetSprite(engine::Resources::LoadSprite("sprites/tiles/tile"));
+    auto& digit = tile->CreateChild("Digit");
+    digit.SetSizeDelta({kTileSize, kTileSize});
+    auto& label = digit.AddComponent<engine::Text>();
+    label.fontSize = 96.0f;
+    label.SetColor(UiKit::kInk);
+    // Shown once it stands at the pointer.
+    tile->SetActive(false);
+    return tile;
+  });
+}
+
+}  // namespace wumblers

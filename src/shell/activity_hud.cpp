@@ -1,0 +1,126 @@
+#include "src/shell/activity_hud.h"
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
+#include "engine/core/scene.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+#include "src/shell/animation_sounds.h"
+#include "src/shell/ui_kit.h"
+#include "src/shell/ui_manager.h"
+
+namespace wumblers {
+
+namespace {
+
+constexpr engine::Vector2 kTopLeft{0.0f, 1.0f};
+constexpr engine::Vector2 kTopRight{1.0f, 1.0f};
+constexpr float kStarSize = 76.0f;
+constexpr float kStarGap = 8.0f;
+
+engine::Prefab StarTemplate(float size) {
+  return engine::Prefab([size] {
+    auto star = engine::GameObject::Create("Star");
+    star->SetSizeDelta({size, size});
+    auto& image = star->AddComponent<engine::Image>();
+    image.SetSprite(engine::Resources::LoadSprite("sprites/ui/star"));
+    image.SetRaycastTarget(false);
+    return star;
+  });
+}
+
+engine::GameObject& StarRow(engine::GameObject& parent, std::string name, float size, float gap, int count) {
+  auto& row = parent.CreateChild(std::move(name));
+  row.SetSizeDelta({count * size + (count - 1) * gap, size});
+  auto& layout = row.AddComponent<engine::HorizontalLayout>();
+  layout.spacing = {gap, 0.0f};
+  return row;
+}
+
+void IconButton(engine::GameObject& parent, std::string name, engine::Color colour, const char* icon,
+                engine::Vector2 position, std::function<void()> onClick) {
+  auto& button = UiKit::PictureButton(parent, std::move(name), "sprites/ui/button_round", {180.0f, 180.0f},
+                                      position, colour);
+  UiKit::Picture(button.gameObject(), "Icon", icon, {110.0f, 110.0f}, {0.0f, 6.0f})
+      .GetComponent<engine::Image>()
+      ->SetRaycastTarget(false);
+  button.AddListener(std::move(onClick));
+}
+
+}  // namespace
+
+engine::Button& ActivityHud::MenuButton(engine::GameObject& canvas) {
+  auto& button = UiKit::PictureButton(canvas, "MenuButton", "sprites/ui/menu_button", {150.0f, 150.0f},
+                                      {110.0f, -100.0f}, engine::Color::Hex(0x2ec4b6));
+  button.gameObject().SetAnchors(kTopLeft);
+  return button;
+}
+
+UIManager& ActivityHud::LevelBadge(engine::Scene& scene, engine::GameObject& canvas) {
+  auto& badge = UiKit::Picture(canvas, "LevelBadge", "sprites/ui/button_pill", {260.0f, 98.0f}, {340.0f, -100.0f},
+                               UiKit::kCream);
+  badge.SetAnchors(kTopLeft);
+  badge.GetComponent<engine::Image>()->SetColor(engine::Color::Hex(0xffd23f));
+  badge.GetComponent<engine::Image>()->SetRaycastTarget(false);
+  UiKit::Label(badge, "Caption", "Level", 52.0f, {160.0f, 90.0f}, {-38.0f, 4.0f});
+  engine::Text& value = UiKit::Label(badge, "Value", "", 72.0f, {80.0f, 90.0f}, {78.0f, 4.0f});
+
+  auto& manager = scene.CreateObject("UIManager").AddComponent<UIManager>();
+  manager.lvl = &value;
+  return manager;
+}
+
+AnimationSounds& ActivityHud::StarsAndMascot(engine::GameObject& canvas, engine::Vector2 position, float size,
+                                             int totalStars) {
+  auto& row = StarRow(canvas, "Stars", kStarSize, kStarGap, totalStars);
+  row.SetAnchors(kTopRight);
+  row.SetLocalPosition({-30.0f - row.sizeDelta().x / 2.0f, -90.0f});
+
+  auto& mascot = UiKit::Picture(canvas, "Mascot", "sprites/mascot/wumbler", {size, size}, position);
+  auto* image = mascot.GetComponent<engine::Image>();
+  image->preserveAspect = true;
+  image->SetRaycastTarget(false);
+  auto& animator = mascot.AddComponent<engine::Animator>();
+  animator.SetController(engine::Resources::LoadController("Animations/Mascot"));
+  mascot.AddComponent<engine::AudioSource>();
+
+  auto& sounds = mascot.AddComponent<AnimationSounds>();
+  sounds.total_stars = totalStars;
+  sounds.clips = {engine::Resources::LoadAudioClip("Wumblers/Sounds/success"),
+                  engine::Resources::LoadAudioClip("Wumblers/Sounds/star"),
+                  engine::Resources::LoadAudioClip("Wumblers/Sounds/wrong")};
+  sounds.stars = &row;
+  sounds.starPref = StarTemplate(kStarSize);
+  sounds.anim = &animator;
+  return sounds;
+}
+
+engine::GameObject& ActivityHud::WinPanel(engine::GameObject& canvas, std::function<void()> home,
+                                          std::function<void()> again) {
+  auto& panel = canvas.CreateChild("WinPanel");
+  panel.Stretch();
+  UiKit::Dim(panel, 0.45f);
+  UiKit::Picture(panel, "Confetti", "sprites/ui/confetti", {1300.0f, 910.0f}, {0.0f, 0.0f})
+      .GetComponent<engine::Image>()
+      ->SetRaycastTarget(false);
+  auto& card = UiKit::Picture(panel, "Card", "sprites/ui/panel", {880.0f, 600.0f}, {0.0f, -40.0f}, UiKit::kCream);
+  auto& banner = UiKit::Picture(panel, "Banner", "sprites/ui/banner", {720.0f, 200.0f}, {0.0f, 250.0f});
+  UiKit::OutlinedLabel(banner, "Title", "Well done!", 96.0f, {640.0f, 150.0f}, {0.0f, 14.0f});
+
+  auto& stars = StarRow(card, "Stars", 104.0f, 14.0f, kStarsPerSet);
+  stars.SetLocalPosition({0.0f, 120.0f});
+  engine::Prefab star = StarTemplate(104.0f);
+  for (int i = 0; i < kStarsPerSet; ++i) stars.AddChild(star.Build());
+
+  auto& cheer = UiKit::Picture(card, "Mascot", "sprites/mascot/wumbler_cheer", {260.0f, 260.0f}, {-220.0f, -110.0f});
+  cheer.GetComponent<engine::Image>()->preserveAspect = true;
+  IconButton(card, "Home", engine::Color::Hex(0x2ec4b6), "sprites/ui/icon_home", {80.0f, -110.0f}, std::move(home));
+  IconButton(card, "Again", engine::Color::Hex(0xff9f43), "sprites/ui/icon_replay", {290.0f, -110.0f},
+             std::move(again));
+  panel.SetActive(false);
+  return panel;
+}
+
+}  // namespace wumblers

@@ -1,0 +1,36 @@
+// What every activity scene shows around its question: the menu button and the level badge
+// (top left), the star row (top right), the mascot, and the win panel.
+#pragma once
+
+#include <functional>
+
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+
+namespace engine {
+class Button;
+class Scene;
+}  // namespace engine
+
+namespace wumblers {
+
+class AnimationSounds;
+class UIManager;
+
+class ActivityHud {
+ public:
+  static constexpr int kStarsPerSet = 5;
+
+  // The round home button in the top-left corner; the activity binds its LoadResetMenu.
+  static engine::Button& MenuButton(engine::GameObject& canvas);
+  // The "Level n" badge beside the menu button, with the scene's UIManager that fills it.
+  static UIManager& LevelBadge(engine::Scene& scene, engine::GameObject& canvas);
+  // The mascot at `position` (canvas units) carrying AnimationSounds, and the star row.
+  static AnimationSounds& StarsAndMascot(engine::GameObject& canvas, engine::Vector2 position, float size,
+                                         int totalStars);
+  // The win panel, hidden: a card with the stars, the cheering mascot and two buttons.
+  static engine::GameObject& WinPanel(engine::GameObject& canvas, std::function<void()> home,
+                                      std::function<void()> again);
+};
+
+}  // namespace wumblers

@@ -1,0 +1,29 @@
+#include "src/shell/clip_queue.h"
+
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "engine/resources/resources.h"
+
+namespace wumblers {
+
+void ClipQueue::Enqueue(const std::string& path) {
+  auto clip = engine::Resources::LoadAudioClip(path);
+  if (!clip) {
+    engine::Log::Debug("No voice clip at \"" + path + "\"");
+    return;
+  }
+  Enqueue(std::move(clip));
+}
+
+void ClipQueue::Enqueue(std::shared_ptr<engine::AudioClip> clip) {
+  if (clip) clips_.push_back(std::move(clip));
+}
+
+void ClipQueue::Step(engine::AudioSource& s) {
+  if (s.isPlaying() || clips_.empty()) return;
+  s.clip = std::move(clips_.front());
+  clips_.pop_front();
+  s.Play();
+}
+
+}  // namespace wumblers

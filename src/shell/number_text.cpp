@@ -1,0 +1,14 @@
+#include "src/shell/number_text.h"
+
+#include <stdexcept>
+
+#include "src/leveldata/level_row.h"
+
+namespace wumblers {
+
+int NumberText::Parse(const std::string& text) {
+  if (auto n = LevelRow::ParseInt(text)) return *n;
+  throw std::invalid_argument("not a whole number: \"" + text + "\"");
+}
+
+}  // namespace wumblers

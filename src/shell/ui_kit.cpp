@@ -1,0 +1,79 @@
+#include "src/shell/ui_kit.h"
+
+#include "engine/audio/audio.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+
+namespace wumblers {
+
+engine::GameObject& UiKit::Picture(engine::GameObject& parent, std::string name, const std::string& sprite,
+                                   engine::Vector2 size, engine::Vector2 position, engine::Color fallback) {
+  auto& object = parent.CreateChild(std::move(name));
+  object.SetSizeDelta(size);
+  object.SetLocalPosition(position);
+  auto& image = object.AddComponent<engine::Image>();
+  if (auto loaded = engine::Resources::LoadSprite(sprite)) {
+    image.SetSprite(loaded);
+  } else {
+    image.SetColor(fallback);
+  }
+  return object;
+}
+
+engine::Text& UiKit::Label(engine::GameObject& parent, std::string name, std::string text, float fontSize,
+                           engine::Vector2 size, engine::Vector2 position, engine::Color colour) {
+  auto& object = parent.CreateChild(std::move(name));
+  object.SetSizeDelta(size);
+  object.SetLocalPosition(position);
+  auto& label = object.AddComponent<engine::Text>();
+  label.SetText(std::move(text));
+  label.fontSize = fontSize;
+  label.bold = true;
+  label.SetColor(colour);
+  return label;
+}
+
+engine::Text& UiKit::OutlinedLabel(engine::GameObject& parent, std::string name, std::string text, float fontSize,
+                                   engine::Vector2 size, engine::Vector2 position, engine::Color colour) {
+  engine::Text& label = Label(parent, std::move(name), std::move(text), fontSize, size, position, colour);
+  label.outlineColor = kInk;
+  label.outlineWidth = fontSize / 14.0f;
+  return label;
+}
+
+engine::Button& UiKit::PictureButton(engine::GameObject& parent, std::string name, const std::string& sprite,
+                                     engine::Vector2 size, engine::Vector2 position, engine::Color tint) {
+  auto& object = Picture(parent, std::move(name), sprite, size, position, tint);
+  if (auto* image = object.GetComponent<engine::Image>(); image && image->sprite()) image->SetColor(tint);
+  object.AddComponent<engine::AudioSource>().clip = engine::Resources::LoadAudioClip(kClickSound);
+  return object.AddComponent<engine::Button>();
+}
+
+void UiKit::ClickSoundOnTap(engine::Button& button) {
+  engine::GameObject* object = &button.gameObject();
+  button.AddListener([object] {
+    if (auto* click = object->GetComponent<engine::AudioSource>()) click->Play();
+  });
+}
+
+engine::GameObject& UiKit::Background(engine::GameObject& canvas, const std::string& sprite, engine::Color fill) {
+  auto& backdrop = canvas.CreateChild("Backdrop");
+  backdrop.Stretch();
+  auto& flat = backdrop.AddComponent<engine::Image>();
+  flat.SetColor(fill);
+  flat.SetRaycastTarget(false);
+  // The art is 16:9; narrower screens crop its sides, wider ones show the fill beside it.
+  auto& picture = Picture(canvas, "Background", sprite, {1920.0f, 1080.0f}, {0.0f, 0.0f}, fill);
+  picture.GetComponent<engine::Image>()->SetRaycastTarget(false);
+  return picture;
+}
+
+engine::GameObject& UiKit::Dim(engine::GameObject& parent, float alpha) {
+  auto& dim = parent.CreateChild("Dim");
+  dim.Stretch();
+  dim.AddComponent<engine::Image>().SetColor(engine::Color(0.10f, 0.08f, 0.20f, alpha));
+  return dim;
+}
+
+}  // namespace wumblers

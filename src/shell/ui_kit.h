@@ -1,0 +1,46 @@
+// The building blocks of the app's scenes, so every screen shares one look: pictures by
+// sprite path, big bold labels, buttons with their own click sound.
+#pragma once
+
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+
+namespace engine {
+class Button;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace wumblers {
+
+class UiKit {
+ public:
+  static constexpr engine::Color kInk = engine::Color::Hex(0x2b2b3a);
+  static constexpr engine::Color kCream = engine::Color::Hex(0xfff6e6);
+  static constexpr const char* kClickSound = "Wumblers/Sounds/click";
+
+  // An image object; a missing sprite leaves a plain rectangle of `fallback`.
+  static engine::GameObject& Picture(engine::GameObject& parent, std::string name, const std::string& sprite,
+                                     engine::Vector2 size, engine::Vector2 position,
+                                     engine::Color fallback = engine::Color::clear());
+  static engine::Text& Label(engine::GameObject& parent, std::string name, std::string text, float fontSize,
+                             engine::Vector2 size, engine::Vector2 position, engine::Color colour = kInk);
+  // White text with a dark outline, for labels on coloured buttons and banners.
+  static engine::Text& OutlinedLabel(engine::GameObject& parent, std::string name, std::string text,
+                                     float fontSize, engine::Vector2 size, engine::Vector2 position,
+                                     engine::Color colour = engine::Color::white());
+  // A picture with a button and the click sound on its own audio source (played by
+  // `ClickSoundOnTap`, or by whoever the button calls).
+  static engine::Button& PictureButton(engine::GameObject& parent, std::string name, const std::string& sprite,
+                                       engine::Vector2 size, engine::Vector2 position,
+                                       engine::Color tint = engine::Color::white());
+  static void ClickSoundOnTap(engine::Button& button);
+  // A full-screen background: a flat fill behind the picture, for screens wider than it.
+  static engine::GameObject& Background(engine::GameObject& canvas, const std::string& sprite, engine::Color fill);
+  // A darkened layer over the whole screen that catches every press.
+  static engine::GameObject& Dim(engine::GameObject& parent, float alpha);
+};
+
+}  // namespace wumblers
