@@ -1,0 +1,62 @@
+// A headless harness on the app's own scene list, with the shipped and generated assets and the
+// statics of the question sets back at their start values.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/resources/resources.h"
+#include "engine/testing/harness.h"
+#include "src/activities/drills/cookie_setup.h"
+#include "src/app/scene_list.h"
+#include "src/shell/animation_sounds.h"
+#include "src/shell/game_controller.h"
+#include "src/tracing/tracing_progress.h"
+
+namespace wumblers::testing {
+
+class ShellFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Resources::ClearRoots();
+    engine::Resources::AddRoot(WUMBLERS_ASSETS_DIR);
+    engine::Resources::AddRoot(WUMBLERS_GENERATED_ASSETS_DIR);
+    SceneList::Install();
+    engine::Random::Seed(7);
+    GameController::Level = 0;
+    AnimationSounds::c_star = 0;
+    CookieSetup::quest_no = 1;
+    CookieSetup::ques_lvl = 0;
+    CookieSetup::ans = 0;
+    TracingProgress::currentShape = 0;
+  }
+
+  engine::GameObject& Get(const std::string& path) {
+    engine::GameObject* object = h_.Find(path);
+    if (!object) throw std::runtime_error("no object \"" + path + "\"");
+    return *object;
+  }
+  // Clips played on the source named `source`, in order.
+  std::vector<engine::PlayedClip> PlayedOn(const std::string& source) const {
+    std::vector<engine::PlayedClip> clips;
+    for (const auto& c : h_.playedClips())
+      if (c.source == source) clips.push_back(c);
+    return clips;
+  }
+  bool Played(const std::string& clipPath) const {
+    for (const auto& c : h_.playedClips())
+      if (c.clip == clipPath) return true;
+    return false;
+  }
+  void StepUntilScene(const std::string& name, double seconds = 5.0) {
+    ASSERT_TRUE(h_.StepUntil([&] { return engine::SceneManager::ActiveSceneName() == name; }, seconds))
+        << "still in " << engine::SceneManager::ActiveSceneName();
+  }
+
+  engine::testing::Harness h_;
+};
+
+}  // namespace wumblers::testing
