@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 #include "engine/audio/audio.h"
@@ -69,6 +70,14 @@ Platform::~Platform() {
 }
 
 void Platform::CreateWindowAndRenderer(const PlatformOptions& options) {
+  // Without a display SDL falls back to an invisible off-screen "window"; nobody would see
+  // the app, so that counts as no display unless SDL_VIDEODRIVER asked for it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  bool invisible = driver && (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy");
+  if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
+    SDL_SetError("no display found");
+    Fail("No window");
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
