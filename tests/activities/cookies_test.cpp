@@ -1,0 +1,192 @@
+// Cookies: the question set from the menu to the win panel, its timings, and the ways out.
+#include <gtest/gtest.h>
+
+#include "engine/anim/animator.h"
+#include "src/shell/voice_paths.h"
+#include "tests/activities/cookies_fixture.h"
+
+namespace wumblers {
+namespace {
+
+class CookiesTest : public testing::CookiesFixture {};
+
+TEST_F(CookiesTest, AWholeSetAtLevelOneFromTheMenuToTheWinPanel) {
+  h_.Load("Menu");
+  h_.Step();
+  h_.Tap(Get("Canvas/Activities/Cookies"));
+  StepUntilScene("Cookies");
+  h_.Step();  // the controller starts and builds the first question
+  for (int question = 1; question <= CookieSetup::kQuestions; ++question) {
+    SCOPED_TRACE(Question());
+    EXPECT_EQ(CookieSetup::quest_no, question);
+    WaitForTheSecondGroup();
+    ASSERT_EQ(CookieSetup::ans, Worked());
+    Answer(Worked());
+    double answered = engine::Time::time();
+    EXPECT_TRUE(ResultShown());
+    EXPECT_EQ(TextOf("Canvas/QuestionCard/Result/Answer"), std::to_string(Worked()));
+    EXPECT_EQ(CookieSetup::quest_no, question + 1) << "raised at once by wait";
+
+    h_.StepUntil([&] { return engine::Time::time() >= answered + CookieSetup::kBeforeNextQuestion - 0.05; });
+    EXPECT_EQ(AnimationSounds::c_star, question - 1);
+    EXPECT_TRUE(ResultShown());
+    h_.StepSeconds(0.1);
+    EXPECT_EQ(AnimationSounds::c_star, question) << "the star 2 s after the answer";
+    EXPECT_EQ(LitStars(), FirstLit(question));
+    EXPECT_FALSE(ResultShown()) << "the next question 2 s after";
+    EXPECT_EQ(CookieCount(), 0);
+  }
+  EXPECT_TRUE(Get("Canvas/WinPanel").activeSelf());
+  EXPECT_EQ(CookieSetup::quest_no, 6);
+  EXPECT_TRUE(Played("Wumblers/Sounds/win"));
+  h_.StepSeconds(5.0);
+  EXPECT_EQ(CookieCount(), 0) << "no sixth question";
+}
+
+TEST_F(CookiesTest, AnAdditionCountsOutBothGroups) {
+  Enter(1, Rows{{"3", "+", "2"}});
+  double start = engine::Time::time() - engine::testing::Harness::kStep;
+  auto at = [&](double t) { h_.StepUntil([&] { return engine::Time::time() >= start + t; }); };
+  at(0.35);
+  EXPECT_EQ(CookieCount(), 0);
+  at(0.45);
+  EXPECT_EQ(CookieCount(), 1);
+  at(1.05);
+  EXPECT_EQ(CookieCount(), 2);
+  at(1.65);
+  EXPECT_EQ(CookieCount(), 3);
+  at(4.5);
+  EXPECT_EQ(CookieCount(), 5);
+  EXPECT_EQ(CookieSetup::ans, 5);
+
+  auto voice = PlayedOn("Voice");
+  ASSERT_EQ(voice.size(), 3u);
+  EXPECT_EQ(voice[0].clip, VoicePaths::AdultNumber(3));
+  EXPECT_NEAR(voice[0].time - start, 1.8, 0.05) << "the number after its group";
+  EXPECT_EQ(voice[1].clip, VoicePaths::Plus());
+  EXPECT_GE(voice[1].time - start, 2.3 - 0.01);
+  EXPECT_EQ(voice[2].clip, VoicePaths::AdultNumber(2));
+  EXPECT_GE(voice[2].time - start, 2.3 + 1.2 - 0.01);
+}
+
+TEST_F(CookiesTest, ATakeAwayTurnsTheLastCookiesIntoEmptyPlaces) {
+  Enter(1, Rows{{"5", "-", "2"}});
+  h_.StepSeconds(3.0 + 0.5 + 0.45);
+  EXPECT_EQ(CookieSetup::ans, 3);
+  EXPECT_EQ(CookieCount("sprites/cookies/cookie_missing"), 1);
+  auto last = Plate().GetChild(4).GetComponent<engine::Image>()->sprite();
+  EXPECT_EQ(last->name, "sprites/cookies/cookie_missing") << "the fifth goes first";
+  h_.StepSeconds(0.6);
+  EXPECT_EQ(CookieCount(), 3);
+  EXPECT_EQ(CookieCount("sprites/cookies/cookie_missing"), 2);
+  h_.StepSeconds(1.0);
+  auto voice = PlayedOn("Voice");
+  ASSERT_EQ(voice.size(), 3u);
+  EXPECT_EQ(voice[0].clip, VoicePaths::AdultNumber(5));
+  EXPECT_EQ(voice[1].clip, VoicePaths::Minus());
+  EXPECT_EQ(voice[2].clip, VoicePaths::AdultNumber(2));
+}
+
+TEST_F(CookiesTest, AtLevelThreeTheSetUsesRowsTenToFourteen) {
+  Enter(3, NumberedRows());
+  EXPECT_EQ(CookieSetup::ques_lvl, 10);
+  EXPECT_EQ(Question(), "3+0");
+  EXPECT_EQ(TextOf("Canvas/LevelBadge/Value"), "3");
+  for (int n = 2; n <= 5; ++n) {
+    WaitForTheSecondGroup();
+    Answer(Worked());
+    h_.StepSeconds(CookieSetup::kBeforeNextQuestion + 0.05);
+    EXPECT_EQ(Question(), "3+" + std::to_string(n - 1));
+  }
+}
+
+TEST_F(CookiesTest, AWrongAnswerPlaysTheLoseReactionAndTheQuestionStays) {
+  Enter(1, Rows{{"2", "+", "1"}});
+  WaitForTheSecondGroup();
+  Answer(4);
+  auto* mascot = engine::FindObjectOfType<AnimationSounds>();
+  h_.Step();
+  EXPECT_EQ(mascot->anim->currentState(), "Lose");
+  EXPECT_TRUE(Played("Wumblers/Sounds/wrong"));
+  EXPECT_EQ(CookieSetup::quest_no, 1);
+  EXPECT_FALSE(ResultShown());
+  h_.StepSeconds(0.1);
+  EXPECT_FALSE(Slot(1).activeSelf()) << "emptied and hidden after the verdict";
+  h_.StepSeconds(3.0);
+  EXPECT_EQ(Question(), "2+1");
+  Answer(3);
+  EXPECT_TRUE(ResultShown());
+  EXPECT_EQ(CookieSetup::quest_no, 2);
+}
+
+TEST_F(CookiesTest, LeavingByTheMenuButtonStartsTheSetOver) {
+  Enter(1, NumberedRows());
+  for (int n = 1; n <= 3; ++n) {
+    WaitForTheSecondGroup();
+    Answer(Worked());
+    h_.StepSeconds(CookieSetup::kBeforeNextQuestion + 0.05);
+  }
+  ASSERT_EQ(CookieSetup::quest_no, 4);
+  ASSERT_EQ(AnimationSounds::c_star, 3);
+  h_.Tap(Get("Canvas/MenuButton"));
+  StepUntilScene("Menu");
+  EXPECT_EQ(CookieSetup::quest_no, 1);
+  EXPECT_EQ(AnimationSounds::c_star, 0);
+  Enter(1, NumberedRows());
+  EXPECT_EQ(Question(), "1+0");
+  EXPECT_EQ(LitStars(), FirstLit(0));
+}
+
+TEST_F(CookiesTest, LeavingByTheBackKeyResumesAtTheNextQuestion) {
+  Enter(1, NumberedRows());
+  for (int n = 1; n <= 3; ++n) {
+    WaitForTheSecondGroup();
+    Answer(Worked());
+    h_.StepSeconds(CookieSetup::kBeforeNextQuestion + 0.05);
+  }
+  h_.BackKey();
+  StepUntilScene("Menu");
+  h_.Tap(Get("Canvas/Activities/Cookies"));
+  StepUntilScene("Cookies");
+  h_.Step();
+  EXPECT_EQ(CookieSetup::quest_no, 4);
+  const auto& row = engine::FindObjectOfType<CookieSetup>()->query.at(3);
+  EXPECT_EQ(Question(), std::get<0>(row) + std::get<1>(row) + std::get<2>(row))
+      << "row 3, the fourth question of level 1";
+  EXPECT_EQ(LitStars(), FirstLit(3));
+}
+
+TEST_F(CookiesTest, AfterABackKeyAnotherLevelChangesTheRowsButNotTheQuestion) {
+  Enter(1, NumberedRows());
+  WaitForTheSecondGroup();
+  Answer(Worked());
+  h_.StepSeconds(CookieSetup::kBeforeNextQuestion + 0.05);
+  h_.BackKey();
+  StepUntilScene("Menu");
+  Enter(2, NumberedRows());
+  EXPECT_EQ(CookieSetup::quest_no, 2);
+  EXPECT_EQ(Question(), "2+1");
+}
+
+TEST_F(CookiesTest, TheWinPanelLeadsBackToTheMenuOrPlaysAgain) {
+  for (const char* button : {"Home", "Again"}) {
+    SCOPED_TRACE(button);
+    CookieSetup::quest_no = 5;
+    AnimationSounds::c_star = 4;
+    Enter(1, NumberedRows());
+    WaitForTheSecondGroup();
+    Answer(Worked());
+    h_.StepSeconds(CookieSetup::kBeforeNextQuestion + 0.05);
+    ASSERT_TRUE(Get("Canvas/WinPanel").activeSelf());
+    std::size_t loads = engine::SceneManager::loadHistory().size();
+    h_.Tap(Get(std::string("Canvas/WinPanel/Card/") + button));
+    h_.Step();
+    ASSERT_EQ(engine::SceneManager::loadHistory().size(), loads + 1);
+    EXPECT_EQ(engine::SceneManager::loadHistory().back(), button == std::string("Home") ? "Menu" : "Cookies");
+    EXPECT_EQ(CookieSetup::quest_no, 1);
+    EXPECT_EQ(AnimationSounds::c_star, 0);
+  }
+}
+
+}  // namespace
+}  // namespace wumblers
