@@ -7,7 +7,7 @@
 namespace engine {
 namespace {
 
-constexpr double kEpsilon = 1e-9;  // so that whole frames reach a pause despite rounding
+constexpr double kEpsilon = 1e-6;  // so that whole frames reach a pause despite rounding (pauses are float seconds)
 RoutineState* activeRoutine = nullptr;  // whose code runs now
 
 Routine::Pause MakePause(Routine::Pause::Kind kind, double until = 0.0) {
