@@ -88,6 +88,27 @@ void ForEachRead(const std::function<void(int)>& check) {
   }
 }
 
+using RowCheck = std::function<void(int level, std::size_t r, const std::string& where)>;
+
+// Walks the rows that levels 1 to 5 reach, `perLevel` rows a level from the top of the file,
+// in the order the activity asks for them. A row past the end of the `rowCount` read is
+// reported missing; every other row goes to `check`. `levelDone`, if given, runs after the
+// last row of each level, for what a level as a whole must show.
+void ForEachReachedRow(Findings& findings, int seed, std::size_t rowCount, int perLevel,
+                       const RowCheck& check, const std::function<void(int level)>& levelDone = nullptr) {
+  for (int level = 1; level <= kLevels; ++level) {
+    for (int n = 1; n <= perLevel; ++n) {
+      const std::size_t r = static_cast<std::size_t>(perLevel * level - perLevel + n - 1);
+      const std::string where = Where(seed, level, r);
+      if (r >= rowCount)
+        findings.Expect(false, where, "missing");
+      else
+        check(level, r, where);
+    }
+    if (levelDone) levelDone(level);
+  }
+}
+
 std::vector<std::string> ShippedFiles() {
   return {"Cookies",    "Counting",   "QuickFacts", "QuickAdd",       "QuickSubtract", "QuickMultiply",
           "MultiDigit", "TrainOrder", "FroggyHop",  "MissingNumbers", "FairBalance",   "Compare"};
@@ -111,29 +132,22 @@ TEST(LevelFiles, CookiesStayOnThePlate) {
   ForEachRead([&](int seed) {
     std::vector<ReadData::Row3> rows;
     ReadData::ReadCookieFile(text, rows);
-    for (int level = 1; level <= kLevels; ++level) {
-      for (int n = 1; n <= 5; ++n) {
-        std::size_t r = static_cast<std::size_t>(5 * level - 5 + n - 1);
-        const std::string where = Where(seed, level, r);
-        if (r >= rows.size()) {
-          findings.Expect(false, where, "missing");
-          continue;
-        }
-        const auto& [firstText, op, secondText] = rows[r];
-        std::optional<int> first = Number(firstText);
-        std::optional<int> second = Number(secondText);
-        findings.Expect(first && second, where, "numbers " + firstText + ", " + secondText);
-        findings.Expect(op == "+" || op == "-", where, "operator " + op);
-        if (!first || !second) continue;
-        findings.Expect(*first >= 1 && *second >= 1, where, "a group without cookies");
-        int onPlate = op == "+" ? *first + *second : *first;
-        int result = op == "+" ? *first + *second : *first - *second;
-        findings.Expect(onPlate <= 20, where, "more than 20 cookies on the plate");
-        findings.Expect(result >= 1 && result <= maxResult[level - 1], where,
-                        "result " + std::to_string(result));
-        findings.Expect(level > 1 || op == "+", where, "level 1 only adds");
-      }
-    }
+    ForEachReachedRow(findings, seed, rows.size(), 5,
+                      [&](int level, std::size_t r, const std::string& where) {
+                        const auto& [firstText, op, secondText] = rows[r];
+                        std::optional<int> first = Number(firstText);
+                        std::optional<int> second = Number(secondText);
+                        findings.Expect(first && second, where, "numbers " + firstText + ", " + secondText);
+                        findings.Expect(op == "+" || op == "-", where, "operator " + op);
+                        if (!first || !second) return;
+                        findings.Expect(*first >= 1 && *second >= 1, where, "a group without cookies");
+                        int onPlate = op == "+" ? *first + *second : *first;
+                        int result = op == "+" ? *first + *second : *first - *second;
+                        findings.Expect(onPlate <= 20, where, "more than 20 cookies on the plate");
+                        findings.Expect(result >= 1 && result <= maxResult[level - 1], where,
+                                        "result " + std::to_string(result));
+                        findings.Expect(level > 1 || op == "+", where, "level 1 only adds");
+                      });
   });
   EXPECT_TRUE(findings.empty()) << findings.Report();
 }
@@ -164,32 +178,29 @@ TEST(LevelFiles, CountingFitsTheLayouts) {
   ForEachRead([&](int seed) {
     std::vector<ReadData::Row3> rows;
     ReadData::ReadCountFile(text, rows);
-    for (int level = 1; level <= kLevels; ++level) {
-      bool hundredAndTen = false;
-      for (int n = 1; n <= 10; ++n) {
-        std::size_t r = static_cast<std::size_t>(10 * level - 10 + n - 1);
-        const std::string where = Where(seed, level, r);
-        if (r >= rows.size()) {
-          findings.Expect(false, where, "missing");
-          continue;
-        }
-        const auto& [one, two, three] = rows[r];
-        // The activity adds the second count when the third is empty, else all three.
-        std::optional<int> a = Number(one);
-        std::optional<int> b = two.empty() && three.empty() ? 0 : Number(two);
-        std::optional<int> c = three.empty() ? 0 : Number(three);
-        findings.Expect(a && b && c, where, "counts " + one + ", " + two + ", " + three);
-        if (!a || !b || !c) continue;
-        findings.Expect(*a >= 0 && *b >= 0 && *c >= 0, where, "a negative count");
-        int total = *a + *b + *c;
-        findings.Expect(total >= band[level - 1].first && total <= band[level - 1].second, where,
-                        "total " + std::to_string(total));
-        findings.Expect(CountingCells(total) <= CountingCapacity(total), where,
-                        "too many groups for the grid");
-        if (total >= 100 && (total - 10) % 100 == 0) hundredAndTen = true;
-      }
-      findings.Expect(level < 4 || hundredAndTen, Where(seed, level, 0), "no hundreds-and-ten case");
-    }
+    bool hundredAndTen = false;  // met in the level being walked
+    ForEachReachedRow(
+        findings, seed, rows.size(), 10,
+        [&](int level, std::size_t r, const std::string& where) {
+          const auto& [one, two, three] = rows[r];
+          // The activity adds the second count when the third is empty, else all three.
+          std::optional<int> a = Number(one);
+          std::optional<int> b = two.empty() && three.empty() ? 0 : Number(two);
+          std::optional<int> c = three.empty() ? 0 : Number(three);
+          findings.Expect(a && b && c, where, "counts " + one + ", " + two + ", " + three);
+          if (!a || !b || !c) return;
+          findings.Expect(*a >= 0 && *b >= 0 && *c >= 0, where, "a negative count");
+          int total = *a + *b + *c;
+          findings.Expect(total >= band[level - 1].first && total <= band[level - 1].second, where,
+                          "total " + std::to_string(total));
+          findings.Expect(CountingCells(total) <= CountingCapacity(total), where,
+                          "too many groups for the grid");
+          if (total >= 100 && (total - 10) % 100 == 0) hundredAndTen = true;
+        },
+        [&](int level) {
+          findings.Expect(level < 4 || hundredAndTen, Where(seed, level, 0), "no hundreds-and-ten case");
+          hundredAndTen = false;
+        });
   });
   EXPECT_TRUE(findings.empty()) << findings.Report();
 }
@@ -217,22 +228,16 @@ TEST(LevelFiles, QuickFactsAnswersFitTheSlots) {
     ForEachRead([&](int seed) {
       std::vector<ReadData::Row3> rows;
       ReadData::ReadCSVFile(text, rows, file.name);
-      for (int level = 1; level <= kLevels; ++level) {
-        for (int screen = 1; screen <= 2; ++screen) {
-          for (int i = 0; i < 6; ++i) {
-            std::size_t r = static_cast<std::size_t>(6 * (2 * level - 2 + screen - 1) + i);
-            const std::string where = Where(seed, level, r);
-            if (r >= rows.size()) {
-              findings.Expect(false, where, "missing");
-              continue;
-            }
+      // Two screens of six questions a level, the screens one after the other.
+      ForEachReachedRow(
+          findings, seed, rows.size(), 2 * 6, [&](int level, std::size_t r, const std::string& where) {
             const std::string& question = std::get<2>(rows[r]);
             char op = ReadData::OperatorSeparate(question);
             findings.Expect(op != '\0' && file.operators.find(op) != std::string::npos, where,
                             "operator of " + question);
             std::optional<int> answer = Evaluate(question);
             findings.Expect(answer.has_value(), where, "question " + question);
-            if (!answer || op == '\0') continue;
+            if (!answer || op == '\0') return;
             std::size_t at = question.find(op);
             int a = *Number(question.substr(0, at));
             int b = *Number(question.substr(at + 1));
@@ -241,9 +246,7 @@ TEST(LevelFiles, QuickFactsAnswersFitTheSlots) {
                             question + " = " + std::to_string(*answer));
             if (op == 'x')
               findings.Expect(a <= file.maxFactor && b <= file.maxFactor, where, "factor in " + question);
-          }
-        }
-      }
+          });
     });
     EXPECT_TRUE(findings.empty()) << findings.Report();
   }
@@ -263,25 +266,17 @@ TEST(LevelFiles, MultiDigitAnswersFitFourDigits) {
   ForEachRead([&](int seed) {
     std::vector<ReadData::Row3> rows;
     ReadData::ReadMultiDigitFile(text, rows);
-    for (int level = 1; level <= kLevels; ++level) {
-      for (int n = 0; n < 5; ++n) {
-        std::size_t r = static_cast<std::size_t>(5 * level - 5 + n);
-        const std::string where = Where(seed, level, r);
-        if (r >= rows.size()) {
-          findings.Expect(false, where, "missing");
-          continue;
-        }
-        const auto& [firstText, secondText, op] = rows[r];
-        std::optional<int> first = Digits(firstText, 3);
-        std::optional<int> second = Digits(secondText, 3);
-        findings.Expect(first && second, where, "numbers " + firstText + ", " + secondText);
-        findings.Expect(op == "+" || op == "-", where, "operator " + op);
-        if (!first || !second) continue;
-        findings.Expect(*first >= 10, where, "first number " + firstText);
-        int answer = op == "+" ? *first + *second : *first - *second;
-        findings.Expect(answer >= 0 && answer <= 9999, where, "answer " + std::to_string(answer));
-      }
-    }
+    ForEachReachedRow(findings, seed, rows.size(), 5, [&](int, std::size_t r, const std::string& where) {
+      const auto& [firstText, secondText, op] = rows[r];
+      std::optional<int> first = Digits(firstText, 3);
+      std::optional<int> second = Digits(secondText, 3);
+      findings.Expect(first && second, where, "numbers " + firstText + ", " + secondText);
+      findings.Expect(op == "+" || op == "-", where, "operator " + op);
+      if (!first || !second) return;
+      findings.Expect(*first >= 10, where, "first number " + firstText);
+      int answer = op == "+" ? *first + *second : *first - *second;
+      findings.Expect(answer >= 0 && answer <= 9999, where, "answer " + std::to_string(answer));
+    });
   });
   EXPECT_TRUE(findings.empty()) << findings.Report();
 }
@@ -294,37 +289,30 @@ TEST(LevelFiles, TrainOrderTilesAreDistinct) {
   ForEachRead([&](int seed) {
     std::vector<ReadData::Row4> rows;
     ReadData::ReadCircusTrainFile(text, rows);
-    for (int level = 1; level <= kLevels; ++level) {
-      for (int n = 1; n <= 6; ++n) {
-        std::size_t r = static_cast<std::size_t>(6 * level - 6 + n - 1);
-        const std::string where = Where(seed, level, r);
-        if (r >= rows.size()) {
-          findings.Expect(false, where, "missing");
-          continue;
-        }
-        if (level == 1) continue;  // level 1 orders shapes and reads no numbers
-        const auto& [stepText, startText, lowText, highText] = rows[r];
-        std::optional<int> step = Number(stepText), start = Number(startText);
-        std::optional<int> low = Number(lowText), high = Number(highText);
-        findings.Expect(step && start && low && high, where, "numbers");
-        if (!step || !start || !low || !high) continue;
-        std::vector<int> tiles;
-        if (level == 2) {
-          // The multipliers run on from the start and wrap round to the lowest.
-          for (int m = *start, k = 0; k < 4; ++k, ++m) {
-            if (m > *high) m = *low;
-            tiles.push_back(m * *step);
+    ForEachReachedRow(
+        findings, seed, rows.size(), 6, [&](int level, std::size_t r, const std::string& where) {
+          if (level == 1) return;  // level 1 orders shapes and reads no numbers
+          const auto& [stepText, startText, lowText, highText] = rows[r];
+          std::optional<int> step = Number(stepText), start = Number(startText);
+          std::optional<int> low = Number(lowText), high = Number(highText);
+          findings.Expect(step && start && low && high, where, "numbers");
+          if (!step || !start || !low || !high) return;
+          std::vector<int> tiles;
+          if (level == 2) {
+            // The multipliers run on from the start and wrap round to the lowest.
+            for (int m = *start, k = 0; k < 4; ++k, ++m) {
+              if (m > *high) m = *low;
+              tiles.push_back(m * *step);
+            }
+          } else if (*step != 0) {
+            ReadData::rand_MultiplOf(*low, *high, *step, tiles);
           }
-        } else if (*step != 0) {
-          ReadData::rand_MultiplOf(*low, *high, *step, tiles);
-        }
-        std::set<int> distinct(tiles.begin(), tiles.end());
-        findings.Expect(distinct.size() == tiles.size() && tiles.size() >= (level == 2 ? 4u : 5u), where,
-                        std::to_string(tiles.size()) + " different numbers");
-        for (int tile : tiles)
-          findings.Expect(tile >= 1 && tile <= 200, where, "tile " + std::to_string(tile));
-      }
-    }
+          std::set<int> distinct(tiles.begin(), tiles.end());
+          findings.Expect(distinct.size() == tiles.size() && tiles.size() >= (level == 2 ? 4u : 5u), where,
+                          std::to_string(tiles.size()) + " different numbers");
+          for (int tile : tiles)
+            findings.Expect(tile >= 1 && tile <= 200, where, "tile " + std::to_string(tile));
+        });
   });
   EXPECT_TRUE(findings.empty()) << findings.Report();
 }
@@ -337,22 +325,14 @@ TEST(LevelFiles, FroggyHopProductsCanBeSpoken) {
   ForEachRead([&](int seed) {
     std::vector<ReadData::Row2> rows;
     ReadData::ReadHopFile(text, rows);
-    for (int level = 1; level <= kLevels; ++level) {
-      for (int n = 1; n <= 10; ++n) {
-        std::size_t r = static_cast<std::size_t>(10 * level - 10 + n - 1);
-        const std::string where = Where(seed, level, r);
-        if (r >= rows.size()) {
-          findings.Expect(false, where, "missing");
-          continue;
-        }
-        std::optional<int> a = Number(std::get<0>(rows[r]));
-        std::optional<int> b = Number(std::get<1>(rows[r]));
-        findings.Expect(a && b, where, "factors");
-        if (!a || !b) continue;
-        findings.Expect(*a >= 1 && *b >= 1 && *a * *b <= 200, where,
-                        std::to_string(*a) + "x" + std::to_string(*b));
-      }
-    }
+    ForEachReachedRow(findings, seed, rows.size(), 10, [&](int, std::size_t r, const std::string& where) {
+      std::optional<int> a = Number(std::get<0>(rows[r]));
+      std::optional<int> b = Number(std::get<1>(rows[r]));
+      findings.Expect(a && b, where, "factors");
+      if (!a || !b) return;
+      findings.Expect(*a >= 1 && *b >= 1 && *a * *b <= 200, where,
+                      std::to_string(*a) + "x" + std::to_string(*b));
+    });
   });
   EXPECT_TRUE(findings.empty()) << findings.Report();
 }
@@ -365,35 +345,27 @@ TEST(LevelFiles, MissingNumbersHaveOneGapInACountingSequence) {
   ForEachRead([&](int seed) {
     std::vector<ReadData::Row5> rows;
     ReadData::ReadTSVFile(text, rows);
-    for (int level = 1; level <= kLevels; ++level) {
-      for (int n = 1; n <= 5; ++n) {
-        std::size_t r = static_cast<std::size_t>(5 * level + n - 6);
-        const std::string where = Where(seed, level, r);
-        if (r >= rows.size()) {
-          findings.Expect(false, where, "missing");
-          continue;
-        }
-        const auto& [b1, b2, b3, b4, missing] = rows[r];
-        std::array<std::string, 4> boxes = {b1, b2, b3, b4};
-        int gaps = 0;
-        for (const std::string& box : boxes) gaps += box == "?" ? 1 : 0;
-        findings.Expect(gaps == 1, where, std::to_string(gaps) + " boxes with \"?\"");
-        std::optional<int> answer = Digits(missing, 3);
-        findings.Expect(answer.has_value(), where, "missing number " + missing);
-        if (gaps != 1 || !answer) continue;
-        std::vector<int> values;
-        for (const std::string& box : boxes) {
-          std::optional<int> v = box == "?" ? answer : Digits(box, 3);
-          findings.Expect(v.has_value(), where, "box " + box);
-          if (v) values.push_back(*v);
-        }
-        if (values.size() != 4) continue;
-        int step = values[1] - values[0];
-        bool even = values[2] - values[1] == step && values[3] - values[2] == step;
-        findings.Expect(even && std::set<int>{1, 2, 5, 10}.count(std::abs(step)), where,
-                        "not counting on or back by 1, 2, 5 or 10");
+    ForEachReachedRow(findings, seed, rows.size(), 5, [&](int, std::size_t r, const std::string& where) {
+      const auto& [b1, b2, b3, b4, missing] = rows[r];
+      std::array<std::string, 4> boxes = {b1, b2, b3, b4};
+      int gaps = 0;
+      for (const std::string& box : boxes) gaps += box == "?" ? 1 : 0;
+      findings.Expect(gaps == 1, where, std::to_string(gaps) + " boxes with \"?\"");
+      std::optional<int> answer = Digits(missing, 3);
+      findings.Expect(answer.has_value(), where, "missing number " + missing);
+      if (gaps != 1 || !answer) return;
+      std::vector<int> values;
+      for (const std::string& box : boxes) {
+        std::optional<int> v = box == "?" ? answer : Digits(box, 3);
+        findings.Expect(v.has_value(), where, "box " + box);
+        if (v) values.push_back(*v);
       }
-    }
+      if (values.size() != 4) return;
+      int step = values[1] - values[0];
+      bool even = values[2] - values[1] == step && values[3] - values[2] == step;
+      findings.Expect(even && std::set<int>{1, 2, 5, 10}.count(std::abs(step)), where,
+                      "not counting on or back by 1, 2, 5 or 10");
+    });
   });
   EXPECT_TRUE(findings.empty()) << findings.Report();
 }
@@ -463,33 +435,25 @@ TEST(LevelFiles, FairBalanceRowsCanBeLevelled) {
     std::vector<std::tuple<std::string>> com;
     std::vector<ReadData::Row6> pans, tray;
     ReadData::ReadBalanceFile(text, com, pans, tray);
-    for (int level = 1; level <= kLevels; ++level) {
-      for (int n = 1; n <= 10; ++n) {
-        std::size_t r = static_cast<std::size_t>(10 * level - 10 + n - 1);
-        const std::string where = Where(seed, level, r);
-        if (r >= pans.size()) {
-          findings.Expect(false, where, "missing");
-          continue;
-        }
-        bool gap = false;
-        for (int i = 0; i < 6; ++i) {
-          const std::string& mark = pans[r][static_cast<std::size_t>(i)];
-          bool operatorMark = i == 1 || i == 4;
-          gap = gap || IsGap(mark);
-          findings.Expect(IsGap(mark) || (operatorMark ? IsOperator(mark) : Digits(mark, 3).has_value()),
-                          where, "mark " + std::to_string(i + 1) + " \"" + mark + "\"");
-        }
-        for (const std::string& tile : tray[r]) {
-          findings.Expect(IsGap(tile) || IsOperator(tile) || Digits(tile, 3).has_value(), where,
-                          "tray tile \"" + tile + "\"");
-        }
-        // With every mark given the scale is weighed before the child does anything.
-        findings.Expect(gap, where, "no mark left to fill");
-        bool movable = std::get<0>(com[r]) == "True";
-        movableRows = movableRows || movable;
-        findings.Expect(BalanceSolver(pans[r], tray[r], movable).Solvable(), where, "cannot be levelled");
+    ForEachReachedRow(findings, seed, pans.size(), 10, [&](int, std::size_t r, const std::string& where) {
+      bool gap = false;
+      for (int i = 0; i < 6; ++i) {
+        const std::string& mark = pans[r][static_cast<std::size_t>(i)];
+        bool operatorMark = i == 1 || i == 4;
+        gap = gap || IsGap(mark);
+        findings.Expect(IsGap(mark) || (operatorMark ? IsOperator(mark) : Digits(mark, 3).has_value()), where,
+                        "mark " + std::to_string(i + 1) + " \"" + mark + "\"");
       }
-    }
+      for (const std::string& tile : tray[r]) {
+        findings.Expect(IsGap(tile) || IsOperator(tile) || Digits(tile, 3).has_value(), where,
+                        "tray tile \"" + tile + "\"");
+      }
+      // With every mark given the scale is weighed before the child does anything.
+      findings.Expect(gap, where, "no mark left to fill");
+      bool movable = std::get<0>(com[r]) == "True";
+      movableRows = movableRows || movable;
+      findings.Expect(BalanceSolver(pans[r], tray[r], movable).Solvable(), where, "cannot be levelled");
+    });
   });
   EXPECT_TRUE(movableRows) << "no row lets the pans' tiles move";
   EXPECT_TRUE(findings.empty()) << findings.Report();
@@ -505,32 +469,25 @@ TEST(LevelFiles, CompareShowsPicturesThenExpressions) {
   ForEachRead([&](int seed) {
     std::vector<ReadData::Row4> rows;
     ReadData::ReadFeedingFile(text, rows);
-    for (int level = 1; level <= kLevels; ++level) {
-      for (int n = 1; n <= 5; ++n) {
-        std::size_t r = static_cast<std::size_t>(5 * level - 5 + n - 1);
-        const std::string where = Where(seed, level, r);
-        if (r >= rows.size()) {
-          findings.Expect(false, where, "missing");
-          continue;
-        }
-        const auto& [note, left, kind, right] = rows[r];
-        std::optional<int> a, b;
-        if (level <= 3) {
-          // Pictures: the group holds at most ten places.
-          a = Digits(left, 2);
-          b = Digits(right, 3);
-          bool pictures = kind == "object";
-          pictureKinds.insert(pictures);
-          findings.Expect(a && *a >= 1 && *a <= 10, where, "left count " + left);
-          findings.Expect(b && (!pictures || (*b >= 1 && *b <= 10)), where, "right count " + right);
-        } else {
-          a = Evaluate(left);
-          b = Evaluate(right);
-          findings.Expect(a && b && *a >= 0 && *b >= 0, where, left + " and " + right);
-        }
-        if (a && b) answers[level].insert((*a > *b) - (*a < *b));
-      }
-    }
+    ForEachReachedRow(
+        findings, seed, rows.size(), 5, [&](int level, std::size_t r, const std::string& where) {
+          const auto& [note, left, kind, right] = rows[r];
+          std::optional<int> a, b;
+          if (level <= 3) {
+            // Pictures: the group holds at most ten places.
+            a = Digits(left, 2);
+            b = Digits(right, 3);
+            bool pictures = kind == "object";
+            pictureKinds.insert(pictures);
+            findings.Expect(a && *a >= 1 && *a <= 10, where, "left count " + left);
+            findings.Expect(b && (!pictures || (*b >= 1 && *b <= 10)), where, "right count " + right);
+          } else {
+            a = Evaluate(left);
+            b = Evaluate(right);
+            findings.Expect(a && b && *a >= 0 && *b >= 0, where, left + " and " + right);
+          }
+          if (a && b) answers[level].insert((*a > *b) - (*a < *b));
+        });
   });
   for (int level = 1; level <= kLevels; ++level) {
     EXPECT_EQ(answers[level], (std::set<int>{-1, 0, 1})) << "answers met at level " << level;

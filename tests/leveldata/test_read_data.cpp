@@ -37,6 +37,12 @@ std::vector<Row3> Cookies(const std::string& text) {
   return rows;
 }
 
+std::vector<Row3> Counting(const std::string& text) {
+  std::vector<Row3> rows;
+  ReadData::ReadCountFile(text, rows);
+  return rows;
+}
+
 std::vector<Row3> Drills(const std::string& text, const std::string& scene = "QuickFacts") {
   std::vector<Row3> rows;
   ReadData::ReadCSVFile(text, rows, scene);
@@ -46,6 +52,18 @@ std::vector<Row3> Drills(const std::string& text, const std::string& scene = "Qu
 std::vector<Row3> MultiDigit(const std::string& text) {
   std::vector<Row3> rows;
   ReadData::ReadMultiDigitFile(text, rows);
+  return rows;
+}
+
+std::vector<Row4> Train(const std::string& text) {
+  std::vector<Row4> rows;
+  ReadData::ReadCircusTrainFile(text, rows);
+  return rows;
+}
+
+std::vector<Row2> Hop(const std::string& text) {
+  std::vector<Row2> rows;
+  ReadData::ReadHopFile(text, rows);
   return rows;
 }
 
@@ -161,45 +179,15 @@ TEST_F(ReadDataTest, DrawsCoverTheirIntervalsAndNothingElse) {
        Interval(1, 3)},
       {"cookie second of 9-1~9", [] { return std::stoi(std::get<2>(Cookies("0,0,9-1~9\n")[0])); },
        Interval(1, 8)},
-      {"count 3~7",
-       [] {
-         std::vector<Row3> rows;
-         ReadData::ReadCountFile("a,b,3~7,,\n", rows);
-         return std::stoi(std::get<0>(rows[0]));
-       },
-       Interval(3, 7)},
+      {"count 3~7", [] { return std::stoi(std::get<0>(Counting("a,b,3~7,,\n")[0])); }, Interval(3, 7)},
       {"drill 4x2~3", [] { return Operands(std::get<2>(Drills("a,b,4x2~3\n")[0]), 'x').second; },
        Interval(2, 3)},
       {"drill first of 1~4+2", [] { return Operands(std::get<2>(Drills("a,b,1~4+2\n")[0]), '+').first; },
        Interval(1, 4)},
-      {"hop 3~5x2~3 first",
-       [] {
-         std::vector<Row2> rows;
-         ReadData::ReadHopFile("0,3~5x2~3\n", rows);
-         return std::stoi(std::get<0>(rows[0]));
-       },
-       Interval(3, 5)},
-      {"hop 3~5x2~3 second",
-       [] {
-         std::vector<Row2> rows;
-         ReadData::ReadHopFile("0,3~5x2~3\n", rows);
-         return std::stoi(std::get<1>(rows[0]));
-       },
-       Interval(2, 3)},
-      {"train step 2~4",
-       [] {
-         std::vector<Row4> rows;
-         ReadData::ReadCircusTrainFile("1,10,2~4,1\n", rows);
-         return std::stoi(std::get<0>(rows[0]));
-       },
-       Interval(2, 4)},
-      {"train start 2~6",
-       [] {
-         std::vector<Row4> rows;
-         ReadData::ReadCircusTrainFile("0,0,1,2~6\n", rows);
-         return std::stoi(std::get<1>(rows[0]));
-       },
-       Interval(2, 6)},
+      {"hop 3~5x2~3 first", [] { return std::stoi(std::get<0>(Hop("0,3~5x2~3\n")[0])); }, Interval(3, 5)},
+      {"hop 3~5x2~3 second", [] { return std::stoi(std::get<1>(Hop("0,3~5x2~3\n")[0])); }, Interval(2, 3)},
+      {"train step 2~4", [] { return std::stoi(std::get<0>(Train("1,10,2~4,1\n")[0])); }, Interval(2, 4)},
+      {"train start 2~6", [] { return std::stoi(std::get<1>(Train("0,0,1,2~6\n")[0])); }, Interval(2, 6)},
       {"compare plain 1~4", [] { return std::stoi(std::get<1>(Compare("a,b,c,1~4,object,2\n")[0])); },
        Interval(1, 4)},
       {"multi-digit first 10~20 true",
