@@ -1,0 +1,98 @@
+// The real app as a child process: `wumblers --headless --control`, one command written per
+// line and one JSON answer read back per line.
+#pragma once
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace wumblers::e2e {
+
+class ConsoleProcess {
+ public:
+  using Json = nlohmann::json;
+  // A hung child fails the test instead of stalling the run.
+  static constexpr int kAnswerWaitMs = 60000;
+
+  ConsoleProcess(const std::string& executable, const std::string& dataDir, const std::string& seed) {
+    int toChild[2], fromChild[2];
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0) std::abort();
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(toChild[0], STDIN_FILENO);
+      dup2(fromChild[1], STDOUT_FILENO);
+      close(toChild[1]);
+      close(fromChild[0]);
+      execl(executable.c_str(), executable.c_str(), "--headless", "--control", "--seed", seed.c_str(), "--data-dir",
+            dataDir.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    in_ = toChild[1];
+    out_ = fromChild[0];
+  }
+  ConsoleProcess(const ConsoleProcess&) = delete;
+  ConsoleProcess& operator=(const ConsoleProcess&) = delete;
+  ~ConsoleProcess() {
+    if (in_ >= 0) close(in_);
+    if (out_ >= 0) close(out_);
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  // The answer to `command`; null when the child sent nothing readable.
+  Json Ask(const std::string& command) {
+    std::string line = command + "\n";
+    if (write(in_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return Json();
+    return Json::parse(ReadLine(), nullptr, false);
+  }
+
+  // The exit status once the child ends after its input closes (-1 if it does not end in time).
+  int Wait() {
+    close(in_);
+    in_ = -1;
+    for (int i = 0; i < kAnswerWaitMs / 10; ++i) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      usleep(10000);
+    }
+    return -1;
+  }
+
+ private:
+  std::string ReadLine() {
+    while (true) {
+      auto nl = buffer_.find('\n');
+      if (nl != std::string::npos) {
+        std::string line = buffer_.substr(0, nl);
+        buffer_.erase(0, nl + 1);
+        return line;
+      }
+      pollfd p{out_, POLLIN, 0};
+      if (poll(&p, 1, kAnswerWaitMs) <= 0) return "";
+      char chunk[65536];
+      ssize_t n = read(out_, chunk, sizeof chunk);
+      if (n <= 0) return "";
+      buffer_.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+
+  pid_t pid_ = -1;
+  int in_ = -1;
+  int out_ = -1;
+  bool exited_ = false;
+  std::string buffer_;
+};
+
+}  // namespace wumblers::e2e
