@@ -74,7 +74,10 @@ Mix_Chunk* MixerAudioBackend::ChunkOf(AudioClip& clip) {
   if (clip.native && std::get_deleter<ChunkDeleter>(clip.native))
     return static_cast<Mix_Chunk*>(clip.native.get());
   if (clip.file.empty() || failedFiles_.contains(clip.file)) return nullptr;
-  Mix_Chunk* chunk = Mix_LoadWAV(clip.file.c_str());
+  // The file is closed here: on some broken files SDL_mixer would not close it itself.
+  SDL_RWops* rw = SDL_RWFromFile(clip.file.c_str(), "rb");
+  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+  if (rw) SDL_RWclose(rw);
   if (!chunk) {
     failedFiles_.insert(clip.file);
     Log::Error("Cannot load the sound " + clip.file + ": " + Mix_GetError());
