@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/animator.h"
+#include "engine/core/log.h"
 #include "src/shell/voice_paths.h"
 #include "tests/activities/cookies_fixture.h"
 
@@ -85,6 +86,22 @@ TEST_F(CookiesTest, ATakeAwayTurnsTheLastCookiesIntoEmptyPlaces) {
   EXPECT_EQ(voice[0].clip, VoicePaths::AdultNumber(5));
   EXPECT_EQ(voice[1].clip, VoicePaths::Minus());
   EXPECT_EQ(voice[2].clip, VoicePaths::AdultNumber(2));
+}
+
+TEST_F(CookiesTest, AQuickAnswerEndsTheGroupStillShownWhenTheNextQuestionComes) {
+  for (const char* op : {"+", "-"}) {
+    SCOPED_TRACE(op);
+    engine::Log::Clear();
+    CookieSetup::quest_no = 1;
+    Enter(1, Rows{{"6", op, "5"}, {"2", "+", "0"}});
+    WaitForTheSecondGroup();
+    Answer(Worked());  // while the paw still brings or takes the second group
+    h_.StepSeconds(CookieSetup::kBeforeNextQuestion + 5.0);
+    EXPECT_EQ(Question(), "2+0");
+    EXPECT_EQ(CookieCount(), 2) << "only the cookies of the question on show";
+    EXPECT_EQ(CookieCount("sprites/cookies/cookie_missing"), 0);
+    EXPECT_FALSE(engine::Log::Contains("Exception", engine::LogLevel::Error));
+  }
 }
 
 TEST_F(CookiesTest, AtLevelThreeTheSetUsesRowsTenToFourteen) {

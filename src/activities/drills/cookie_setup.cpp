@@ -50,8 +50,10 @@ void CookieSetup::BuildLevel(int lvl) {
   op->SetText(std::get<1>(row));
   q2->SetText(std::get<2>(row));
   isDone = false;
-  StartRoutine(InstantiateCookie(NumberText::Parse(q1->text()), cookiesDown, 0, pawDown));
+  StartGroup(InstantiateCookie(NumberText::Parse(q1->text()), cookiesDown, 0, pawDown));
 }
+
+void CookieSetup::StartGroup(engine::Routine group) { cookieRoutine_ = StartRoutine(std::move(group)); }
 
 void CookieSetup::PlayNumber(const std::string& number) {
   if (number == "+") {
@@ -78,11 +80,11 @@ engine::Routine CookieSetup::InstantiateCookie(int x, Sprites cookies, int rand,
     PlayNumber("+");
     isDone = true;
     ans = NumberText::Parse(q1->text()) + NumberText::Parse(q2->text());
-    StartRoutine(InstantiateCookie(NumberText::Parse(q2->text()), cookiesUp, rand, pawUp));
+    StartGroup(InstantiateCookie(NumberText::Parse(q2->text()), cookiesUp, rand, pawUp));
   } else if (op->text() == "-") {
     PlayNumber("-");
     ans = NumberText::Parse(q1->text()) - NumberText::Parse(q2->text());
-    StartRoutine(TakingCookies(NumberText::Parse(q2->text()), rand, pawUp));
+    StartGroup(TakingCookies(NumberText::Parse(q2->text()), rand, pawUp));
   }
 }
 
@@ -132,6 +134,9 @@ void CookieSetup::PlaySFX(const std::shared_ptr<engine::AudioClip>& c) {
 }
 
 void CookieSetup::DestroyAllChilds() {
+  // A quick answer may come while the second group is still shown; once its question is
+  // cleared that group must not go on adding (or taking) cookies on the next question's plate.
+  if (cookieRoutine_) StopRoutine(cookieRoutine_);
   if (engine::GameObject* result = qBG.get()) {
     for (const auto& child : result->children()) child->SetActive(false);
   }

@@ -74,6 +74,12 @@ class CookieSetup : public engine::Behaviour {
   void PlaySFX(const std::shared_ptr<engine::AudioClip>& c);
   void DestroyAllChilds();
   void LoadResetMenu();
+
+ private:
+  // Starts a group of cookies as the routine of the question on show.
+  void StartGroup(engine::Routine group);
+  // The cookie routine still running (the first or the second group).
+  engine::RoutineHandle cookieRoutine_;
 };
 
 }  // namespace wumblers
