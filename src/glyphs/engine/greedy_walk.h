@@ -2,7 +2,10 @@
 // taking at each step the cheapest of advancing the source, the target or both.
 #pragma once
 
+#include <memory>
 #include <vector>
+
+#include "src/glyphs/engine/stroke_match.h"
 
 namespace Orvik::GlyphRecognition {
 
@@ -62,12 +65,19 @@ class GreedyWalk {
     }
   }
 
+  // The stroke match of source `a` against target `b` by the cheaper of two walks: `forward`
+  // over `a` as it stands and `reverse` over `a` read backwards (a tie takes the reverse walk).
+  // The weight is the number of pairs. The chosen walk's lists move into the match.
+  static std::shared_ptr<StrokeMatch> CheaperMatch(GreedyWalk& forward, GreedyWalk& reverse,
+                                                   const std::shared_ptr<Stroke>& a,
+                                                   const std::shared_ptr<Stroke>& b);
+
+ private:
   // Turns the indices of a reversed source sequence back into indices of the stroke.
   void ReverseSource(int n) {
     for (int& k : sourceIndices) k = n - 1 - k;
   }
 
- private:
   void Append(int i, int j) {
     sourceIndices.push_back(i);
     targetIndices.push_back(j);

@@ -1,6 +1,6 @@
 #include "src/glyphs/engine/legendre_matching_method.h"
 
-#include <cmath>
+#include <algorithm>
 #include <limits>
 
 namespace Orvik::GlyphRecognition {
@@ -114,22 +114,17 @@ std::shared_ptr<GlyphMatch> LegendreMatchingMethod::FinalizeMatch(const std::sha
   if (!indexMatch) return nullptr;
   std::vector<std::shared_ptr<StrokeMatch>> strokeMatches;
   strokeMatches.reserve(indexMatch->size());
-  float costSum = 0.0f;
-  float weightSum = 0.0f;
   for (std::size_t i = 0; i < indexMatch->size(); ++i) {
     const auto j = static_cast<std::size_t>((*indexMatch)[i]);
     srcStroke = (*src)[static_cast<int>(i)];
     tgtStroke = (*tgt)[static_cast<int>(j)];
     auto match = GetStrokeMatch(error[i][j], directMatch[i][j]);
     if (!match) return nullptr;
-    costSum += match->cost;
-    weightSum += match->weight;
     strokeMatches.push_back(std::move(match));
   }
   srcStroke.reset();
   tgtStroke.reset();
-  auto result = std::make_shared<GlyphMatch>(src, tgt, std::move(strokeMatches), std::sqrt(costSum / weightSum),
-                                             threshold);
+  auto result = MakeGlyphMatch(src, tgt, std::move(strokeMatches));
   error.clear();
   directMatch.clear();
   return result;

@@ -1,5 +1,6 @@
 #include "src/glyphs/engine/matching_method.h"
 
+#include <cmath>
 #include <limits>
 
 namespace Orvik::GlyphRecognition {
@@ -19,6 +20,19 @@ int MatchingMethod::MultiMatch(const std::shared_ptr<Glyph>& src, const std::vec
     }
   }
   return bestIndex;
+}
+
+std::shared_ptr<GlyphMatch> MatchingMethod::MakeGlyphMatch(const std::shared_ptr<Glyph>& src,
+                                                           const std::shared_ptr<Glyph>& tgt,
+                                                           std::vector<std::shared_ptr<StrokeMatch>> strokeMatches) const {
+  float costSum = 0.0f;
+  float weightSum = 0.0f;
+  for (const auto& strokeMatch : strokeMatches) {
+    costSum += strokeMatch->cost;
+    weightSum += strokeMatch->weight;
+  }
+  return std::make_shared<GlyphMatch>(src, tgt, std::move(strokeMatches), std::sqrt(costSum / weightSum),
+                                      threshold);
 }
 
 namespace {

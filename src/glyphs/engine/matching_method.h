@@ -34,6 +34,12 @@ class MatchingMethod {
   // with row and column labels and slack values): entry i is the column of row i. None when
   // no finite assignment is found.
   static std::optional<std::vector<int>> HungarianMethod(const std::vector<std::vector<float>>& costMatrix);
+
+ protected:
+  // The match made of one stroke match per source stroke, in source stroke order. Its cost is
+  // the root of (sum of the stroke costs / sum of the stroke weights), both summed in order.
+  std::shared_ptr<GlyphMatch> MakeGlyphMatch(const std::shared_ptr<Glyph>& src, const std::shared_ptr<Glyph>& tgt,
+                                             std::vector<std::shared_ptr<StrokeMatch>> strokeMatches) const;
 };
 
 }  // namespace Orvik::GlyphRecognition

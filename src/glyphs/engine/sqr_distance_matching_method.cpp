@@ -19,12 +19,7 @@ std::shared_ptr<StrokeMatch> SqrDistanceMatchingMethod::GetStrokeMatch() {
   GreedyWalk reverse;
   reverse.Run(n, m, Vector2::SqrDistance(s[n - 1], t[0]),
               [&](int, int, int i, int j) { return Vector2::SqrDistance(s[n - 1 - i], t[j]); });
-  reverse.ReverseSource(n);
-
-  GreedyWalk& best = forward.total < reverse.total ? forward : reverse;
-  const auto weight = static_cast<float>(best.sourceIndices.size());
-  return std::make_shared<StrokeMatch>(best.total, weight, srcStroke, tgtStroke, std::move(best.sourceIndices),
-                                       std::move(best.targetIndices));
+  return GreedyWalk::CheaperMatch(forward, reverse, srcStroke, tgtStroke);
 }
 
 }  // namespace Orvik::GlyphRecognition

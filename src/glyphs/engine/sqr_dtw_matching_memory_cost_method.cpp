@@ -3,12 +3,7 @@
 namespace Orvik::GlyphRecognition {
 
 SqrDTWMatchingMemoryCostMethod::SqrDTWMatchingMemoryCostMethod(float alpha, float threshold)
-    : SqrDistanceDTWMatchingMethod(threshold), half1PlusSqrAlpha((1.0f + alpha * alpha) * 0.5f),
-      half4TimesAlpha(alpha + alpha) {}
-
-float SqrDTWMatchingMemoryCostMethod::FeatureDistance(Vector2 a, Vector2 b) const {
-  return half1PlusSqrAlpha * (a.sqrMagnitude() + b.sqrMagnitude()) - half4TimesAlpha * Vector2::Dot(a, b);
-}
+    : SqrDistanceDTWMatchingMethod(threshold), memoryCost(alpha) {}
 
 // The cost starts from the mean squared offset of the two end pairs and adds the memory cost
 // of each step, walking the path back from the pair of last points.
@@ -24,8 +19,8 @@ std::shared_ptr<StrokeMatch> SqrDTWMatchingMemoryCostMethod::GetStrokeMatch() {
   TracePath(aIndices, bIndices, inverse);
   DropTables();
 
-  float cost = inverse ? (Vector2::SqrDistance(s[n - 1], t[0]) + Vector2::SqrDistance(s[0], t[m - 1])) * 0.5f
-                       : (Vector2::SqrDistance(s[0], t[0]) + Vector2::SqrDistance(s[n - 1], t[m - 1])) * 0.5f;
+  float cost = inverse ? MemoryCost::StartCost(s[n - 1], s[0], t[0], t[m - 1])
+                       : MemoryCost::StartCost(s[0], s[n - 1], t[0], t[m - 1]);
   auto offset = [&](std::size_t k) { return s[aIndices[k]] - t[bIndices[k]]; };
   Vector2 e = offset(aIndices.size() - 1);
   for (std::size_t k = aIndices.size() - 1; k-- > 0;) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "src/glyphs/engine/memory_cost.h"
 #include "src/glyphs/engine/sqr_distance_dtw_matching_method.h"
 
 namespace Orvik::GlyphRecognition {
@@ -12,15 +13,14 @@ class SqrDTWMatchingMemoryCostMethod : public SqrDistanceDTWMatchingMethod {
   SqrDTWMatchingMemoryCostMethod(float alpha, float threshold = defaultThreshold);
   std::string Name() const override { return "SqrDistance DTW Matching - SqrMemory Cost"; }
 
-  // The same measure as SqrMemoryMatchingMethod::FeatureDistance.
-  float FeatureDistance(Vector2 a, Vector2 b) const;
+  // See MemoryCost::FeatureDistance.
+  float FeatureDistance(Vector2 a, Vector2 b) const { return memoryCost.FeatureDistance(a, b); }
 
  protected:
   std::shared_ptr<StrokeMatch> GetStrokeMatch() override;
 
  private:
-  float half1PlusSqrAlpha;
-  float half4TimesAlpha;
+  MemoryCost memoryCost;
 };
 
 }  // namespace Orvik::GlyphRecognition

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "src/glyphs/engine/memory_cost.h"
 #include "src/glyphs/engine/stroke_to_stroke_matching_method.h"
 
 namespace Orvik::GlyphRecognition {
@@ -14,16 +15,14 @@ class SqrMemoryMatchingMethod : public StrokeToStrokeMatchingMethod {
   SqrMemoryMatchingMethod(float alpha, float threshold = defaultThreshold);
   std::string Name() const override { return "SqrMemory"; }
 
-  // ((1 + alpha^2) / 2)(|a|^2 + |b|^2) - 2 alpha (a . b), that is
-  // (|a - alpha b|^2 + |b - alpha a|^2) / 2.
-  float FeatureDistance(Vector2 a, Vector2 b) const;
+  // See MemoryCost::FeatureDistance.
+  float FeatureDistance(Vector2 a, Vector2 b) const { return memoryCost.FeatureDistance(a, b); }
 
  protected:
   std::shared_ptr<StrokeMatch> GetStrokeMatch() override;
 
  private:
-  float half1PlusSqrAlpha;
-  float half4TimesAlpha;
+  MemoryCost memoryCost;
 };
 
 }  // namespace Orvik::GlyphRecognition

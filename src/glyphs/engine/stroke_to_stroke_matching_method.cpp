@@ -1,7 +1,5 @@
 #include "src/glyphs/engine/stroke_to_stroke_matching_method.h"
 
-#include <cmath>
-
 namespace Orvik::GlyphRecognition {
 
 std::shared_ptr<GlyphMatch> StrokeToStrokeMatchingMethod::Match(const std::shared_ptr<Glyph>& src,
@@ -11,15 +9,9 @@ std::shared_ptr<GlyphMatch> StrokeToStrokeMatchingMethod::Match(const std::share
   if (!indexMatch) return nullptr;
   std::vector<std::shared_ptr<StrokeMatch>> strokeMatches;
   strokeMatches.reserve(indexMatch->size());
-  float costSum = 0.0f;
-  float weightSum = 0.0f;
-  for (std::size_t i = 0; i < indexMatch->size(); ++i) {
+  for (std::size_t i = 0; i < indexMatch->size(); ++i)
     strokeMatches.push_back(matchMatrix[i][static_cast<std::size_t>((*indexMatch)[i])]);
-    costSum += strokeMatches.back()->cost;
-    weightSum += strokeMatches.back()->weight;
-  }
-  auto match = std::make_shared<GlyphMatch>(src, tgt, std::move(strokeMatches), std::sqrt(costSum / weightSum),
-                                            threshold);
+  auto match = MakeGlyphMatch(src, tgt, std::move(strokeMatches));
   error.clear();
   matchMatrix.clear();
   return match;
