@@ -135,6 +135,19 @@ void SceneInternals::BehaviourEnabledChanged(Behaviour& b) {
 
 // --- destroying ---
 
+void SceneInternals::DestroyObjects(const std::vector<GameObjectPtr>& objects) {
+  for (auto& o : objects) o->destroyed_ = o->destroyPending_ = true;
+  for (auto& o : objects) {
+    for (auto& component : o->components_) {
+      Behaviour* b = AsBehaviour(*component);
+      if (!b) continue;
+      b->StopAllRoutines();
+      b->CancelInvoke();
+      if (b->created_) CallSafely(Describe(*b, "OnDestroy"), [&] { b->OnDestroy(); });
+    }
+  }
+}
+
 void SceneInternals::RequestDestroy(GameObject& object) {
   if (object.destroyed_) return;
   bool alreadyPending = object.destroyPending_;
@@ -164,16 +177,7 @@ void SceneInternals::DestroyNow(GameObject& object) {
   if (ActiveAndLive(object)) Deactivate(object);
   std::vector<GameObjectPtr> objects;
   CollectSubtree(object, objects, false);
-  for (auto& o : objects) o->destroyed_ = o->destroyPending_ = true;
-  for (auto& o : objects) {
-    for (auto& component : o->components_) {
-      Behaviour* b = AsBehaviour(*component);
-      if (!b) continue;
-      b->StopAllRoutines();
-      b->CancelInvoke();
-      if (b->created_) CallSafely(Describe(*b, "OnDestroy"), [&] { b->OnDestroy(); });
-    }
-  }
+  DestroyObjects(objects);
   object.DetachFromParent();
   SetSceneRecursive(object, nullptr);
 }
@@ -195,16 +199,7 @@ void SceneInternals::Unload(Scene& scene) {
     if (ActiveAndLive(*root)) Deactivate(*root);
   std::vector<GameObjectPtr> objects;
   for (auto& root : roots) CollectSubtree(*root, objects, false);
-  for (auto& o : objects) o->destroyed_ = o->destroyPending_ = true;
-  for (auto& o : objects) {
-    for (auto& component : o->components_) {
-      Behaviour* b = AsBehaviour(*component);
-      if (!b) continue;
-      b->StopAllRoutines();
-      b->CancelInvoke();
-      if (b->created_) CallSafely(Describe(*b, "OnDestroy"), [&] { b->OnDestroy(); });
-    }
-  }
+  DestroyObjects(objects);
   scene.live_ = false;
   auto& pending = PendingDestroys();
   std::erase_if(pending, [](const GameObjectPtr& o) { return o->destroyed_; });

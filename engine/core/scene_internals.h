@@ -75,6 +75,10 @@ class SceneInternals {
  private:
   static void CollectSubtree(GameObject& root, std::vector<GameObjectPtr>& out, bool activeOnly);
   static void SetSceneRecursive(GameObject& object, Scene* scene);
+  // Marks all of `objects` destroyed first, so an OnDestroy that looks at or destroys another
+  // of them finds it already gone; then ends each behaviour's routines and delayed calls and
+  // sends OnDestroy to those that were created.
+  static void DestroyObjects(const std::vector<GameObjectPtr>& objects);
 };
 
 }  // namespace engine
