@@ -197,13 +197,31 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, const SDL_Rect* source, const
   SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
   SDL_SetTextureAlphaMod(texture, Byte(color.a));
   // The world turns counter-clockwise with y up; SDL turns clockwise with y down.
-  SDL_RenderCopyExF(renderer_, texture, source, &dest, -localToWorld.RotationDegrees(), nullptr,
-                    static_cast<SDL_RendererFlip>(flip));
+  double angle = -localToWorld.RotationDegrees();
+  // An opaque picture that is not turned needs no blending (a plain copy in software).
+  bool copy = angle == 0.0 && color.a >= 1.0f && SpriteCache::IsOpaque(texture);
+  SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  if (angle == 0.0 && flip == SDL_FLIP_NONE) {
+    SDL_RenderCopyF(renderer_, texture, source, &dest);  // the software renderer's fast path
+  } else {
+    SDL_RenderCopyExF(renderer_, texture, source, &dest, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+  }
 }
 
 void SceneRenderer::FillQuad(const Rect& local, const Matrix2D& localToWorld, const ScreenSpace& space,
                              Color color) {
   SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+  if (std::fabs(localToWorld.b) < 1e-6f && std::fabs(localToWorld.c) < 1e-6f) {
+    // Not turned: a plain rectangle fill, far cheaper than two triangles in software.
+    Vector2 p0 = space.ToScreen(localToWorld.MultiplyPoint(local.min()));
+    Vector2 p1 = space.ToScreen(localToWorld.MultiplyPoint(local.max()));
+    SDL_FRect rect{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
+                   std::fabs(p1.y - p0.y)};
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRectF(renderer_, &rect);
+    return;
+  }
   const Vector2 corners[4] = {{local.xMin(), local.yMin()},
                               {local.xMin(), local.yMax()},
                               {local.xMax(), local.yMax()},

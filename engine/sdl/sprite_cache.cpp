@@ -30,7 +30,31 @@ SDL_Surface* LoadSurface(const std::string& file, int width, int height, bool sv
   return surface;
 }
 
+// Marks opaque textures (their user data points here).
+char opaqueMarker;
+
+bool AllOpaque(SDL_Surface* surface) {
+  if (surface->format->BytesPerPixel != 4 || surface->format->Amask == 0) return surface->format->Amask == 0;
+  Uint32 mask = surface->format->Amask;
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  bool opaque = true;
+  for (int y = 0; y < surface->h && opaque; ++y) {
+    auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      if ((row[x] & mask) != mask) {
+        opaque = false;
+        break;
+      }
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return opaque;
+}
+
 }  // namespace
+
+bool SpriteCache::IsOpaque(SDL_Texture* texture) { return SDL_GetTextureUserData(texture) == &opaqueMarker; }
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::size_t budgetBytes)
     : renderer_(renderer), textures_(budgetBytes) {}
@@ -68,13 +92,19 @@ Vector2 SpriteCache::NaturalSize(const Sprite& sprite) {
 SDL_Texture* SpriteCache::Texture(const Sprite& sprite, Vector2 pixels) {
   if (sprite.file.empty()) return nullptr;
   bool svg = IsSvg(sprite.file);
-  Vector2 raster = svg ? RasterSize(CoveringSize(NaturalSize(sprite), pixels)) : Vector2{};
-  std::string key = svg ? sprite.file + "@" + std::to_string(static_cast<int>(raster.x)) + "x" +
-                              std::to_string(static_cast<int>(raster.y))
+  Vector2 exact{std::min(kMaxRasterSide, std::max(1.0f, std::round(std::fabs(pixels.x)))),
+                std::min(kMaxRasterSide, std::max(1.0f, std::round(std::fabs(pixels.y))))};
+  bool steady = svg && SteadySize(sprite.file, exact);
+  Vector2 cover = svg ? CoveringSize(NaturalSize(sprite), exact) : Vector2{};
+  Vector2 raster = steady ? exact : svg ? RasterSize(cover) : Vector2{};
+  std::string key = svg ? sprite.file + (steady ? "=" : "@") + std::to_string(static_cast<int>(raster.x)) +
+                              "x" + std::to_string(static_cast<int>(raster.y))
                         : sprite.file;
   SDL_Texture* texture = nullptr;
   if (textures_.Lookup(key, texture)) return texture;
-  texture = Rasterise(sprite.file, static_cast<int>(raster.x), static_cast<int>(raster.y), svg);
+  texture = steady
+                ? RasteriseExact(sprite.file, cover, static_cast<int>(raster.x), static_cast<int>(raster.y))
+                : Rasterise(sprite.file, static_cast<int>(raster.x), static_cast<int>(raster.y), svg);
   std::size_t bytes = 0;
   if (texture) {
     int w = 0, h = 0;
@@ -85,14 +115,44 @@ SDL_Texture* SpriteCache::Texture(const Sprite& sprite, Vector2 pixels) {
   return texture;
 }
 
+bool SpriteCache::SteadySize(const std::string& file, Vector2 pixels) {
+  constexpr int kSteadyFrames = 2;
+  DrawnSize& drawn = drawnSizes_[file];
+  if (drawn.frame == frame_) return drawn.pixels == pixels && drawn.stableFrames >= kSteadyFrames;
+  drawn.stableFrames = drawn.pixels == pixels ? drawn.stableFrames + 1 : 0;
+  drawn.pixels = pixels;
+  drawn.frame = frame_;
+  return drawn.stableFrames >= kSteadyFrames;
+}
+
+SDL_Texture* SpriteCache::RasteriseExact(const std::string& file, Vector2 cover, int width, int height) {
+  Vector2 raster = RasterSize(cover);
+  SDL_Surface* surface = LoadSurface(file, static_cast<int>(raster.x), static_cast<int>(raster.y), true);
+  if (surface && (surface->w != width || surface->h != height)) {
+    SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, surface->format->format);
+    if (exact && SDL_SoftStretchLinear(surface, nullptr, exact, nullptr) == 0) {
+      SDL_FreeSurface(surface);
+      surface = exact;
+    } else if (exact) {
+      SDL_FreeSurface(exact);
+    }
+  }
+  return MakeTexture(file, surface);
+}
+
 SDL_Texture* SpriteCache::Rasterise(const std::string& file, int width, int height, bool svg) {
-  SDL_Surface* surface = LoadSurface(file, width, height, svg);
+  return MakeTexture(file, LoadSurface(file, width, height, svg));
+}
+
+SDL_Texture* SpriteCache::MakeTexture(const std::string& file, SDL_Surface* surface) {
   if (!surface) {
     Log::Error("Cannot load the picture " + file + ": " + IMG_GetError());
     return nullptr;
   }
+  bool opaque = AllOpaque(surface);
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
+  if (texture && opaque) SDL_SetTextureUserData(texture, &opaqueMarker);
   if (!texture) {
     Log::Error("Cannot make a texture of " + file + ": " + SDL_GetError());
     return nullptr;
