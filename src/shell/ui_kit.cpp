@@ -4,6 +4,7 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
+#include "src/shell/background_fit.h"
 
 namespace wumblers {
 
@@ -63,9 +64,9 @@ engine::GameObject& UiKit::Background(engine::GameObject& canvas, const std::str
   auto& flat = backdrop.AddComponent<engine::Image>();
   flat.SetColor(fill);
   flat.SetRaycastTarget(false);
-  // The art is 16:9; narrower screens crop its sides, wider ones show the fill beside it.
   auto& picture = Picture(canvas, "Background", sprite, {1920.0f, 1080.0f}, {0.0f, 0.0f}, fill);
   picture.GetComponent<engine::Image>()->SetRaycastTarget(false);
+  picture.AddComponent<BackgroundFit>();
   return picture;
 }
 

@@ -37,7 +37,7 @@ class UiKit {
                                        engine::Vector2 size, engine::Vector2 position,
                                        engine::Color tint = engine::Color::white());
   static void ClickSoundOnTap(engine::Button& button);
-  // A full-screen background: a flat fill behind the picture, for screens wider than it.
+  // A full-screen background picture (16:9 art) over a flat fill, kept covering the width.
   static engine::GameObject& Background(engine::GameObject& canvas, const std::string& sprite, engine::Color fill);
   // A darkened layer over the whole screen that catches every press.
   static engine::GameObject& Dim(engine::GameObject& parent, float alpha);
