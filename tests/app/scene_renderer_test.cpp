@@ -81,7 +81,9 @@ void BuildFixture(engine::Scene& scene) {
   hidden.SetActive(false);
 }
 
-class SceneRendererTest : public ::testing::Test {
+// The parameter is the count of frames drawn before the picture is read: a sprite drawn at
+// one size for a few frames gets an exact-size texture, before that a rounded-up one.
+class SceneRendererTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     engine::sdl::PlatformOptions options;
@@ -91,7 +93,10 @@ class SceneRendererTest : public ::testing::Test {
     platform_ = std::make_unique<engine::sdl::Platform>(runtime_, options);
     engine::SceneManager::SetSceneList({{"Fixture", BuildFixture}});
     engine::SceneManager::LoadScene("Fixture");
-    runtime_.Frame(1.0 / 60.0);
+    for (int i = 0; i < GetParam(); ++i) {
+      runtime_.Frame(1.0 / 60.0);
+      platform_->Capture();
+    }
     pixels_ = platform_->Capture();
     ASSERT_EQ(pixels_.width, kWidth);
     ASSERT_EQ(pixels_.height, kHeight);
@@ -118,22 +123,22 @@ const Color32 kBackground = Color32::From(engine::sdl::SceneRenderer::kBackgroun
 const Color32 kRed{255, 0, 0, 255};
 const Color32 kGreen{0, 200, 0, 255};
 
-TEST_F(SceneRendererTest, SvgImageCoversItsRectangleOnly) {
+TEST_P(SceneRendererTest, SvgImageCoversItsRectangleOnly) {
   EXPECT_TRUE(Near(At(-800, 0), kRed));
   EXPECT_TRUE(Near(At(-800 + 40, 40), kRed));
   EXPECT_TRUE(Near(At(-800 + 70, 0), kBackground));
   EXPECT_TRUE(Near(At(-800, 70), kBackground));
 }
 
-TEST_F(SceneRendererTest, TintMultipliesColourAndAlphaBlends) {
+TEST_P(SceneRendererTest, TintMultipliesColourAndAlphaBlends) {
   Color32 expected{static_cast<std::uint8_t>(kBackground.r / 2), static_cast<std::uint8_t>(kBackground.g / 2),
                    static_cast<std::uint8_t>((255 + kBackground.b) / 2), 255};
   EXPECT_TRUE(Near(At(-500, 0), expected));
 }
 
-TEST_F(SceneRendererTest, PngImageIsDrawn) { EXPECT_TRUE(Near(At(-200, 0), kGreen)); }
+TEST_P(SceneRendererTest, PngImageIsDrawn) { EXPECT_TRUE(Near(At(-200, 0), kGreen)); }
 
-TEST_F(SceneRendererTest, TextLabelIsDrawnInsideItsRectangle) {
+TEST_P(SceneRendererTest, TextLabelIsDrawnInsideItsRectangle) {
   int dark = 0, darkOutside = 0;
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
@@ -146,19 +151,19 @@ TEST_F(SceneRendererTest, TextLabelIsDrawnInsideItsRectangle) {
   EXPECT_EQ(darkOutside, 0);  // the hidden black panel draws nothing either
 }
 
-TEST_F(SceneRendererTest, MeshIsFilledWithItsVertexColours) {
+TEST_P(SceneRendererTest, MeshIsFilledWithItsVertexColours) {
   EXPECT_TRUE(Near(At(600, -20), kGreen));
   EXPECT_TRUE(Near(At(600 - 45, 45), kBackground));  // beside the tip, outside the triangle
   EXPECT_TRUE(Near(At(600 + 45, 45), kBackground));
 }
 
-TEST_F(SceneRendererTest, RotationTurnsTheImage) {
+TEST_P(SceneRendererTest, RotationTurnsTheImage) {
   EXPECT_TRUE(Near(At(850 + 60, 0), kRed));
   EXPECT_TRUE(Near(At(850 - 60, 0), kRed));
   EXPECT_TRUE(Near(At(850, 50), kBackground));
 }
 
-TEST_F(SceneRendererTest, MissingSpriteFileDrawsNothingAndTheFrameGoesOn) {
+TEST_P(SceneRendererTest, MissingSpriteFileDrawsNothingAndTheFrameGoesOn) {
   auto* scene = engine::SceneManager::activeScene();
   ASSERT_NE(scene, nullptr);
   auto* red = scene->Find("Red");
@@ -169,5 +174,7 @@ TEST_F(SceneRendererTest, MissingSpriteFileDrawsNothingAndTheFrameGoesOn) {
   EXPECT_TRUE(Near(pixels.at(PixelX(-800), PixelY(0)), kBackground));
   EXPECT_TRUE(Near(pixels.at(PixelX(-200), PixelY(0)), kGreen));
 }
+
+INSTANTIATE_TEST_SUITE_P(FramesDrawn, SceneRendererTest, ::testing::Values(1, 5));
 
 }  // namespace
