@@ -65,9 +65,9 @@ void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) co
   h.promise().pause = MakePause(Routine::Pause::Kind::Frame);
 }
 
-void WaitUntil::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+void WaitUntil::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
   auto p = MakePause(Routine::Pause::Kind::Condition);
-  p.condition = condition;
+  p.condition = std::move(condition);
   h.promise().pause = std::move(p);
 }
 

@@ -116,11 +116,16 @@ struct NextFrame {
   void await_resume() const noexcept {}
 };
 // Resumes on the first frame (checked once per frame, the current one excluded) where the condition holds.
+// Name the condition before awaiting it:
+//   auto loaded = [load] { return load->isDone; };
+//   co_await engine::WaitUntil(loaded);
+// GCC 12 destroys a lambda written inside a co_await expression a second time when the
+// routine is stopped during that wait, so the lambda's captures would be released twice.
 struct WaitUntil {
   std::function<bool()> condition;
   explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
+  void await_suspend(std::coroutine_handle<Routine::promise_type> h);
   void await_resume() const noexcept {}
 };
 

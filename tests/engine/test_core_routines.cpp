@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include "engine/core/behaviour.h"
@@ -43,6 +44,11 @@ class Runner : public engine::Behaviour {
   }
   Routine UntilFlag(const bool& flag) {
     co_await engine::WaitUntil([&flag] { return flag; });
+    marks.push_back(engine::Time::frameCount());
+  }
+  Routine UntilShared(std::shared_ptr<bool> flag) {
+    auto raised = [flag] { return *flag; };
+    co_await engine::WaitUntil(raised);
     marks.push_back(engine::Time::frameCount());
   }
   Routine Realtime(float seconds) {
@@ -105,6 +111,17 @@ TEST_F(RoutineTest, WaitUntilChecksOncePerFrame) {
   flag = true;
   harness.Step();
   EXPECT_EQ(runner->marks.size(), 1u);
+}
+
+// A routine stopped while it waits on a condition that owns data releases that data once.
+TEST_F(RoutineTest, StoppedWaitReleasesItsConditionOnce) {
+  auto flag = std::make_shared<bool>(false);
+  auto handle = runner->StartRoutine(runner->UntilShared(flag));
+  harness.Step(2);
+  runner->StopRoutine(handle);
+  harness.Step();
+  EXPECT_EQ(flag.use_count(), 1);
+  EXPECT_TRUE(runner->marks.empty());
 }
 
 TEST_F(RoutineTest, RoutineEndsWithDeactivationDestructionStopAndUnload) {
