@@ -14,6 +14,7 @@
 #include "engine/storage/key_value_store.h"
 #include "src/app/control_console.h"
 #include "src/app/scene_list.h"
+#include "src/shell/game_controller.h"
 #include "src/app/stdin_line_reader.h"
 
 namespace wumblers {
@@ -89,6 +90,8 @@ int App::Run() {
     std::cerr << "wumblers: platform ready (" << platform_->rendererName()
               << (platform_->vsync() ? ", vsync" : "") << ") at " << MillisecondsSinceStart() << " ms\n";
   runtime_.SetDrawHook([this](engine::Scene& scene) { Draw(scene); });
+  // An activity opened straight from the command line plays level 1, as if chosen on the menu.
+  if (GameController::Level == 0) GameController::Level = 1;
   engine::SceneManager::LoadScene(first);
   lastFrame_ = engine::sdl::Platform::Seconds();
 
