@@ -182,8 +182,8 @@ TEST_F(AnimatorTest, PawsReachTowardThePlateAndBack) {
     float alphaBefore, alphaAfter;  // of the held cookie, before and after it is placed / taken
   };
   const Case cases[] = {
-      {"PawDown", "In", 250, 1, 0}, {"PawDown", "Out", 250, 0, 1},
-      {"PawUp", "In", -250, 1, 0}, {"PawUp", "Out", -250, 0, 1},
+      {"PawDown", "In", 340, 1, 0}, {"PawDown", "Out", 340, 0, 1},
+      {"PawUp", "In", -340, 1, 0}, {"PawUp", "Out", -340, 0, 1},
   };
   for (const Case& c : cases) {
     animator_->SetController(LoadShipped(c.controller));

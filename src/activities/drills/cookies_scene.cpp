@@ -21,12 +21,12 @@ namespace {
 
 constexpr engine::Color kWall = engine::Color::Hex(0xfde3c4);
 constexpr engine::Vector2 kPlate{-200.0f, -60.0f};
-constexpr float kPlateSize = 500.0f;
-constexpr float kCookieSize = 60.0f;  // 20 cookies fit in three rows between the resting paws
-// The paw animations slide 250 units up (the first paw, from below the plate) and down (the
+constexpr float kPlateSize = 560.0f;
+constexpr float kCookieSize = 76.0f;  // 20 cookies fit in four rows of five on the plate
+// The paw animations slide 340 units up (the first paw, from below the plate) and down (the
 // other, from above). The paws are long enough that the ends of their arms stay hidden, below
 // the palette's tray and under the question card, all through the reach.
-constexpr float kPawReach = 250.0f;
+constexpr float kPawReach = 340.0f;
 constexpr engine::Vector2 kPawSize{540.0f, 330.0f};  // a little slimmer than the art, to leave the plate free
 constexpr float kPalmOffset = 84.0f;  // from the paw picture's centre to its palm, along the arm
 
@@ -62,11 +62,11 @@ engine::GameObject& BuildPlate(engine::GameObject& canvas) {
                                engine::Color::white());
   plate.GetComponent<engine::Image>()->SetRaycastTarget(false);
   auto& cookies = plate.CreateChild("Cookies");
-  cookies.SetSizeDelta({448.0f, 200.0f});
+  cookies.SetSizeDelta({400.0f, 320.0f});
   auto& grid = cookies.AddComponent<engine::GridLayout>();
   grid.cellSize = {kCookieSize + 4.0f, kCookieSize + 4.0f};
   grid.constraint = engine::GridLayout::Constraint::FixedColumnCount;
-  grid.constraintCount = 7;
+  grid.constraintCount = 5;
   return cookies;
 }
 
