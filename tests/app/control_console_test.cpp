@@ -1,100 +1,33 @@
 // The automation console of the real executable: `wumblers --headless --control` runs as a
 // child process; the test writes commands and reads one JSON answer per line.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "tests/support/console_process.h"
 
 namespace {
 
 using Json = nlohmann::json;
 
-// A safety net so that a hung child fails the test instead of stalling the run.
-constexpr int kAnswerWaitMs = 60000;
-
+// The app under test, with the checks every answer must pass.
 class Wumblers {
  public:
-  explicit Wumblers(const std::string& dataDir) {
-    int toChild[2], fromChild[2];
-    if (pipe(toChild) != 0 || pipe(fromChild) != 0) std::abort();
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(toChild[0], STDIN_FILENO);
-      dup2(fromChild[1], STDOUT_FILENO);
-      close(toChild[1]);
-      close(fromChild[0]);
-      execl(WUMBLERS_EXECUTABLE, WUMBLERS_EXECUTABLE, "--headless", "--control", "--seed", "7", "--data-dir",
-            dataDir.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(toChild[0]);
-    close(fromChild[1]);
-    in_ = toChild[1];
-    out_ = fromChild[0];
-  }
-  ~Wumblers() {
-    if (in_ >= 0) close(in_);
-    if (out_ >= 0) close(out_);
-    if (pid_ > 0 && !exited_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
+  explicit Wumblers(const std::string& dataDir) : process_(WUMBLERS_EXECUTABLE, dataDir, "7") {}
 
   Json Ask(const std::string& command) {
-    std::string line = command + "\n";
-    if (write(in_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return Json();
-    std::string answer = ReadLine();
-    Json j = Json::parse(answer, nullptr, false);
-    EXPECT_FALSE(j.is_discarded()) << command << " -> " << answer;
-    EXPECT_TRUE(j.contains("ok")) << command << " -> " << answer;
+    Json j = process_.Ask(command);
+    EXPECT_FALSE(j.is_discarded()) << command << " -> " << j;
+    EXPECT_TRUE(j.contains("ok")) << command << " -> " << j;
     return j;
   }
-
-  // The exit status once the child ends (-1 if it does not end in time).
-  int Wait() {
-    close(in_);
-    in_ = -1;
-    for (int i = 0; i < kAnswerWaitMs / 10; ++i) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      usleep(10000);
-    }
-    return -1;
-  }
+  int Wait() { return process_.Wait(); }
 
  private:
-  std::string ReadLine() {
-    while (true) {
-      auto nl = buffer_.find('\n');
-      if (nl != std::string::npos) {
-        std::string line = buffer_.substr(0, nl);
-        buffer_.erase(0, nl + 1);
-        return line;
-      }
-      pollfd p{out_, POLLIN, 0};
-      if (poll(&p, 1, kAnswerWaitMs) <= 0) return "";
-      char chunk[65536];
-      ssize_t n = read(out_, chunk, sizeof chunk);
-      if (n <= 0) return "";
-      buffer_.append(chunk, static_cast<std::size_t>(n));
-    }
-  }
-
-  pid_t pid_ = -1;
-  int in_ = -1;
-  int out_ = -1;
-  bool exited_ = false;
-  std::string buffer_;
+  wumblers::testsupport::ConsoleProcess process_;
 };
 
 const Json* FindByName(const Json& tree, const std::string& name) {

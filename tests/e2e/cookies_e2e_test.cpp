@@ -5,11 +5,12 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/e2e/console_process.h"
+#include "tests/support/console_process.h"
 
 namespace wumblers::e2e {
 namespace {
 
+using testsupport::ConsoleProcess;
 using Json = ConsoleProcess::Json;
 
 class CookiesEndToEnd : public ::testing::Test {

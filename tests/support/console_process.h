@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-namespace wumblers::e2e {
+namespace wumblers::testsupport {
 
 class ConsoleProcess {
  public:
@@ -95,4 +95,4 @@ class ConsoleProcess {
   std::string buffer_;
 };
 
-}  // namespace wumblers::e2e
+}  // namespace wumblers::testsupport
