@@ -104,6 +104,18 @@ TEST_F(CookiesTest, AQuickAnswerEndsTheGroupStillShownWhenTheNextQuestionComes) 
   }
 }
 
+TEST_F(CookiesTest, TheAnswerDroppedAgainBeforeTheNextQuestionSkipsNoQuestion) {
+  Enter(1, NumberedRows());
+  WaitForTheSecondGroup();
+  Answer(Worked());
+  h_.StepSeconds(0.5);
+  Answer(Worked());  // the result is still on show
+  h_.StepSeconds(CookieSetup::kBeforeNextQuestion + 0.05);
+  EXPECT_EQ(CookieSetup::quest_no, 2);
+  EXPECT_EQ(Question(), "1+1");
+  EXPECT_EQ(LitStars(), FirstLit(1));
+}
+
 TEST_F(CookiesTest, AtLevelThreeTheSetUsesRowsTenToFourteen) {
   Enter(3, NumberedRows());
   EXPECT_EQ(CookieSetup::ques_lvl, 10);

@@ -50,6 +50,7 @@ void CookieSetup::BuildLevel(int lvl) {
   op->SetText(std::get<1>(row));
   q2->SetText(std::get<2>(row));
   isDone = false;
+  answered_ = false;
   StartGroup(InstantiateCookie(NumberText::Parse(q1->text()), cookiesDown, 0, pawDown));
 }
 
@@ -101,6 +102,8 @@ engine::Routine CookieSetup::TakingCookies(int x, int rand, engine::Ref<engine::
 }
 
 void CookieSetup::NextTurn() {
+  if (answered_) return;
+  answered_ = true;
   PlayNumber(std::to_string(ans));
   engine::GameObject& result = *qBG;
   for (const auto& child : result.children()) child->SetActive(true);

@@ -80,6 +80,9 @@ class CookieSetup : public engine::Behaviour {
   void StartGroup(engine::Routine group);
   // The cookie routine still running (the first or the second group).
   engine::RoutineHandle cookieRoutine_;
+  // The question on show has had its right answer: the same tiles dropped again in the pause
+  // before the next question must not raise `quest_no` a second time.
+  bool answered_ = false;
 };
 
 }  // namespace wumblers
