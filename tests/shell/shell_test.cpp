@@ -68,6 +68,19 @@ TEST_F(ShellTest, StarIncreaseSetsTheCountAndLightsThatStarTwoSecondsLater) {
   EXPECT_EQ(PlayedOn("Mascot").size(), 2u);
 }
 
+TEST_F(ShellTest, TwoAnswersWithinTheDelayLightTheirStarsInTheirOrder) {
+  AnimationSounds& sounds = LoadStars();
+  owner().StartRoutine(sounds.StarIncrease(1));
+  h_.StepSeconds(0.5);
+  owner().StartRoutine(sounds.StarIncrease(2));
+  h_.StepSeconds(AnimationSounds::kStarDelay - 0.5 + 0.05);
+  EXPECT_EQ(AnimationSounds::c_star, 1);
+  EXPECT_EQ(LitStars(), (std::vector<bool>{true, false, false, false, false}));
+  h_.StepSeconds(0.5);
+  EXPECT_EQ(AnimationSounds::c_star, 2);
+  EXPECT_EQ(LitStars(), (std::vector<bool>{true, true, false, false, false}));
+}
+
 TEST_F(ShellTest, StarNumbersOutsideTheRowLightNothingButCountAndSound) {
   for (int x : {0, 6}) {
     SCOPED_TRACE(x);
