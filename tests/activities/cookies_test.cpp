@@ -116,6 +116,27 @@ TEST_F(CookiesTest, TheAnswerDroppedAgainBeforeTheNextQuestionSkipsNoQuestion) {
   EXPECT_EQ(LitStars(), FirstLit(1));
 }
 
+// While the first group is counted out the answer is not known yet: neither the last
+// question's answer nor this one's brings a verdict, and the tile waits in its slot.
+TEST_F(CookiesTest, NoVerdictBeforeTheSecondGroupStarts) {
+  Enter(1, Rows{{"2", "+", "1"}, {"3", "+", "1"}});
+  WaitForTheSecondGroup();
+  Answer(3);
+  h_.StepSeconds(CookieSetup::kBeforeNextQuestion + 0.05);
+  ASSERT_EQ(Question(), "3+1");
+  auto* mascot = engine::FindObjectOfType<AnimationSounds>();
+  for (int early : {3, 4}) {
+    Answer(early);
+    h_.Step();
+    EXPECT_NE(mascot->anim->currentState(), "Lose") << early;
+    EXPECT_EQ(CookieSetup::quest_no, 2) << early;
+    EXPECT_TRUE(Slot(1).activeSelf()) << early;
+  }
+  WaitForTheSecondGroup();
+  Answer(4);
+  EXPECT_TRUE(ResultShown());
+}
+
 TEST_F(CookiesTest, AtLevelThreeTheSetUsesRowsTenToFourteen) {
   Enter(3, NumberedRows());
   EXPECT_EQ(CookieSetup::ques_lvl, 10);

@@ -97,12 +97,14 @@ void AnswerSlot::CheckAnswer() {
 }
 
 void AnswerSlot::Cookies() {
+  auto* cookies = engine::FindObjectOfType<CookieSetup>();
+  // While the first group is still counted out, `ans` is the previous question's answer:
+  // no verdict yet, so neither that answer earns a star nor the right one a lose reaction.
+  if (!cookies || !cookies->answerKnown()) return;
   int expected = CookieSetup::ans;
   std::optional<std::string> given = CookieAnswer(expected);
   if (!given) return;
-  Judge(*given, expected, [] {
-    if (auto* cookies = engine::FindObjectOfType<CookieSetup>()) cookies->NextTurn();
-  });
+  Judge(*given, expected, [cookies] { cookies->NextTurn(); });
 }
 
 void AnswerSlot::Counting(int total, const std::function<void()>& nextTurn) {

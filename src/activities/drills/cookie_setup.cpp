@@ -51,6 +51,7 @@ void CookieSetup::BuildLevel(int lvl) {
   q2->SetText(std::get<2>(row));
   isDone = false;
   answered_ = false;
+  answerKnown_ = false;
   StartGroup(InstantiateCookie(NumberText::Parse(q1->text()), cookiesDown, 0, pawDown));
 }
 
@@ -81,10 +82,12 @@ engine::Routine CookieSetup::InstantiateCookie(int x, Sprites cookies, int rand,
     PlayNumber("+");
     isDone = true;
     ans = NumberText::Parse(q1->text()) + NumberText::Parse(q2->text());
+    answerKnown_ = true;
     StartGroup(InstantiateCookie(NumberText::Parse(q2->text()), cookiesUp, rand, pawUp));
   } else if (op->text() == "-") {
     PlayNumber("-");
     ans = NumberText::Parse(q1->text()) - NumberText::Parse(q2->text());
+    answerKnown_ = true;
     StartGroup(TakingCookies(NumberText::Parse(q2->text()), rand, pawUp));
   }
 }

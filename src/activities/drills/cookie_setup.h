@@ -74,6 +74,9 @@ class CookieSetup : public engine::Behaviour {
   void PlaySFX(const std::shared_ptr<engine::AudioClip>& c);
   void DestroyAllChilds();
   void LoadResetMenu();
+  // `ans` holds the answer of the question on show (it is worked out when the second group
+  // starts; until then it still holds the previous question's answer).
+  bool answerKnown() const { return answerKnown_; }
 
  private:
   // Starts a group of cookies as the routine of the question on show.
@@ -83,6 +86,7 @@ class CookieSetup : public engine::Behaviour {
   // The question on show has had its right answer: the same tiles dropped again in the pause
   // before the next question must not raise `quest_no` a second time.
   bool answered_ = false;
+  bool answerKnown_ = false;
 };
 
 }  // namespace wumblers
