@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -317,14 +318,16 @@ TEST_F(ReadDataTest, CopyingReadersResolveNothing) {
 // ---- merging ------------------------------------------------------------------------------
 
 TEST_F(ReadDataTest, EqualNeighboursMergeInPairsEitherWithEqualChance) {
-  std::set<std::string> chosen;
+  std::map<std::string, int> chosen;
   for (int i = 0; i < kDraws; ++i) {
     std::vector<Row3> rows = Drills("a,k,1+1\nb,k,2+2\nc,m,3+3\n");
     ASSERT_EQ(rows.size(), 2u);
-    chosen.insert(std::get<2>(rows[0]));
+    ++chosen[std::get<2>(rows[0])];
     EXPECT_EQ(std::get<2>(rows[1]), "3+3");
   }
-  EXPECT_EQ(chosen, (std::set<std::string>{"1+1", "2+2"}));
+  ASSERT_EQ(chosen.size(), 2u);
+  // A fair coin: with this seed and draw count, a skew of one in three would fall outside.
+  EXPECT_NEAR(chosen["1+1"], kDraws / 2, kDraws / 10);
 
   // Three equal neighbours: the first two merge, the third stands alone.
   std::vector<Row3> three = Drills("a,k,1+1\nb,k,2+2\nc,k,3+3\n");
@@ -358,6 +361,34 @@ TEST_F(ReadDataTest, MergeLimitDependsOnTheReaderAndScene) {
     EXPECT_EQ(Drills(TextAroundLimit(c.limit), c.scene).size(), static_cast<std::size_t>(c.limit + 1));
   }
   EXPECT_EQ(MultiDigit(TextAroundLimit(123)).size(), 124u);
+}
+
+// `limit + 1` rows where only rows `first` and `first + 1` share a key.
+std::string PairAt(int limit, int first) {
+  std::string text;
+  for (int i = 0; i < limit + 1; ++i) {
+    text += "r,k" + std::to_string(i == first + 1 ? first : i) + "," + std::to_string(i) + "+0\n";
+  }
+  return text;
+}
+
+TEST_F(ReadDataTest, APairMergesOnlyWhenItsSecondRowLiesBelowTheLimit) {
+  struct Case {
+    std::function<std::size_t(const std::string&)> read;
+    int limit;
+  };
+  const std::vector<Case> cases = {
+      {[](const std::string& t) { return Drills(t, "QuickMultiply").size(); }, 144},
+      {[](const std::string& t) { return Drills(t, "QuickAdd").size(); }, 240},
+      {[](const std::string& t) { return Drills(t, "QuickFacts").size(); }, 156},
+      {[](const std::string& t) { return MultiDigit(t).size(); }, 123},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    const std::size_t rows = static_cast<std::size_t>(c.limit + 1);
+    EXPECT_EQ(c.read(PairAt(c.limit, c.limit - 2)), rows - 1);  // second row at limit - 1: merged
+    EXPECT_EQ(c.read(PairAt(c.limit, c.limit - 1)), rows);      // second row at the limit: kept apart
+  }
 }
 
 TEST_F(ReadDataTest, TheShortFormMergesByTheActiveScene) {
