@@ -72,6 +72,9 @@ TEST(LegendreSeriesTest, NamesInPlainDecimals) {
   EXPECT_EQ(LegendreSeries(12).ToString(), "Legendre Series(12)");
   EXPECT_EQ(LegendreSobolevSeries(12, 1).ToString(), "Legendre-Sobolev Series(12, 1)");
   EXPECT_EQ(LegendreSobolevSeries(3, 0.5f).ToString(), "Legendre-Sobolev Series(3, 0.5)");
+  // Very small and very large factors too, never in exponent form.
+  EXPECT_EQ(LegendreSobolevSeries(3, 0.0001f).ToString(), "Legendre-Sobolev Series(3, 0.0001)");
+  EXPECT_EQ(LegendreSobolevSeries(3, 100000).ToString(), "Legendre-Sobolev Series(3, 100000)");
   EXPECT_EQ(LegendreMatchingMethod(12, 1.6f).Name(), "Legendre Series(12)");
   EXPECT_EQ(LegendreMatchingMethod(std::make_shared<LegendreSobolevSeries>(12, 1.0f), 1.6f).Name(),
             "Legendre-Sobolev Series(12, 1)");

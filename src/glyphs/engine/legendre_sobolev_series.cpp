@@ -6,10 +6,11 @@
 namespace Orvik::GlyphRecognition {
 
 namespace {
-// The plain, shortest decimal form of a float: 1 -> "1", 0.5 -> "0.5".
+// The plain, shortest decimal form of a float: 1 -> "1", 0.5 -> "0.5", 0.0001 -> "0.0001"
+// (never an exponent). The buffer holds the longest fixed form of a float.
 std::string PlainDecimal(float value) {
-  char buffer[32];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  char buffer[64];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
   return std::string(buffer, result.ptr);
 }
 
