@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/log.h"
@@ -65,6 +66,14 @@ double Number(const std::string& s, const char* what) {
   if (s.empty() || end != s.c_str() + s.size() || !std::isfinite(v))
     throw CommandError(std::string(what) + " must be a number, not \"" + s + "\"");
   return v;
+}
+
+// A screen coordinate: a number that stays finite as a float.
+float Coordinate(const std::string& s, const char* what) {
+  double v = Number(s, what);
+  if (std::fabs(v) > std::numeric_limits<float>::max())
+    throw CommandError(std::string(what) + " is out of range: \"" + s + "\"");
+  return static_cast<float>(v);
 }
 
 engine::Vector2 CentreOnScreen(const engine::GameObject& object) {
@@ -189,7 +198,7 @@ ControlConsole::Json ControlConsole::Tap(const std::string& path) {
 
 ControlConsole::Json ControlConsole::Pointer(int type, const Args& args) {
   if (args.size() != 2) throw CommandError("two numbers are needed: X Y (screen pixels)");
-  engine::Vector2 p{static_cast<float>(Number(args[0], "X")), static_cast<float>(Number(args[1], "Y"))};
+  engine::Vector2 p{Coordinate(args[0], "X"), Coordinate(args[1], "Y")};
   runtime_.QueuePointer({static_cast<PointerEvent::Type>(type), p});
   host_.RunFrames(1);
   return Json{{"ok", true}, {"x", p.x}, {"y", p.y}};
@@ -240,7 +249,8 @@ ControlConsole::Json ControlConsole::LogLines(const Args& args) {
   double n = args.empty() ? 20 : Number(args[0], "N");
   if (n < 0) throw CommandError("N must not be negative");
   const auto& lines = engine::Log::Lines();
-  std::size_t count = std::min(lines.size(), static_cast<std::size_t>(n));
+  // Compared as doubles first: a huge N does not fit a size_t.
+  std::size_t count = n >= static_cast<double>(lines.size()) ? lines.size() : static_cast<std::size_t>(n);
   Json out = Json::array();
   for (std::size_t i = lines.size() - count; i < lines.size(); ++i)
     out.push_back(Json{{"level", LevelName(lines[i].level)}, {"text", lines[i].text}});

@@ -100,6 +100,7 @@ TEST_F(ConsoleTest, BadCommandsAnswerErrorsAndTheAppGoesOn) {
       {"frobnicate", "unknown command"},
       {"press 10", "X Y"},
       {"move ten 10", "number"},
+      {"press 1e39 5", "out of range"},
       {"step -1", "SECONDS"},
       {"key home", "back"},
       {"load NoSuchScene", "NoSuchScene"},
@@ -127,6 +128,13 @@ TEST_F(ConsoleTest, PointerLoadDragLogAndScreenshot) {
   Json log = app.Ask("log 5");
   EXPECT_EQ(log["ok"], true);
   EXPECT_TRUE(log["lines"].is_array());
+
+  // A failed screenshot is logged; asking for far more lines than exist gives them all.
+  EXPECT_EQ(app.Ask("screenshot " + (dir_ / "missing" / "shot.png").string())["ok"], false);
+  Json all = app.Ask("log 1e30");
+  ASSERT_EQ(all["ok"], true);
+  ASSERT_FALSE(all["lines"].empty());
+  EXPECT_NE(all["lines"].back()["text"].get<std::string>().find("missing"), std::string::npos) << all;
 
   auto shot = dir_ / "shot.png";
   EXPECT_EQ(app.Ask("screenshot " + shot.string())["ok"], true);
