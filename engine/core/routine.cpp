@@ -143,6 +143,9 @@ void RoutineState::Step() {
   } catch (const std::exception& e) {
     Log::Error(std::string("Exception in a routine's wait condition: ") + e.what());
     done = true;
+  } catch (...) {
+    Log::Error("Exception in a routine's wait condition: unknown exception");
+    done = true;
   }
   running = false;
   if (done) {

@@ -43,12 +43,19 @@ class Runner : public engine::Behaviour {
     throw std::runtime_error("bad row 12");
   }
   Routine UntilFlag(const bool& flag) {
-    co_await engine::WaitUntil([&flag] { return flag; });
+    auto raised = [&flag] { return flag; };
+    co_await engine::WaitUntil(raised);
     marks.push_back(engine::Time::frameCount());
   }
   Routine UntilShared(std::shared_ptr<bool> flag) {
     auto raised = [flag] { return *flag; };
     co_await engine::WaitUntil(raised);
+    marks.push_back(engine::Time::frameCount());
+  }
+  template <class Error>
+  Routine UntilThrowingCondition(Error error) {
+    auto throws = [error]() -> bool { throw error; };
+    co_await engine::WaitUntil(throws);
     marks.push_back(engine::Time::frameCount());
   }
   Routine Realtime(float seconds) {
@@ -162,6 +169,17 @@ TEST_F(RoutineTest, ThrowingRoutineIsLoggedAndEndsAloneWhileOthersGoOn) {
   runner->StartRoutine(runner->Forever());
   harness.Step(3);
   EXPECT_TRUE(engine::Log::Contains("bad row 12", engine::LogLevel::Error));
+  EXPECT_EQ(runner->runningRoutineCount(), 1);
+  EXPECT_EQ(runner->marks.size(), 3u);
+}
+
+TEST_F(RoutineTest, ThrowingWaitConditionEndsItsRoutineOnly) {
+  runner->StartRoutine(runner->UntilThrowingCondition(std::runtime_error("no such row")));
+  runner->StartRoutine(runner->UntilThrowingCondition(42));
+  runner->StartRoutine(runner->Forever());
+  harness.Step(3);
+  EXPECT_TRUE(engine::Log::Contains("no such row", engine::LogLevel::Error));
+  EXPECT_TRUE(engine::Log::Contains("unknown exception", engine::LogLevel::Error));
   EXPECT_EQ(runner->runningRoutineCount(), 1);
   EXPECT_EQ(runner->marks.size(), 3u);
 }
