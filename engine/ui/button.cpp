@@ -28,6 +28,9 @@ void Button::OnDisable() { RestoreTint(); }
 void Button::RunClickList() {
   // A copy: listeners may add or clear listeners while the list runs.
   std::vector<std::function<void()>> listeners = onClick;
+  // Outside a frame a listener may destroy this button's object (or unload its scene) at
+  // once: the object, and so this button, must outlive the list.
+  auto keepAlive = gameObject().shared_from_this();
   for (const auto& listener : listeners) {
     if (!listener) continue;
     CallSafely("Click listener of \"" + gameObject().name() + "\"", listener);

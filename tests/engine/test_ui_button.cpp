@@ -82,6 +82,15 @@ TEST_F(ButtonTest, ClickRunsTheListAndSelectsWithoutAPointer) {
   EXPECT_EQ(EventSystem::currentSelectedGameObject(), play_);
 }
 
+TEST_F(ButtonTest, ListenersAfterOneThatDestroysTheButtonStillRun) {
+  // Outside a frame the destroy happens at once, while the list is still running.
+  button_->AddListener([&] { engine::Destroy(*play_); });
+  button_->AddListener([&] { calls_.push_back("second"); });
+  button_->Click();
+  EXPECT_EQ(calls_, (std::vector<std::string>{"second"}));
+  EXPECT_EQ(harness_.Find("Canvas/Play"), nullptr);
+}
+
 TEST_F(ButtonTest, NonInteractableButtonIgnoresTaps) {
   button_->interactable = false;
   button_->AddListener([&] { calls_.push_back("clicked"); });
