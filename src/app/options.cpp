@@ -1,6 +1,7 @@
 #include "src/app/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace wumblers {
@@ -10,7 +11,8 @@ namespace {
 bool ParseDouble(const std::string& s, double& out) {
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end == s.c_str() + s.size() && out >= 0.0;
+  // Finite: an endless wait would keep a headless run spinning for ever.
+  return !s.empty() && end == s.c_str() + s.size() && out >= 0.0 && std::isfinite(out);
 }
 
 bool ParseSize(const std::string& s, int& w, int& h) {
