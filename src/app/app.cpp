@@ -25,7 +25,8 @@ App::App(Options options, std::filesystem::path executable)
       start_(std::chrono::steady_clock::now()) {}
 
 App::~App() {
-  // Scenes go before the platform whose renderer and mixer they use.
+  // The platform closes first and hands the runtime a device-free audio backend, so the
+  // scene's audio sources, unloaded with the runtime afterwards, never reach a closed mixer.
   platform_.reset();
 }
 
