@@ -55,10 +55,10 @@ void BuildBusyScene(Scene& scene) {
     for (int i = 0; i < 49 && made < kItems; ++i, ++made) {
       auto& o = group.CreateChild("item" + std::to_string(i));
       o.SetLocalPosition({0.0f, -500.0f + 20.0f * i, 0.0f});
-      if (made % 10 == 0 || made % 490 == 1) o.AddComponent<Wobbler>();        // 200 behaviours
+      if (made % 10 == 0 || made % 490 == 1) o.AddComponent<Wobbler>();              // 200 behaviours
       if (made % 20 == 5 || made % 980 == 15) o.AddComponent<engine::BoxTrigger>();  // 100 areas
-      if (made % 100 == 5) o.AddComponent<engine::MovingBody>();               // 20 of them moving
-      if (made % 98 == 7) o.AddComponent<Pacer>();                             // 20 routines
+      if (made % 100 == 5) o.AddComponent<engine::MovingBody>();                     // 20 of them moving
+      if (made % 98 == 7) o.AddComponent<Pacer>();                                   // 20 routines
     }
   }
 }

@@ -32,7 +32,8 @@ std::vector<Vector2> PadPoints(const std::vector<Vector2>& corners) {
   for (std::size_t k = 0; k + 1 < corners.size(); ++k) {
     const int steps = std::max(1, static_cast<int>(Vector2::Distance(corners[k], corners[k + 1]) / 0.05f));
     for (int s = 0; s < steps; ++s)
-      points.push_back(Vector2::Lerp(corners[k], corners[k + 1], static_cast<float>(s) / static_cast<float>(steps)));
+      points.push_back(
+          Vector2::Lerp(corners[k], corners[k + 1], static_cast<float>(s) / static_cast<float>(steps)));
   }
   points.push_back(corners.back());
   return points;
@@ -55,7 +56,8 @@ std::vector<std::vector<Vector2>> WrittenDigit(int strokes) {
     upper.insert(upper.end(), lower.begin(), lower.end());
     return {PadPoints(upper)};
   }
-  return {PadPoints({{0.44f, 0.98f}, {0.02f, 0.32f}, {0.6f, 0.32f}}), PadPoints({{0.46f, 1.0f}, {0.45f, 0.0f}})};
+  return {PadPoints({{0.44f, 0.98f}, {0.02f, 0.32f}, {0.6f, 0.32f}}),
+          PadPoints({{0.46f, 1.0f}, {0.45f, 0.0f}})};
 }
 
 GlyphPtr MakeGlyph(const std::vector<std::vector<Vector2>>& points) {
@@ -66,12 +68,19 @@ GlyphPtr MakeGlyph(const std::vector<std::vector<Vector2>>& points) {
 
 std::shared_ptr<MatchingMethod> MakeMethod(int kind) {
   switch (kind) {
-    case 0: return std::make_shared<SqrDistanceDTWMatchingMethod>(0.09f);
-    case 1: return std::make_shared<SqrDTWMatchingMemoryCostMethod>(0.5f, 0.09f);
-    case 2: return std::make_shared<SqrDistanceMatchingMethod>(0.09f);
-    case 3: return std::make_shared<SqrMemoryMatchingMethod>(0.5f, 0.09f);
-    case 4: return std::make_shared<LegendreMatchingMethod>(std::make_shared<LegendreSobolevSeries>(12, 1.0f), 1.6f);
-    default: return std::make_shared<LegendreMatchingMethod>(std::make_shared<LegendreSeries>(12), 1.6f);
+    case 0:
+      return std::make_shared<SqrDistanceDTWMatchingMethod>(0.09f);
+    case 1:
+      return std::make_shared<SqrDTWMatchingMemoryCostMethod>(0.5f, 0.09f);
+    case 2:
+      return std::make_shared<SqrDistanceMatchingMethod>(0.09f);
+    case 3:
+      return std::make_shared<SqrMemoryMatchingMethod>(0.5f, 0.09f);
+    case 4:
+      return std::make_shared<LegendreMatchingMethod>(std::make_shared<LegendreSobolevSeries>(12, 1.0f),
+                                                      1.6f);
+    default:
+      return std::make_shared<LegendreMatchingMethod>(std::make_shared<LegendreSeries>(12), 1.6f);
   }
 }
 

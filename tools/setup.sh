@@ -12,6 +12,7 @@ packages=(
   fonts-sil-andika fonts-dejavu-core
   flite sox python3
   xvfb xauth
+  clang-format
 )
 
 missing=()

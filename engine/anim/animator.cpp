@@ -85,7 +85,8 @@ void RequireParameter(const AnimatorController& c, const std::string& name, cons
 
 void Validate(const AnimatorController& c) {
   for (const auto& [name, kind] : c.parameters)
-    if (kind != "trigger" && kind != "bool") throw std::runtime_error("parameter \"" + name + "\" has kind \"" + kind + "\"");
+    if (kind != "trigger" && kind != "bool")
+      throw std::runtime_error("parameter \"" + name + "\" has kind \"" + kind + "\"");
   if (!c.FindState(c.defaultState)) throw std::runtime_error("no default state \"" + c.defaultState + "\"");
   for (const AnimationTransition& t : c.transitions) {
     if (t.from != "*" && !c.FindState(t.from)) throw std::runtime_error("no state \"" + t.from + "\"");
@@ -320,7 +321,8 @@ void StepAnimators(Scene& scene, float dt) {
   scene.Visit(
       [&](GameObject& o) {
         for (Animator* a : o.GetComponents<Animator>())
-          if (a->isActiveAndEnabled()) animators.push_back(std::static_pointer_cast<Animator>(a->shared_from_this()));
+          if (a->isActiveAndEnabled())
+            animators.push_back(std::static_pointer_cast<Animator>(a->shared_from_this()));
       },
       false);
   for (const auto& a : animators) CallSafely("Animator on " + a->name(), [&] { a->Advance(dt); });

@@ -30,12 +30,12 @@ struct Sprite;
 
 struct AnimationKey {
   float time = 0.0f;
-  std::vector<float> value;      // 1 to 4 numbers, by property
-  std::string sprite;            // for "sprite" tracks: a resource path
+  std::vector<float> value;  // 1 to 4 numbers, by property
+  std::string sprite;        // for "sprite" tracks: a resource path
 };
 
 struct AnimationTrack {
-  std::string target;            // child path, "#n" = child n, "" = the animator's object
+  std::string target;  // child path, "#n" = child n, "" = the animator's object
   std::string property;
   std::vector<AnimationKey> keys;
 };
@@ -48,12 +48,12 @@ struct AnimationState {
 };
 
 struct AnimationTransition {
-  std::string from;              // a state name or "*"
+  std::string from;  // a state name or "*"
   std::string to;
-  std::string trigger;           // non-empty: needs this trigger
-  std::string boolName;          // non-empty: needs this bool == boolValue
+  std::string trigger;   // non-empty: needs this trigger
+  std::string boolName;  // non-empty: needs this bool == boolValue
   bool boolValue = true;
-  bool onExit = false;           // needs the state to have played its length
+  bool onExit = false;  // needs the state to have played its length
 };
 
 struct AnimatorController {
@@ -89,7 +89,7 @@ class Animator : public Behaviour {
     std::string target;
     std::string property;
     Ref<GameObject> object;
-    bool missing = false;       // the target or its graphic was not found (logged once)
+    bool missing = false;  // the target or its graphic was not found (logged once)
     Vector3 basePosition;
     float baseRotation = 0.0f;
     Vector3 baseScale = Vector3::one();

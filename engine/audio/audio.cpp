@@ -59,6 +59,8 @@ void AudioSource::Stop() {
   if (Runtime::HasCurrent()) Runtime::Current().audio().Stop(*this);
 }
 
-bool AudioSource::isPlaying() const { return Runtime::HasCurrent() && Runtime::Current().audio().IsPlaying(*this); }
+bool AudioSource::isPlaying() const {
+  return Runtime::HasCurrent() && Runtime::Current().audio().IsPlaying(*this);
+}
 
 }  // namespace engine

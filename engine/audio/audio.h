@@ -10,9 +10,9 @@
 namespace engine {
 
 struct AudioClip {
-  std::string name;      // the resource path it was loaded from (or a given name)
-  std::string file;      // the file on disk, empty for generated clips
-  float length = 0.0f;   // seconds
+  std::string name;     // the resource path it was loaded from (or a given name)
+  std::string file;     // the file on disk, empty for generated clips
+  float length = 0.0f;  // seconds
   // Backend data (decoded sound), owned by the backend that made it.
   std::shared_ptr<void> native;
 };
@@ -32,9 +32,9 @@ class AudioBackend {
 };
 
 struct PlayedClip {
-  double time;          // unscaled time of the play
-  std::string source;   // the source object's name
-  std::string clip;     // the clip's name
+  double time;         // unscaled time of the play
+  std::string source;  // the source object's name
+  std::string clip;    // the clip's name
 };
 
 class HeadlessAudioBackend : public AudioBackend {
@@ -48,7 +48,10 @@ class HeadlessAudioBackend : public AudioBackend {
   void ClearPlayed() { played_.clear(); }
 
  private:
-  struct Playing { const AudioSource* source; double end; };
+  struct Playing {
+    const AudioSource* source;
+    double end;
+  };
   std::vector<Playing> playing_;
   std::vector<PlayedClip> played_;
 };

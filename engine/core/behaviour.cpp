@@ -25,7 +25,8 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
     return state;
   }
   if (!SceneInternals::ActiveAndLive(gameObject())) {
-    Log::Error("Routine couldn't be started because the game object '" + gameObject().name() + "' is inactive!");
+    Log::Error("Routine couldn't be started because the game object '" + gameObject().name() +
+               "' is inactive!");
     state->done = true;
     return state;  // `routine` destroys the unstarted coroutine frame
   }
@@ -51,7 +52,8 @@ void Behaviour::StopAllRoutines() {
 }
 
 int Behaviour::runningRoutineCount() const {
-  return static_cast<int>(std::count_if(routines_.begin(), routines_.end(), [](const RoutineHandle& r) { return !r->done; }));
+  return static_cast<int>(
+      std::count_if(routines_.begin(), routines_.end(), [](const RoutineHandle& r) { return !r->done; }));
 }
 
 void Behaviour::ResumeRoutines() {
@@ -73,7 +75,8 @@ void Behaviour::CancelInvoke(const std::string& name) {
 void Behaviour::CancelInvoke() { invokes_.clear(); }
 
 bool Behaviour::IsInvoking(const std::string& name) const {
-  return std::any_of(invokes_.begin(), invokes_.end(), [&](const PendingInvoke& p) { return p.name == name; });
+  return std::any_of(invokes_.begin(), invokes_.end(),
+                     [&](const PendingInvoke& p) { return p.name == name; });
 }
 
 void Behaviour::RunDueInvokes() {

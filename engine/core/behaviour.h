@@ -20,13 +20,13 @@ class Behaviour : public Component {
   ~Behaviour() override;
 
   // --- lifecycle, overridden by the system's classes ---
-  virtual void OnCreate() {}   // once, at the first activation in a live scene
-  virtual void OnEnable() {}   // every activation
-  virtual void Start() {}      // once, before the first Update
-  virtual void Update() {}     // every frame
-  virtual void LateUpdate() {} // every frame, after all Updates and routines
-  virtual void OnDisable() {}  // every deactivation, and before OnDestroy
-  virtual void OnDestroy() {}  // once
+  virtual void OnCreate() {}           // once, at the first activation in a live scene
+  virtual void OnEnable() {}           // every activation
+  virtual void Start() {}              // once, before the first Update
+  virtual void Update() {}             // every frame
+  virtual void LateUpdate() {}         // every frame, after all Updates and routines
+  virtual void OnDisable() {}          // every deactivation, and before OnDestroy
+  virtual void OnDestroy() {}          // once
   virtual void OnApplicationQuit() {}  // the app quits (quit handlers)
 
   // --- trigger contacts (physics2d) ---

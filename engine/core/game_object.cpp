@@ -65,9 +65,7 @@ bool VisitActiveScene(const std::function<bool(GameObject&)>& f, bool includeIna
 
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
-GameObjectPtr GameObject::Create(std::string name) {
-  return GameObjectPtr(new GameObject(std::move(name)));
-}
+GameObjectPtr GameObject::Create(std::string name) { return GameObjectPtr(new GameObject(std::move(name))); }
 
 GameObject::~GameObject() {
   // Children held elsewhere must not point at a freed parent.
@@ -113,7 +111,8 @@ GameObject& GameObject::GetChild(int index) const {
 }
 
 int GameObject::GetSiblingIndex() const {
-  const std::vector<GameObjectPtr>* list = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
+  const std::vector<GameObjectPtr>* list =
+      parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
   if (!list) return 0;
   for (std::size_t i = 0; i < list->size(); ++i)
     if ((*list)[i].get() == this) return static_cast<int>(i);
@@ -137,7 +136,8 @@ void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
 void GameObject::DetachFromParent() {
   std::vector<GameObjectPtr>* list = parent_ ? &parent_->children_ : (scene_ ? &scene_->roots_ : nullptr);
   if (list) {
-    auto it = std::find_if(list->begin(), list->end(), [this](const GameObjectPtr& p) { return p.get() == this; });
+    auto it =
+        std::find_if(list->begin(), list->end(), [this](const GameObjectPtr& p) { return p.get() == this; });
     if (it != list->end()) list->erase(it);
   }
   parent_ = nullptr;
@@ -182,17 +182,23 @@ GameObject* GameObject::FindChild(std::string_view nameOrPath, bool includeInact
     for (auto part : SplitPath(nameOrPath)) {
       const GameObject* next = nullptr;
       for (const auto& child : at->children_)
-        if (child->name_ == part && (includeInactive || child->activeSelf_)) { next = child.get(); break; }
+        if (child->name_ == part && (includeInactive || child->activeSelf_)) {
+          next = child.get();
+          break;
+        }
       if (!next) return nullptr;
       at = next;
     }
     return const_cast<GameObject*>(at);
   }
   GameObject* found = nullptr;
-  detail::VisitChildren(const_cast<GameObject&>(*this), [&](GameObject& o) {
-    if (o.name_ == nameOrPath) found = &o;
-    return found != nullptr;
-  }, includeInactive);
+  detail::VisitChildren(
+      const_cast<GameObject&>(*this),
+      [&](GameObject& o) {
+        if (o.name_ == nameOrPath) found = &o;
+        return found != nullptr;
+      },
+      includeInactive);
   return found;
 }
 
@@ -203,7 +209,13 @@ bool GameObject::IsChildOf(const GameObject& ancestor) const {
 }
 
 void GameObject::Visit(const std::function<void(GameObject&)>& f, bool includeInactive) {
-  detail::VisitTree(*this, [&](GameObject& o) { f(o); return false; }, includeInactive);
+  detail::VisitTree(
+      *this,
+      [&](GameObject& o) {
+        f(o);
+        return false;
+      },
+      includeInactive);
 }
 
 // --- transform ---

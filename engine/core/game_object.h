@@ -181,7 +181,9 @@ class Component : public std::enable_shared_from_this<Component> {
   bool isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
   // Shorthands for the component's object.
   template <class T>
-  T* GetComponent() const { return gameObject_->GetComponent<T>(); }
+  T* GetComponent() const {
+    return gameObject_->GetComponent<T>();
+  }
 
  protected:
   // Called when `enabled` changes or the object's activation in the hierarchy changes.

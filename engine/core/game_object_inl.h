@@ -51,18 +51,21 @@ T* GameObject::GetComponentInParent(bool includeInactive) const {
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
   T* found = nullptr;
-  detail::VisitTree(*this, [&](GameObject& o) { return (found = o.GetComponent<T>()) != nullptr; },
-                    includeInactive);
+  detail::VisitTree(
+      *this, [&](GameObject& o) { return (found = o.GetComponent<T>()) != nullptr; }, includeInactive);
   return found;
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> found;
-  detail::VisitTree(*this, [&](GameObject& o) {
-    for (T* t : o.GetComponents<T>()) found.push_back(t);
-    return false;
-  }, includeInactive);
+  detail::VisitTree(
+      *this,
+      [&](GameObject& o) {
+        for (T* t : o.GetComponents<T>()) found.push_back(t);
+        return false;
+      },
+      includeInactive);
   return found;
 }
 
@@ -77,10 +80,12 @@ T* FindObjectOfType(bool includeInactive) {
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive) {
   std::vector<T*> found;
-  detail::VisitActiveScene([&](GameObject& o) {
-    for (T* t : o.GetComponents<T>()) found.push_back(t);
-    return false;
-  }, includeInactive);
+  detail::VisitActiveScene(
+      [&](GameObject& o) {
+        for (T* t : o.GetComponents<T>()) found.push_back(t);
+        return false;
+      },
+      includeInactive);
   return found;
 }
 

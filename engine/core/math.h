@@ -46,10 +46,26 @@ struct Vector2 {
   Vector2 operator-() const { return {-x, -y}; }
   Vector2 operator*(float s) const { return {x * s, y * s}; }
   Vector2 operator/(float s) const { return {x / s, y / s}; }
-  Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-  Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
-  Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
-  Vector2& operator/=(float s) { x /= s; y /= s; return *this; }
+  Vector2& operator+=(Vector2 o) {
+    x += o.x;
+    y += o.y;
+    return *this;
+  }
+  Vector2& operator-=(Vector2 o) {
+    x -= o.x;
+    y -= o.y;
+    return *this;
+  }
+  Vector2& operator*=(float s) {
+    x *= s;
+    y *= s;
+    return *this;
+  }
+  Vector2& operator/=(float s) {
+    x /= s;
+    y /= s;
+    return *this;
+  }
   // Equal when the squared distance is below 1e-10.
   bool operator==(Vector2 o) const { return SqrDistance(*this, o) < 1e-10f; }
   bool operator!=(Vector2 o) const { return !(*this == o); }
@@ -87,8 +103,18 @@ struct Vector3 {
   Vector3 operator-() const { return {-x, -y, -z}; }
   Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
   Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
-  Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-  Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+  Vector3& operator+=(Vector3 o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
+  Vector3& operator-=(Vector3 o) {
+    x -= o.x;
+    y -= o.y;
+    z -= o.z;
+    return *this;
+  }
   // Equal when the squared distance is below 1e-10.
   bool operator==(Vector3 o) const { return (*this - o).sqrMagnitude() < 1e-10f; }
   bool operator!=(Vector3 o) const { return !(*this == o); }
@@ -155,9 +181,12 @@ struct Color {
 struct Color32 {
   std::uint8_t r = 255, g = 255, b = 255, a = 255;
   constexpr Color32() = default;
-  constexpr Color32(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_) : r(r_), g(g_), b(b_), a(a_) {}
+  constexpr Color32(std::uint8_t r_, std::uint8_t g_, std::uint8_t b_, std::uint8_t a_)
+      : r(r_), g(g_), b(b_), a(a_) {}
   static Color32 From(Color c) {
-    auto q = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    auto q = [](float v) {
+      return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
     return {q(c.r), q(c.g), q(c.b), q(c.a)};
   }
   bool operator==(const Color32& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
@@ -175,8 +204,8 @@ struct Matrix2D {
   Vector2 MultiplyPoint(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   Vector2 MultiplyVector(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
   Matrix2D operator*(const Matrix2D& m) const {  // this after m
-    return {a * m.a + c * m.b, b * m.a + d * m.b, a * m.c + c * m.d, b * m.c + d * m.d,
-            a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
+    return {a * m.a + c * m.b, b * m.a + d * m.b,        a * m.c + c * m.d,
+            b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
   }
   float Determinant() const { return a * d - b * c; }
   Matrix2D Inverse() const {
@@ -194,7 +223,9 @@ struct Matrix2D {
   }
 };
 
-inline std::ostream& operator<<(std::ostream& os, Vector2 v) { return os << "(" << v.x << ", " << v.y << ")"; }
+inline std::ostream& operator<<(std::ostream& os, Vector2 v) {
+  return os << "(" << v.x << ", " << v.y << ")";
+}
 inline std::ostream& operator<<(std::ostream& os, Vector3 v) {
   return os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
 }

@@ -15,7 +15,8 @@ class Ref {
   Ref(const std::shared_ptr<U>& p) : ptr_(p) {}  // NOLINT
   // From a raw pointer to a live engine object (objects and components are shared-owned).
   template <class U>
-  Ref(U* p) : ptr_(p ? std::static_pointer_cast<T>(p->shared_from_this()) : std::shared_ptr<T>()) {}  // NOLINT
+  Ref(U* p)
+      : ptr_(p ? std::static_pointer_cast<T>(p->shared_from_this()) : std::shared_ptr<T>()) {}  // NOLINT
   template <class U>
   Ref(const Ref<U>& o) : ptr_(o.lock()) {}  // NOLINT
 

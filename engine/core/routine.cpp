@@ -7,7 +7,8 @@
 namespace engine {
 namespace {
 
-constexpr double kEpsilon = 1e-6;  // so that whole frames reach a pause despite rounding (pauses are float seconds)
+constexpr double kEpsilon =
+    1e-6;  // so that whole frames reach a pause despite rounding (pauses are float seconds)
 RoutineState* activeRoutine = nullptr;  // whose code runs now
 
 Routine::Pause MakePause(Routine::Pause::Kind kind, double until = 0.0) {

@@ -57,7 +57,11 @@ class Routine {
   Routine& operator=(const Routine&) = delete;
   ~Routine();
 
-  Handle release() { auto h = handle_; handle_ = {}; return h; }
+  Handle release() {
+    auto h = handle_;
+    handle_ = {};
+    return h;
+  }
   bool valid() const { return static_cast<bool>(handle_); }
 
   // Awaiting a routine inside another one runs it as a sub-routine.

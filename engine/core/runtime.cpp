@@ -93,7 +93,8 @@ void Runtime::Impl::StepInput() {
   pointerQueue.clear();
   for (const PointerEvent& e : events) {
     Input::ApplyPointer(static_cast<int>(e.type), e.screen);
-    CallSafely("Exception in a pointer event", [&] { EventSystem::Dispatch(static_cast<int>(e.type), e.screen); });
+    CallSafely("Exception in a pointer event",
+               [&] { EventSystem::Dispatch(static_cast<int>(e.type), e.screen); });
   }
   for (; backKeys > 0; --backKeys) Input::ApplyBackKey();
 }
@@ -122,7 +123,9 @@ void Runtime::Frame(double seconds) {
 
 void Runtime::SetDrawHook(std::function<void(Scene&)> draw) { impl_->draw = std::move(draw); }
 
-void Runtime::AddQuitHandler(std::function<void()> handler) { impl_->quitHandlers.push_back(std::move(handler)); }
+void Runtime::AddQuitHandler(std::function<void()> handler) {
+  impl_->quitHandlers.push_back(std::move(handler));
+}
 
 void Runtime::Quit() {
   if (impl_->quitDone) return;

@@ -34,8 +34,9 @@ GameObject* Scene::Find(std::string_view name, bool includeInactive) const {
   }
   GameObject* found = nullptr;
   for (const auto& root : roots_) {
-    if (detail::VisitTree(*root, [&](GameObject& o) { return (found = (o.name() == name ? &o : nullptr)) != nullptr; },
-                          includeInactive))
+    if (detail::VisitTree(
+            *root, [&](GameObject& o) { return (found = (o.name() == name ? &o : nullptr)) != nullptr; },
+            includeInactive))
       return found;
   }
   return nullptr;

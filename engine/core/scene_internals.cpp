@@ -20,7 +20,9 @@ std::vector<GameObjectPtr>& PendingDestroys() {
 
 }  // namespace
 
-Behaviour* SceneInternals::AsBehaviour(Component& c) { return c.isBehaviour_ ? static_cast<Behaviour*>(&c) : nullptr; }
+Behaviour* SceneInternals::AsBehaviour(Component& c) {
+  return c.isBehaviour_ ? static_cast<Behaviour*>(&c) : nullptr;
+}
 
 // --- deferral ---
 
@@ -207,9 +209,11 @@ void SceneInternals::Unload(Scene& scene) {
 
 // --- frame steps ---
 
-static void CollectFrom(GameObject& object, std::vector<std::shared_ptr<Behaviour>>& out, bool includeInactive) {
+static void CollectFrom(GameObject& object, std::vector<std::shared_ptr<Behaviour>>& out,
+                        bool includeInactive) {
   for (auto& component : object.components())
-    if (SceneInternals::AsBehaviour(*component)) out.push_back(std::static_pointer_cast<Behaviour>(component));
+    if (SceneInternals::AsBehaviour(*component))
+      out.push_back(std::static_pointer_cast<Behaviour>(component));
   for (std::size_t i = 0; i < object.children().size(); ++i) {
     GameObject& child = *object.children()[i];
     if (includeInactive || child.activeSelf()) CollectFrom(child, out, includeInactive);

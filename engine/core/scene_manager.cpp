@@ -111,12 +111,15 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(std::string_view name) {
 }
 
 Scene* SceneManager::activeScene() { return state().active.get(); }
-std::string SceneManager::ActiveSceneName() { return state().active ? state().active->name() : std::string(); }
+std::string SceneManager::ActiveSceneName() {
+  return state().active ? state().active->name() : std::string();
+}
 const std::vector<std::string>& SceneManager::loadHistory() { return state().history; }
 
 // --- the engine's side ---
 
-void SceneInternals::LoadSceneNow(const std::string& name, int buildIndex, const std::function<void(Scene&)>& build) {
+void SceneInternals::LoadSceneNow(const std::string& name, int buildIndex,
+                                  const std::function<void(Scene&)>& build) {
   CallbackScope scope;  // loads asked for while building or creating wait for a frame's end
   UnloadActiveScene();
   EventSystem::Reset();

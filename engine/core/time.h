@@ -5,9 +5,9 @@ namespace engine {
 
 class Time {
  public:
-  static float deltaTime();          // scaled duration of this frame, seconds
+  static float deltaTime();  // scaled duration of this frame, seconds
   static float unscaledDeltaTime();
-  static double time();              // scaled seconds since the runtime began
+  static double time();  // scaled seconds since the runtime began
   static double unscaledTime();
   static float timeScale();
   static void SetTimeScale(float scale);

@@ -6,12 +6,13 @@
 namespace engine {
 
 struct HttpResponse {
-  bool ok = false;         // a response arrived (any status)
-  long status = 0;         // HTTP status; 0 when no response arrived
-  std::string error;       // why no response arrived (refused, time-out, bad URL ...)
+  bool ok = false;    // a response arrived (any status)
+  long status = 0;    // HTTP status; 0 when no response arrived
+  std::string error;  // why no response arrived (refused, time-out, bad URL ...)
   std::string body;
   // Reads the body line by line: false at the end.
   bool ReadLine(std::string& line);
+
  private:
   std::size_t readPos_ = 0;
 };

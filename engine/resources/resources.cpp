@@ -68,7 +68,8 @@ Vector2 SvgSize(const std::string& text) {
   Vector2 size{SvgLength(tag, "width"), SvgLength(tag, "height")};
   if (size.x > 0 && size.y > 0) return size;
   std::smatch m;
-  static const std::regex viewBox("viewBox\\s*=\\s*[\"']\\s*([-0-9.eE]+)[\\s,]+([-0-9.eE]+)[\\s,]+([0-9.eE]+)[\\s,]+([0-9.eE]+)");
+  static const std::regex viewBox(
+      "viewBox\\s*=\\s*[\"']\\s*([-0-9.eE]+)[\\s,]+([-0-9.eE]+)[\\s,]+([0-9.eE]+)[\\s,]+([0-9.eE]+)");
   if (std::regex_search(tag, m, viewBox)) {
     try {
       return {std::stof(m[3].str()), std::stof(m[4].str())};
@@ -81,7 +82,8 @@ Vector2 SvgSize(const std::string& text) {
 // --- lengths of sound clips ---
 
 std::uint32_t LittleEndian32(const unsigned char* p) {
-  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+  return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+         (std::uint32_t(p[3]) << 24);
 }
 
 float WavLength(const std::string& bytes) {
@@ -90,7 +92,8 @@ float WavLength(const std::string& bytes) {
   std::uint32_t byteRate = 0;
   for (std::size_t at = 12; at + 8 <= bytes.size();) {
     std::uint32_t size = LittleEndian32(p + at + 4);
-    if (std::memcmp(p + at, "fmt ", 4) == 0 && at + 8 + 12 <= bytes.size()) byteRate = LittleEndian32(p + at + 16);
+    if (std::memcmp(p + at, "fmt ", 4) == 0 && at + 8 + 12 <= bytes.size())
+      byteRate = LittleEndian32(p + at + 16);
     if (std::memcmp(p + at, "data", 4) == 0) {
       // A streamed file may leave the data size open (0xffffffff): take what is there.
       std::size_t available = bytes.size() - (at + 8);

@@ -17,9 +17,9 @@ struct AudioClip;
 struct AnimatorController;
 
 struct Sprite {
-  std::string name;      // resource path
-  std::string file;      // full file path (.svg or .png)
-  Vector2 size;          // natural size in pixels (from the file), 0 if unknown
+  std::string name;              // resource path
+  std::string file;              // full file path (.svg or .png)
+  Vector2 size;                  // natural size in pixels (from the file), 0 if unknown
   std::shared_ptr<void> native;  // backend cache
 };
 
@@ -32,11 +32,11 @@ class Resources {
   static std::optional<std::filesystem::path> Resolve(const std::string& path,
                                                       const std::vector<std::string>& extensions);
 
-  static std::optional<std::string> LoadText(const std::string& path);  // .txt .csv .tsv .json ""
-  static std::shared_ptr<Sprite> LoadSprite(const std::string& path);   // .svg .png
+  static std::optional<std::string> LoadText(const std::string& path);       // .txt .csv .tsv .json ""
+  static std::shared_ptr<Sprite> LoadSprite(const std::string& path);        // .svg .png
   static std::shared_ptr<AudioClip> LoadAudioClip(const std::string& path);  // .wav .ogg
   static std::shared_ptr<AnimatorController> LoadController(const std::string& path);  // .json
-  static std::optional<std::string> LoadJson(const std::string& path);  // .json text
+  static std::optional<std::string> LoadJson(const std::string& path);                 // .json text
   static void ClearCache();
 };
 

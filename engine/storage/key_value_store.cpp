@@ -48,7 +48,9 @@ void CloseConnection(Connection& c) {
   c = Connection{};
 }
 
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool Exec(sqlite3* db, const char* sql) {
+  return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 // "ok" from quick_check; a garbage file already fails at the first read of its header.
 bool PassesQuickCheck(sqlite3* db) {

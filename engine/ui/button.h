@@ -9,7 +9,10 @@
 
 namespace engine {
 
-class Button : public Behaviour, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class Button : public Behaviour,
+               public IPointerDownHandler,
+               public IPointerUpHandler,
+               public IPointerClickHandler {
  public:
   // Listeners called in order on every click.
   std::vector<std::function<void()>> onClick;

@@ -23,7 +23,7 @@ struct PressState {
   bool dragging = false;
   Vector2 pressPosition;
   Vector2 lastPosition;
-  Ref<GameObject> pressed;     // received the down event (or, without one, the click handler)
+  Ref<GameObject> pressed;  // received the down event (or, without one, the click handler)
   Ref<GameObject> upTarget;
   Ref<GameObject> clickTarget;
   Ref<GameObject> dragTarget;
@@ -134,7 +134,8 @@ void PointerUp(Vector2 screen) {
   PressState ended = press;
   press = PressState{};
   Send<IPointerUpHandler>(ended.upTarget, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
-  if (clicks) Send<IPointerClickHandler>(ended.clickTarget, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+  if (clicks)
+    Send<IPointerClickHandler>(ended.clickTarget, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
   if (ended.dragging) Send<IEndDragHandler>(ended.dragTarget, [&](IEndDragHandler& h) { h.OnEndDrag(e); });
 }
 
@@ -153,16 +154,18 @@ GameObject* EventSystem::RaycastWorld(Vector2 world) {
   if (!scene) return nullptr;
   GameObject* top = nullptr;
   // Later in draw order is drawn on top, so the last hit of the walk wins.
-  scene->Visit([&](GameObject& object) {
-    if (!object.activeInHierarchy()) return;
-    for (const auto& component : object.components()) {
-      auto* graphic = dynamic_cast<Graphic*>(component.get());
-      if (graphic && graphic->enabled() && graphic->raycastTarget() && graphic->HitTest(world)) {
-        top = &object;
-        return;
-      }
-    }
-  }, false);
+  scene->Visit(
+      [&](GameObject& object) {
+        if (!object.activeInHierarchy()) return;
+        for (const auto& component : object.components()) {
+          auto* graphic = dynamic_cast<Graphic*>(component.get());
+          if (graphic && graphic->enabled() && graphic->raycastTarget() && graphic->HitTest(world)) {
+            top = &object;
+            return;
+          }
+        }
+      },
+      false);
   return top;
 }
 

@@ -22,7 +22,8 @@ const Mesh& MeshGraphic::mesh() {
   builtColor_ = color_;
   mesh_.Clear();
   // A broken mesh is drawn empty until it is marked dirty again, not retried every frame.
-  if (!CallSafely("Mesh of \"" + gameObject().name() + "\"", [this] { OnPopulateMesh(mesh_); })) mesh_.Clear();
+  if (!CallSafely("Mesh of \"" + gameObject().name() + "\"", [this] { OnPopulateMesh(mesh_); }))
+    mesh_.Clear();
   return mesh_;
 }
 

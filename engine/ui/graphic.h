@@ -49,7 +49,10 @@ enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, 
 
 class Text : public Graphic {
  public:
-  Text() { raycastTarget_ = false; color_ = Color::Hex(0x2b2b3a); }
+  Text() {
+    raycastTarget_ = false;
+    color_ = Color::Hex(0x2b2b3a);
+  }
   const std::string& text() const { return text_; }
   void SetText(std::string t) { text_ = std::move(t); }
   float fontSize = 64.0f;  // canvas units
@@ -72,7 +75,10 @@ struct UIVertex {
 // The mesh a MeshGraphic fills: vertices and triangles (three indices each).
 class Mesh {
  public:
-  void Clear() { vertices_.clear(); indices_.clear(); }
+  void Clear() {
+    vertices_.clear();
+    indices_.clear();
+  }
   int vertexCount() const { return static_cast<int>(vertices_.size()); }
   int triangleCount() const { return static_cast<int>(indices_.size() / 3); }
   void AddVertex(const UIVertex& v) { vertices_.push_back(v); }
@@ -98,7 +104,10 @@ class MeshGraphic : public Graphic {
   const Mesh& mesh();
   // The texture drawn on the mesh; null means plain white.
   virtual std::shared_ptr<Sprite> mainTexture() const { return texture_; }
-  void SetTexture(std::shared_ptr<Sprite> t) { texture_ = std::move(t); SetVerticesDirty(); }
+  void SetTexture(std::shared_ptr<Sprite> t) {
+    texture_ = std::move(t);
+    SetVerticesDirty();
+  }
 
  protected:
   virtual void OnPopulateMesh(Mesh& mesh) = 0;

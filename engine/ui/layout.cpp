@@ -157,14 +157,16 @@ void VerticalLayout::Apply() { LayOutLine(*this, 1, controlChildHeight, controlC
 
 void ApplyLayouts(Scene& scene) {
   // Pre-order: a group is placed (and sized) by its parent's layout before it lays out its own children.
-  scene.Visit([](GameObject& object) {
-    if (!object.activeInHierarchy()) return;
-    for (const auto& component : object.components()) {
-      auto* layout = dynamic_cast<LayoutGroup*>(component.get());
-      if (!layout || !layout->enabled()) continue;
-      CallSafely("Layout of \"" + object.name() + "\"", [layout] { layout->Apply(); });
-    }
-  }, false);
+  scene.Visit(
+      [](GameObject& object) {
+        if (!object.activeInHierarchy()) return;
+        for (const auto& component : object.components()) {
+          auto* layout = dynamic_cast<LayoutGroup*>(component.get());
+          if (!layout || !layout->enabled()) continue;
+          CallSafely("Layout of \"" + object.name() + "\"", [layout] { layout->Apply(); });
+        }
+      },
+      false);
 }
 
 }  // namespace engine

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-struct Padding { float left = 0, right = 0, top = 0, bottom = 0; };
+struct Padding {
+  float left = 0, right = 0, top = 0, bottom = 0;
+};
 
 class LayoutGroup : public Component {
  public:

@@ -14,8 +14,8 @@
 #include "engine/storage/key_value_store.h"
 #include "src/app/control_console.h"
 #include "src/app/scene_list.h"
-#include "src/shell/game_controller.h"
 #include "src/app/stdin_line_reader.h"
+#include "src/shell/game_controller.h"
 
 namespace wumblers {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/ui/canvas.h"
-#include "src/app/coming_soon_scene.h"
 #include "src/activities/drills/cookies_scene.h"
+#include "src/app/coming_soon_scene.h"
 #include "src/shell/menu_scene.h"
 #include "src/tracing/back_key_handler.h"
 #include "src/tracing/exit_dialog.h"

@@ -59,8 +59,8 @@ engine::Button& ActivityHud::MenuButton(engine::GameObject& canvas) {
 }
 
 UIManager& ActivityHud::LevelBadge(engine::Scene& scene, engine::GameObject& canvas) {
-  auto& badge = UiKit::Picture(canvas, "LevelBadge", "sprites/ui/button_pill", {260.0f, 98.0f}, {340.0f, -100.0f},
-                               UiKit::kCream);
+  auto& badge = UiKit::Picture(canvas, "LevelBadge", "sprites/ui/button_pill", {260.0f, 98.0f},
+                               {340.0f, -100.0f}, UiKit::kCream);
   badge.SetAnchors(kTopLeft);
   badge.GetComponent<engine::Image>()->SetColor(engine::Color::Hex(0xffd23f));
   badge.GetComponent<engine::Image>()->SetRaycastTarget(false);
@@ -105,7 +105,8 @@ engine::GameObject& ActivityHud::WinPanel(engine::GameObject& canvas, std::funct
   UiKit::Picture(panel, "Confetti", "sprites/ui/confetti", {1300.0f, 910.0f}, {0.0f, 0.0f})
       .GetComponent<engine::Image>()
       ->SetRaycastTarget(false);
-  auto& card = UiKit::Picture(panel, "Card", "sprites/ui/panel", {880.0f, 600.0f}, {0.0f, -40.0f}, UiKit::kCream);
+  auto& card =
+      UiKit::Picture(panel, "Card", "sprites/ui/panel", {880.0f, 600.0f}, {0.0f, -40.0f}, UiKit::kCream);
   auto& banner = UiKit::Picture(panel, "Banner", "sprites/ui/banner", {720.0f, 200.0f}, {0.0f, 250.0f});
   UiKit::OutlinedLabel(banner, "Title", "Well done!", 96.0f, {640.0f, 150.0f}, {0.0f, 14.0f});
 
@@ -114,9 +115,11 @@ engine::GameObject& ActivityHud::WinPanel(engine::GameObject& canvas, std::funct
   engine::Prefab star = StarTemplate(104.0f);
   for (int i = 0; i < kStarsPerSet; ++i) stars.AddChild(star.Build());
 
-  auto& cheer = UiKit::Picture(card, "Mascot", "sprites/mascot/wumbler_cheer", {260.0f, 260.0f}, {-220.0f, -110.0f});
+  auto& cheer =
+      UiKit::Picture(card, "Mascot", "sprites/mascot/wumbler_cheer", {260.0f, 260.0f}, {-220.0f, -110.0f});
   cheer.GetComponent<engine::Image>()->preserveAspect = true;
-  IconButton(card, "Home", engine::Color::Hex(0x2ec4b6), "sprites/ui/icon_home", {80.0f, -110.0f}, std::move(home));
+  IconButton(card, "Home", engine::Color::Hex(0x2ec4b6), "sprites/ui/icon_home", {80.0f, -110.0f},
+             std::move(home));
   IconButton(card, "Again", engine::Color::Hex(0xff9f43), "sprites/ui/icon_replay", {290.0f, -110.0f},
              std::move(again));
   panel.SetActive(false);

@@ -41,7 +41,8 @@ engine::Routine AnimationSounds::StarIncrease(int x) {
   PlayClip(1);
   // A star number outside the row names no star: the count and the sound stand alone.
   engine::GameObject* row = stars.get();
-  if (row && c_star >= 1 && c_star <= row->childCount()) Paint(row->GetChild(c_star - 1), engine::Color::white());
+  if (row && c_star >= 1 && c_star <= row->childCount())
+    Paint(row->GetChild(c_star - 1), engine::Color::white());
 }
 
 void AnimationSounds::PlaySFX(const std::shared_ptr<engine::AudioClip>& c) {

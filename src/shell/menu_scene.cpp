@@ -45,8 +45,8 @@ constexpr float kLevelSpacing = 205.0f;
 constexpr engine::Vector2 kActivityCell{300.0f, 360.0f};
 
 void AddTitle(engine::GameObject& canvas) {
-  engine::Text& title = UiKit::OutlinedLabel(canvas, "Title", "Wumblers", 150.0f, {1200.0f, 200.0f},
-                                             {0.0f, 400.0f}, kTitle);
+  engine::Text& title =
+      UiKit::OutlinedLabel(canvas, "Title", "Wumblers", 150.0f, {1200.0f, 200.0f}, {0.0f, 400.0f}, kTitle);
   title.outlineWidth = 9.0f;
 }
 
@@ -54,15 +54,16 @@ void AddLevelButtons(engine::GameObject& canvas, GameController& controller) {
   auto& levels = canvas.CreateChild("Levels");
   levels.SetLocalPosition({0.0f, 200.0f});
   levels.SetSizeDelta({kLevelSpacing * MenuScene::kLevels, kLevelButtonSize});
-  auto& ring = UiKit::Picture(levels, "Ring", "sprites/ui/ring", {kLevelButtonSize * 1.35f, kLevelButtonSize * 1.35f},
-                              {0.0f, 0.0f});
+  auto& ring = UiKit::Picture(levels, "Ring", "sprites/ui/ring",
+                              {kLevelButtonSize * 1.35f, kLevelButtonSize * 1.35f}, {0.0f, 0.0f});
   ring.GetComponent<engine::Image>()->SetRaycastTarget(false);
   auto& marker = levels.AddComponent<LevelMarker>();
   marker.ring = &ring;
   for (int level = 1; level <= MenuScene::kLevels; ++level) {
     float x = (level - 3) * kLevelSpacing;
-    auto& button = UiKit::PictureButton(levels, "Level" + std::to_string(level), "sprites/ui/button_round",
-                                        {kLevelButtonSize, kLevelButtonSize}, {x, 0.0f}, kLevelColours[level - 1]);
+    auto& button =
+        UiKit::PictureButton(levels, "Level" + std::to_string(level), "sprites/ui/button_round",
+                             {kLevelButtonSize, kLevelButtonSize}, {x, 0.0f}, kLevelColours[level - 1]);
     UiKit::OutlinedLabel(button.gameObject(), "Number", std::to_string(level), 100.0f, {150.0f, 150.0f},
                          {0.0f, 8.0f});
     UiKit::ClickSoundOnTap(button);
@@ -82,9 +83,11 @@ void AddActivityButtons(engine::GameObject& canvas, GameController& controller) 
   layout.constraintCount = 4;
   for (const MenuScene::Activity& activity : MenuScene::Activities()) {
     int index = engine::SceneManager::IndexOf(activity.scene);
-    auto& button = UiKit::PictureButton(grid, activity.scene, activity.picture, {300.0f, 300.0f}, {0.0f, 0.0f});
+    auto& button =
+        UiKit::PictureButton(grid, activity.scene, activity.picture, {300.0f, 300.0f}, {0.0f, 0.0f});
     button.GetComponent<engine::Image>()->preserveAspect = true;
-    UiKit::OutlinedLabel(button.gameObject(), "Name", activity.title, 60.0f, {320.0f, 80.0f}, {0.0f, -186.0f});
+    UiKit::OutlinedLabel(button.gameObject(), "Name", activity.title, 60.0f, {320.0f, 80.0f},
+                         {0.0f, -186.0f});
     // GameController::Load plays the button's click sound.
     button.AddListener([&controller, index] { controller.LoadScene(index); });
     button.gameObject().SetActive(activity.built && index >= 0);
@@ -92,17 +95,20 @@ void AddActivityButtons(engine::GameObject& canvas, GameController& controller) 
 }
 
 void AddMascot(engine::GameObject& canvas) {
-  auto& mascot = UiKit::Picture(canvas, "Mascot", "sprites/mascot/wumbler", {300.0f, 300.0f}, {-560.0f, -330.0f});
+  auto& mascot =
+      UiKit::Picture(canvas, "Mascot", "sprites/mascot/wumbler", {300.0f, 300.0f}, {-560.0f, -330.0f});
   mascot.GetComponent<engine::Image>()->preserveAspect = true;
   mascot.GetComponent<engine::Image>()->SetRaycastTarget(false);
-  mascot.AddComponent<engine::Animator>().SetController(engine::Resources::LoadController("Animations/Mascot"));
+  mascot.AddComponent<engine::Animator>().SetController(
+      engine::Resources::LoadController("Animations/Mascot"));
 }
 
 engine::GameObject& AddLoadingPanel(engine::GameObject& canvas) {
   auto& panel = canvas.CreateChild("LoadingPanel");
   panel.Stretch();
   UiKit::Dim(panel, 0.5f);
-  auto& card = UiKit::Picture(panel, "Card", "sprites/ui/panel", {760.0f, 532.0f}, {0.0f, 0.0f}, UiKit::kCream);
+  auto& card =
+      UiKit::Picture(panel, "Card", "sprites/ui/panel", {760.0f, 532.0f}, {0.0f, 0.0f}, UiKit::kCream);
   UiKit::Picture(card, "Wumbler", "sprites/ui/loading", {300.0f, 300.0f}, {-150.0f, 40.0f});
   auto& spinner = UiKit::Picture(card, "Spinner", "sprites/ui/spinner", {170.0f, 170.0f}, {170.0f, 40.0f});
   spinner.AddComponent<Spinner>();

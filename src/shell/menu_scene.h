@@ -19,7 +19,7 @@ class MenuScene {
     std::string scene;    // its name in the scene list (the object name of its button)
     std::string picture;  // sprite path
     std::string title;
-    bool built;           // false: the button stays hidden until the activity lands
+    bool built;  // false: the button stays hidden until the activity lands
   };
   static const std::vector<Activity>& Activities();
 

@@ -35,8 +35,9 @@ engine::Text& UiKit::Label(engine::GameObject& parent, std::string name, std::st
   return label;
 }
 
-engine::Text& UiKit::OutlinedLabel(engine::GameObject& parent, std::string name, std::string text, float fontSize,
-                                   engine::Vector2 size, engine::Vector2 position, engine::Color colour) {
+engine::Text& UiKit::OutlinedLabel(engine::GameObject& parent, std::string name, std::string text,
+                                   float fontSize, engine::Vector2 size, engine::Vector2 position,
+                                   engine::Color colour) {
   engine::Text& label = Label(parent, std::move(name), std::move(text), fontSize, size, position, colour);
   label.outlineColor = kInk;
   label.outlineWidth = fontSize / 14.0f;
@@ -58,7 +59,8 @@ void UiKit::ClickSoundOnTap(engine::Button& button) {
   });
 }
 
-engine::GameObject& UiKit::Background(engine::GameObject& canvas, const std::string& sprite, engine::Color fill) {
+engine::GameObject& UiKit::Background(engine::GameObject& canvas, const std::string& sprite,
+                                      engine::Color fill) {
   auto& backdrop = canvas.CreateChild("Backdrop");
   backdrop.Stretch();
   auto& flat = backdrop.AddComponent<engine::Image>();

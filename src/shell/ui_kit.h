@@ -33,12 +33,13 @@ class UiKit {
                                      engine::Color colour = engine::Color::white());
   // A picture with a button and the click sound on its own audio source (played by
   // `ClickSoundOnTap`, or by whoever the button calls).
-  static engine::Button& PictureButton(engine::GameObject& parent, std::string name, const std::string& sprite,
-                                       engine::Vector2 size, engine::Vector2 position,
-                                       engine::Color tint = engine::Color::white());
+  static engine::Button& PictureButton(engine::GameObject& parent, std::string name,
+                                       const std::string& sprite, engine::Vector2 size,
+                                       engine::Vector2 position, engine::Color tint = engine::Color::white());
   static void ClickSoundOnTap(engine::Button& button);
   // A full-screen background picture (16:9 art) over a flat fill, kept covering the width.
-  static engine::GameObject& Background(engine::GameObject& canvas, const std::string& sprite, engine::Color fill);
+  static engine::GameObject& Background(engine::GameObject& canvas, const std::string& sprite,
+                                        engine::Color fill);
   // A darkened layer over the whole screen that catches every press.
   static engine::GameObject& Dim(engine::GameObject& parent, float alpha);
 };

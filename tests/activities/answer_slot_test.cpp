@@ -1,9 +1,10 @@
 // Number tiles and answer slots: taking, replacing and throwing away tiles, and when a verdict
 // is given for one, two and three digits.
+#include "src/activities/drills/answer_slot.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/canvas.h"
-#include "src/activities/drills/answer_slot.h"
 #include "src/activities/drills/number_palette.h"
 #include "tests/activities/cookies_fixture.h"
 
@@ -132,10 +133,14 @@ TEST_F(DigitRulesTest, TheSlotNameAndTheExpectedValueDecideWhatIsRead) {
   Hold(0, "3");
   Hold(1, "4");
   Hold(2, "5");
-  const std::vector<DigitCase> cases = {
-      {0, 7, "3", "3"},          {0, 12, std::nullopt, std::nullopt}, {1, 7, "4", "4"},
-      {1, 34, "34", "34"},       {1, 345, std::nullopt, std::nullopt}, {2, 345, "345", std::nullopt},
-      {2, 34, "345", std::nullopt}, {2, 1000, std::nullopt, std::nullopt}};
+  const std::vector<DigitCase> cases = {{0, 7, "3", "3"},
+                                        {0, 12, std::nullopt, std::nullopt},
+                                        {1, 7, "4", "4"},
+                                        {1, 34, "34", "34"},
+                                        {1, 345, std::nullopt, std::nullopt},
+                                        {2, 345, "345", std::nullopt},
+                                        {2, 34, "345", std::nullopt},
+                                        {2, 1000, std::nullopt, std::nullopt}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.slot) + " expecting " + std::to_string(c.expected));
     EXPECT_EQ(At(c.slot).DrillAnswer(c.expected), c.drill);
@@ -151,7 +156,8 @@ TEST_F(DigitRulesTest, AnEmptySlotGivesNoVerdict) {
 
 TEST(QuickFactsExpectedTest, ProductsSumsAndDifferences) {
   const std::vector<std::pair<std::string, std::optional<int>>> cases = {
-      {"3x4", 12}, {"7-2", 5}, {"7+5", 12}, {"12x10", 120}, {"-3+5", 2}, {"seven", std::nullopt},
+      {"3x4", 12},         {"7-2", 5},           {"7+5", 12},
+      {"12x10", 120},      {"-3+5", 2},          {"seven", std::nullopt},
       {"7", std::nullopt}, {"3x", std::nullopt}, {"2x3x4", 6}};
   for (const auto& [question, expected] : cases) {
     SCOPED_TRACE(question);

@@ -37,7 +37,8 @@ class CookiesFixture : public ShellFixture {
 
   std::string TextOf(const std::string& path) { return Get(path).GetComponent<engine::Text>()->text(); }
   std::string Question() {
-    return TextOf("Canvas/QuestionCard/q1") + TextOf("Canvas/QuestionCard/op") + TextOf("Canvas/QuestionCard/q2");
+    return TextOf("Canvas/QuestionCard/q1") + TextOf("Canvas/QuestionCard/op") +
+           TextOf("Canvas/QuestionCard/q2");
   }
   int First() { return NumberText::Parse(TextOf("Canvas/QuestionCard/q1")); }
   int Second() { return NumberText::Parse(TextOf("Canvas/QuestionCard/q2")); }
@@ -86,7 +87,8 @@ class CookiesFixture : public ShellFixture {
   // Writes `n` digit by digit into the slots, the most significant first.
   void Answer(int n) {
     std::string digits = std::to_string(n);
-    for (std::size_t i = 0; i < digits.size(); ++i) DragTile(std::string(1, digits[i]), Slot(static_cast<int>(i) + 1));
+    for (std::size_t i = 0; i < digits.size(); ++i)
+      DragTile(std::string(1, digits[i]), Slot(static_cast<int>(i) + 1));
   }
 };
 

@@ -43,8 +43,7 @@ TEST(OptionsTest, DefaultsAreAWindowOnTheLogo) {
 TEST(OptionsTest, RejectsBadArguments) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"},         {"--scene"},       {"--seed", "x"},   {"--seed", "-1"},        {"--after", "-2"},
-      {"--after", "soon"}, {"--size", "640"}, {"--size", "0x0"}, {"--size", "640x400x2"},
-      {"--after", "inf"},
+      {"--after", "soon"}, {"--size", "640"}, {"--size", "0x0"}, {"--size", "640x400x2"}, {"--after", "inf"},
   };
   for (const auto& args : bad) {
     std::string error;

@@ -147,7 +147,8 @@ TEST(AnimatorControllerTest, MalformedControllersAreRejected) {
       R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "trigger": "Go"}]})",
       R"({"states": [{"name": "A"}], "defaultState": "B"})",
   };
-  for (const char* json : bad) EXPECT_THROW(AnimatorController::FromJson(json, "Bad"), std::runtime_error) << json;
+  for (const char* json : bad)
+    EXPECT_THROW(AnimatorController::FromJson(json, "Bad"), std::runtime_error) << json;
 }
 
 // --- the shipped controllers ---
@@ -182,8 +183,10 @@ TEST_F(AnimatorTest, PawsReachTowardThePlateAndBack) {
     float alphaBefore, alphaAfter;  // of the held cookie, before and after it is placed / taken
   };
   const Case cases[] = {
-      {"PawDown", "In", 340, 1, 0}, {"PawDown", "Out", 340, 0, 1},
-      {"PawUp", "In", -340, 1, 0}, {"PawUp", "Out", -340, 0, 1},
+      {"PawDown", "In", 340, 1, 0},
+      {"PawDown", "Out", 340, 0, 1},
+      {"PawUp", "In", -340, 1, 0},
+      {"PawUp", "Out", -340, 0, 1},
   };
   for (const Case& c : cases) {
     animator_->SetController(LoadShipped(c.controller));

@@ -68,7 +68,8 @@ class RoutineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Log::Clear();
-    harness.Load("routines", [this](Scene& scene) { runner = &scene.CreateObject("runner").AddComponent<Runner>(); });
+    harness.Load("routines",
+                 [this](Scene& scene) { runner = &scene.CreateObject("runner").AddComponent<Runner>(); });
     harness.Step();
   }
   engine::testing::Harness harness;
@@ -76,8 +77,12 @@ class RoutineTest : public ::testing::Test {
 };
 
 TEST_F(RoutineTest, PauseResumesOnTheFirstFrameAtOrAfterItsEnd) {
-  struct Case { float seconds; long frames; };
-  for (Case c : {Case{2.0f, 120}, Case{0.5f, 30}, Case{0.01f, 1}, Case{0.0f, 1}, Case{1.0f / 60.0f + 0.001f, 2}}) {
+  struct Case {
+    float seconds;
+    long frames;
+  };
+  for (Case c :
+       {Case{2.0f, 120}, Case{0.5f, 30}, Case{0.01f, 1}, Case{0.0f, 1}, Case{1.0f / 60.0f + 0.001f, 2}}) {
     runner->marks.clear();
     runner->StartRoutine(runner->PauseThenMark(c.seconds));
     long started = engine::Time::frameCount();
@@ -134,17 +139,28 @@ TEST_F(RoutineTest, StoppedWaitReleasesItsConditionOnce) {
 TEST_F(RoutineTest, RoutineEndsWithDeactivationDestructionStopAndUnload) {
   enum class End { Deactivate, Destroy, Stop, StopAll, Unload };
   for (End end : {End::Deactivate, End::Destroy, End::Stop, End::StopAll, End::Unload}) {
-    harness.Load("routines", [this](Scene& scene) { runner = &scene.CreateObject("runner").AddComponent<Runner>(); });
+    harness.Load("routines",
+                 [this](Scene& scene) { runner = &scene.CreateObject("runner").AddComponent<Runner>(); });
     auto handle = runner->StartRoutine(runner->Forever());
     harness.Step(2);
     ASSERT_EQ(runner->marks.size(), 2u);
     EXPECT_EQ(runner->runningRoutineCount(), 1);
     switch (end) {
-      case End::Deactivate: runner->gameObject().SetActive(false); break;
-      case End::Destroy: engine::Destroy(runner->gameObject()); break;
-      case End::Stop: runner->StopRoutine(handle); break;
-      case End::StopAll: runner->StopAllRoutines(); break;
-      case End::Unload: harness.Load("other", [](Scene&) {}); break;
+      case End::Deactivate:
+        runner->gameObject().SetActive(false);
+        break;
+      case End::Destroy:
+        engine::Destroy(runner->gameObject());
+        break;
+      case End::Stop:
+        runner->StopRoutine(handle);
+        break;
+      case End::StopAll:
+        runner->StopAllRoutines();
+        break;
+      case End::Unload:
+        harness.Load("other", [](Scene&) {});
+        break;
     }
     EXPECT_TRUE(handle->done) << static_cast<int>(end);
     if (end == End::Deactivate || end == End::Stop || end == End::StopAll) {
@@ -214,14 +230,23 @@ TEST_F(RoutineTest, DelayedCallRunsOnceAfterItsDelayEvenOnAnInactiveOwner) {
 TEST_F(RoutineTest, DelayedCallEndsWithCancelDestroyAndUnload) {
   enum class End { Cancel, CancelAll, Destroy, Unload };
   for (End end : {End::Cancel, End::CancelAll, End::Destroy, End::Unload}) {
-    harness.Load("routines", [this](Scene& scene) { runner = &scene.CreateObject("runner").AddComponent<Runner>(); });
+    harness.Load("routines",
+                 [this](Scene& scene) { runner = &scene.CreateObject("runner").AddComponent<Runner>(); });
     int calls = 0;
     runner->Invoke("Later", 0.1f, [&calls] { ++calls; });
     switch (end) {
-      case End::Cancel: runner->CancelInvoke("Later"); break;
-      case End::CancelAll: runner->CancelInvoke(); break;
-      case End::Destroy: engine::Destroy(runner->gameObject()); break;
-      case End::Unload: harness.Load("other", [](Scene&) {}); break;
+      case End::Cancel:
+        runner->CancelInvoke("Later");
+        break;
+      case End::CancelAll:
+        runner->CancelInvoke();
+        break;
+      case End::Destroy:
+        engine::Destroy(runner->gameObject());
+        break;
+      case End::Unload:
+        harness.Load("other", [](Scene&) {});
+        break;
     }
     harness.Step(20);
     EXPECT_EQ(calls, 0) << static_cast<int>(end);

@@ -28,7 +28,8 @@ class Poller : public engine::Behaviour {
 class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    harness.Load("input", [this](engine::Scene& s) { poller = &s.CreateObject("poller").AddComponent<Poller>(); });
+    harness.Load("input",
+                 [this](engine::Scene& s) { poller = &s.CreateObject("poller").AddComponent<Poller>(); });
     harness.Step();
     poller->seen.clear();
   }

@@ -28,7 +28,8 @@ std::string Wav(double seconds) {
   std::string fmt = "fmt " + Le32(16) + Le16(1) + Le16(1) + Le32(8000) + Le32(16000) + Le16(2) + Le16(16);
   std::string list = "LIST" + Le32(3) + std::string("abc") + std::string(1, '\0');
   std::string data = "data" + Le32(dataSize) + std::string(dataSize, '\0');
-  return "RIFF" + Le32(static_cast<std::uint32_t>(4 + fmt.size() + list.size() + data.size())) + "WAVE" + fmt + list + data;
+  return "RIFF" + Le32(static_cast<std::uint32_t>(4 + fmt.size() + list.size() + data.size())) + "WAVE" +
+         fmt + list + data;
 }
 
 class ResourcesTest : public ::testing::Test {
@@ -81,11 +82,18 @@ TEST_F(ResourcesTest, WavLengthComesFromItsHeader) {
 }
 
 TEST_F(ResourcesTest, SpriteSizeComesFromSvgAttributesOrViewBoxOrPngHeader) {
-  struct Case { const char* file; std::string bytes; engine::Vector2 size; };
+  struct Case {
+    const char* file;
+    std::string bytes;
+    engine::Vector2 size;
+  };
   std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8) +
                     std::string("\0\0\x01\x2c", 4) + std::string("\0\0\0\x50", 4);
   for (const Case& c : {
-           Case{"a.svg", "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"240\" height=\"120px\">", {240, 120}},
+           Case{"a.svg",
+                "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"240\" "
+                "height=\"120px\">",
+                {240, 120}},
            Case{"b.svg", "<svg viewBox=\"0 0 300 150\" xmlns=\"http://www.w3.org/2000/svg\">", {300, 150}},
            Case{"c.svg", "<svg width=\"100%\" height=\"100%\" viewBox=\"0,0,64,32\">", {64, 32}},
            Case{"d.png", png, {300, 80}},

@@ -29,7 +29,9 @@ struct ScreenCase {
   Vector2 world;
 };
 
-void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.width << "x" << c.height << " at " << c.screen; }
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+  *os << c.width << "x" << c.height << " at " << c.screen;
+}
 
 class CameraTest : public ::testing::TestWithParam<ScreenCase> {};
 
@@ -75,7 +77,8 @@ TEST_P(CanvasSizeTest, WidthFollowsTheAspectRatio) {
 
 INSTANTIATE_TEST_SUITE_P(Ui, CanvasSizeTest,
                          ::testing::Values(CanvasCase{1920, 1080, 1920, 1}, CanvasCase{1440, 1080, 1440, 1},
-                                           CanvasCase{2400, 1080, 2400, 1}, CanvasCase{1024, 768, 1440, 1.40625f},
+                                           CanvasCase{2400, 1080, 2400, 1},
+                                           CanvasCase{1024, 768, 1440, 1.40625f},
                                            CanvasCase{2532, 1170, 2337.23f, 1080.0f / 1170.0f}));
 
 TEST(Canvas, FitToScreenResizesAndCanvasUnitsAreHundredthsOfWorldUnits) {

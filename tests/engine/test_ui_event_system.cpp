@@ -237,13 +237,16 @@ INSTANTIATE_TEST_SUITE_P(
     Ui, RaycastTest,
     ::testing::Values(
         RaycastCase{"LaterSiblingWins", [](GameObject&, GameObject&) {}, "Over"},
-        RaycastCase{"ReorderedSiblings", [](GameObject& under, GameObject&) { under.SetAsLastSibling(); }, "Under"},
-        RaycastCase{"NotATarget",
-                    [](GameObject&, GameObject& over) { over.GetComponent<Image>()->SetRaycastTarget(false); },
+        RaycastCase{"ReorderedSiblings", [](GameObject& under, GameObject&) { under.SetAsLastSibling(); },
                     "Under"},
+        RaycastCase{
+            "NotATarget",
+            [](GameObject&, GameObject& over) { over.GetComponent<Image>()->SetRaycastTarget(false); },
+            "Under"},
         RaycastCase{"InactiveObject", [](GameObject&, GameObject& over) { over.SetActive(false); }, "Under"},
         RaycastCase{"DisabledImage",
-                    [](GameObject&, GameObject& over) { over.GetComponent<Image>()->SetEnabled(false); }, "Under"},
+                    [](GameObject&, GameObject& over) { over.GetComponent<Image>()->SetEnabled(false); },
+                    "Under"},
         RaycastCase{"ChildOverItsParent",
                     [](GameObject& under, GameObject& over) {
                       over.SetActive(false);
@@ -258,7 +261,10 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     ""},
         RaycastCase{"ScaledToNothing",
-                    [](GameObject&, GameObject& over) { over.SetLocalScale({0, 0, 1}); }, "Under"}),
+                    [](GameObject&, GameObject& over) {
+                      over.SetLocalScale({0, 0, 1});
+                    },
+                    "Under"}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -32,10 +32,20 @@ GameObject& AddChild(GameObject& group, Vector2 size, int variant) {
   GameObject& child = group.CreateChild("Child" + std::to_string(group.childCount()));
   child.SetSizeDelta(size);
   switch (variant % 4) {
-    case 0: break;
-    case 1: child.SetPivot({0.0f, 1.0f}); child.SetAnchors({0.0f, 1.0f}); break;
-    case 2: child.SetPivot({1.0f, 0.0f}); child.SetAnchors({0.2f, 0.7f}); break;
-    case 3: child.SetPivot({0.3f, 0.6f}); child.SetAnchors({0.1f, 0.2f}, {0.9f, 0.8f}); break;
+    case 0:
+      break;
+    case 1:
+      child.SetPivot({0.0f, 1.0f});
+      child.SetAnchors({0.0f, 1.0f});
+      break;
+    case 2:
+      child.SetPivot({1.0f, 0.0f});
+      child.SetAnchors({0.2f, 0.7f});
+      break;
+    case 3:
+      child.SetPivot({0.3f, 0.6f});
+      child.SetAnchors({0.1f, 0.2f}, {0.9f, 0.8f});
+      break;
   }
   child.SetLocalPosition({123.0f, -45.0f, 0.0f});
   return child;
@@ -91,18 +101,43 @@ TEST_P(GridLayoutTest, PlacesCellsRowByRow) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, GridLayoutTest,
     ::testing::Values(
-        GridCase{"TwoColumnsTopLeftPadded", GridLayout::Constraint::FixedColumnCount, 2, 5, {0, 1}, {10, 0, 20, 0},
+        GridCase{"TwoColumnsTopLeftPadded",
+                 GridLayout::Constraint::FixedColumnCount,
+                 2,
+                 5,
+                 {0, 1},
+                 {10, 0, 20, 0},
                  {{-190, 80}, {-80, 80}, {-190, 25}, {-80, 25}, {-190, -30}}},
-        GridCase{"TwoRowsTopLeftPadded", GridLayout::Constraint::FixedRowCount, 2, 5, {0, 1}, {10, 0, 20, 0},
+        GridCase{"TwoRowsTopLeftPadded",
+                 GridLayout::Constraint::FixedRowCount,
+                 2,
+                 5,
+                 {0, 1},
+                 {10, 0, 20, 0},
                  {{-190, 80}, {-80, 80}, {30, 80}, {-190, 25}, {-80, 25}}},
         // Block of 3 × 2 cells: 320 × 105, centred: left edge -160, top edge 52.5.
-        GridCase{"ThreeColumnsCentred", GridLayout::Constraint::FixedColumnCount, 3, 4, {0.5f, 0.5f}, {},
+        GridCase{"ThreeColumnsCentred",
+                 GridLayout::Constraint::FixedColumnCount,
+                 3,
+                 4,
+                 {0.5f, 0.5f},
+                 {},
                  {{-160, 2.5f}, {-50, 2.5f}, {60, 2.5f}, {-160, -52.5f}}},
         // Block of 2 × 2 cells (210 × 105) in the bottom-right corner, padded 10 right and 4 bottom.
-        GridCase{"TwoColumnsBottomRight", GridLayout::Constraint::FixedColumnCount, 2, 3, {1, 0}, {0, 10, 0, 4},
+        GridCase{"TwoColumnsBottomRight",
+                 GridLayout::Constraint::FixedColumnCount,
+                 2,
+                 3,
+                 {1, 0},
+                 {0, 10, 0, 4},
                  {{-20, -91}, {90, -91}, {-20, -146}}},
         // 400 wide fits three cells of 100 with gaps of 10.
-        GridCase{"FlexibleFitsWidth", GridLayout::Constraint::Flexible, 0, 4, {0, 1}, {},
+        GridCase{"FlexibleFitsWidth",
+                 GridLayout::Constraint::Flexible,
+                 0,
+                 4,
+                 {0, 1},
+                 {},
                  {{-200, 100}, {-90, 100}, {20, 100}, {-200, 45}}}),
     [](const auto& info) { return info.param.name; });
 

@@ -70,7 +70,8 @@ TEST_F(DigitGlyphsTest, GlyphsAreInNormalForm) {
       xMax = std::max(xMax, r.xMax());
       yMax = std::max(yMax, r.yMax());
       float step = 0.0f;
-      for (int i = 0; i + 1 < stroke->Length(); ++i) step = std::max(step, Vector2::Distance((*stroke)[i], (*stroke)[i + 1]));
+      for (int i = 0; i + 1 < stroke->Length(); ++i)
+        step = std::max(step, Vector2::Distance((*stroke)[i], (*stroke)[i + 1]));
       EXPECT_GE(step, kPadSampleDistance * 0.99f) << glyph->name;
       EXPECT_LT(step, 2 * kPadSampleDistance) << glyph->name;
     }
@@ -97,7 +98,8 @@ TEST_F(DigitGlyphsTest, StoredGlyphsAreWhatTheAppMakesOfTheirStrokes) {
   };
   const Case cases[] = {
       {"plain stem", {{{3, 10}, {3, 0}}}},
-      {"closed, in one stroke: up the stem, down the slant, across", {{{4.5f, 0}, {4.5f, 10}, {0, 3}, {6, 3}}}},
+      {"closed, in one stroke: up the stem, down the slant, across",
+       {{{4.5f, 0}, {4.5f, 10}, {0, 3}, {6, 3}}}},
       {"angular: two pointed bumps", {{{0, 10}, {6, 8.5f}, {2, 5}, {6, 2.5f}, {0, 0}}}},
       {"with a bar", {{{0, 10}, {6, 10}, {2, 0}}, {{1.5f, 5}, {5.8f, 5}}}},
   };
@@ -129,10 +131,14 @@ TEST(GlyphSetLoaderTest, ReadsGlyphsAsStored) {
 }
 
 TEST(GlyphSetLoaderTest, RejectsMalformedSetsAndLogsOnLoad) {
-  const char* bad[] = {
-      "not json", R"({"glyph": []})", R"({"glyphs": {}})", R"({"glyphs": [{"strokes": []}]})",
-      R"({"glyphs": [{"name": 7, "strokes": []}]})", R"({"glyphs": [{"name": "7", "strokes": [{"points": [[1]]}]}]})",
-      R"({"glyphs": [{"name": "7", "strokes": [{"points": [["a", 1]]}]}]})", R"({"glyphs": [{"name": "7"}]})"};
+  const char* bad[] = {"not json",
+                       R"({"glyph": []})",
+                       R"({"glyphs": {}})",
+                       R"({"glyphs": [{"strokes": []}]})",
+                       R"({"glyphs": [{"name": 7, "strokes": []}]})",
+                       R"({"glyphs": [{"name": "7", "strokes": [{"points": [[1]]}]}]})",
+                       R"({"glyphs": [{"name": "7", "strokes": [{"points": [["a", 1]]}]}]})",
+                       R"({"glyphs": [{"name": "7"}]})"};
   for (const char* text : bad) EXPECT_THROW(GlyphSetLoader::FromJson(text), std::invalid_argument) << text;
 
   engine::Log::SetSink({});
@@ -151,7 +157,8 @@ Points Arc(float cx, float cy, float rx, float ry, float from, float to) {
   Points points;
   const int steps = std::max(2, static_cast<int>(std::ceil(std::abs(to - from) / 5.0f)));
   for (int k = 0; k <= steps; ++k) {
-    const float a = (from + (to - from) * static_cast<float>(k) / static_cast<float>(steps)) * std::numbers::pi_v<float> / 180;
+    const float a = (from + (to - from) * static_cast<float>(k) / static_cast<float>(steps)) *
+                    std::numbers::pi_v<float> / 180;
     points.emplace_back(cx + rx * std::cos(a), cy + ry * std::sin(a));
   }
   return points;
@@ -183,12 +190,16 @@ std::vector<Written> WrittenDigits() {
       {"4", {{{4.4f, 9.8f}, {0.2f, 3.2f}, {6, 3.2f}}, {{4.6f, 10}, {4.5f, 0}}}},
       {"4", {{{1.2f, 10}, {0.8f, 4.2f}, {5.8f, 4.2f}}, {{4.3f, 7}, {4.3f, 0}}}},
       {"4", {{{4.5f, 0.2f}, {4.5f, 10}, {0.3f, 3.4f}, {6, 3.4f}}}},
-      {"5", {Join({{{1.2f, 10}, {0.8f, 5.8f}}, Arc(3.1f, 3.2f, 2.8f, 3.2f, 135, -150)}), {{1.2f, 10}, {5.2f, 10.1f}}}},
+      {"5",
+       {Join({{{1.2f, 10}, {0.8f, 5.8f}}, Arc(3.1f, 3.2f, 2.8f, 3.2f, 135, -150)}),
+        {{1.2f, 10}, {5.2f, 10.1f}}}},
       {"5", {Join({{{5.3f, 10}, {1, 10}, {0.7f, 5.9f}}, Arc(3, 3.2f, 2.9f, 3.2f, 140, -140)})}},
       {"6", {Join({Arc(5.2f, 3.2f, 4.8f, 6.8f, 100, 180), Arc(3, 3, 2.8f, 3, 180, 530)})}},
       {"7", {{{0.2f, 10}, {5.8f, 10}, {2.5f, 0}}}},
       {"7", {{{0.2f, 10}, {5.8f, 10}, {2.3f, 0}}, {{1.8f, 5.2f}, {5.2f, 5.2f}}}},
-      {"8", {Join({Arc(3, 7.5f, 2.3f, 2.5f, 40, 270), Arc(3, 2.5f, 2.8f, 2.5f, 90, -270), Arc(3, 7.5f, 2.3f, 2.5f, -90, 40)})}},
+      {"8",
+       {Join({Arc(3, 7.5f, 2.3f, 2.5f, 40, 270), Arc(3, 2.5f, 2.8f, 2.5f, 90, -270),
+              Arc(3, 7.5f, 2.3f, 2.5f, -90, 40)})}},
       {"8", {Arc(3, 7.4f, 2.2f, 2.6f, 270, 630), Arc(3, 2.4f, 2.8f, 2.4f, 90, -270)}},
       {"9", {Join({Arc(3, 7.4f, 2.6f, 2.6f, 15, 365), {{5.6f, 7.6f}, {5.4f, 0}}})}},
       {"9", {Arc(3, 7.4f, 2.6f, 2.6f, 0, 360), {{5.6f, 9.6f}, {5.5f, 0}}}},
@@ -240,7 +251,8 @@ GlyphPtr Write(const Shape& shape, const Perturbation& p, Jitter& jitter) {
       const Vector2 from = raw[k] * 0.1f;
       const Vector2 to = raw[k + 1] * 0.1f;
       const int steps = std::max(1, static_cast<int>(Vector2::Distance(from, to) / kPadSampleDistance));
-      for (int s = 0; s < steps; ++s) pad.push_back(Vector2::Lerp(from, to, static_cast<float>(s) / static_cast<float>(steps)));
+      for (int s = 0; s < steps; ++s)
+        pad.push_back(Vector2::Lerp(from, to, static_cast<float>(s) / static_cast<float>(steps)));
     }
     pad.push_back(raw.back() * 0.1f);
     for (Vector2& q : pad) {
@@ -267,7 +279,8 @@ TEST_F(DigitGlyphsTest, EachMethodRecognisesWrittenDigits) {
       {std::make_shared<SqrDTWMatchingMemoryCostMethod>(0.5f, 0.09f), 0.9f},
       {std::make_shared<SqrDistanceMatchingMethod>(0.09f), 0.8f},
       {std::make_shared<SqrMemoryMatchingMethod>(0.5f, 0.09f), 0.8f},
-      {std::make_shared<LegendreMatchingMethod>(std::make_shared<LegendreSobolevSeries>(12, 1.0f), 1.6f), 0.7f},
+      {std::make_shared<LegendreMatchingMethod>(std::make_shared<LegendreSobolevSeries>(12, 1.0f), 1.6f),
+       0.7f},
       {std::make_shared<LegendreMatchingMethod>(std::make_shared<LegendreSeries>(12), 1.6f), 0.7f},
   };
   const auto written = WrittenDigits();
@@ -289,7 +302,8 @@ TEST_F(DigitGlyphsTest, EachMethodRecognisesWrittenDigits) {
           valid += best->Valid() ? 1 : 0;
           worstCost = std::max(worstCost, best->Cost());
         } else {
-          misses += std::string(" ") + w.digit + " (" + p.name + ") as " + (index >= 0 ? (*digits_)[index]->name : "-") + ";";
+          misses += std::string(" ") + w.digit + " (" + p.name + ") as " +
+                    (index >= 0 ? (*digits_)[index]->name : "-") + ";";
         }
       }
     }

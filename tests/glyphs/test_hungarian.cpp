@@ -37,8 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {{13, 11, 18, 2}, {11, 8, 6, 5}, {19, 17, 10, 4}, {10, 13, 19, 1}},
                       std::vector<int>{3, 1, 2, 0}},
         HungarianCase{"AllEqualLowestColumnsFirst", {{1, 1}, {1, 1}}, std::vector<int>{0, 1}},
-        HungarianCase{"OneByOne", {{7}}, std::vector<int>{0}},
-        HungarianCase{"Empty", {}, std::vector<int>{}},
+        HungarianCase{"OneByOne", {{7}}, std::vector<int>{0}}, HungarianCase{"Empty", {}, std::vector<int>{}},
         HungarianCase{"InfiniteRow", {{kInf, kInf}, {1, 2}}, std::nullopt},
         // Needs several label updates and an augmenting path through an assigned column.
         HungarianCase{"Augmenting", {{1, 2, 3}, {1, 4, 6}, {1, 5, 9}}, std::vector<int>{2, 1, 0}}),

@@ -34,7 +34,8 @@ TEST(LegendreSeriesTest, PolynomialTable) {
   ASSERT_EQ(p.size(), expected.size());
   for (std::size_t k = 0; k < p.size(); ++k) {
     ASSERT_EQ(p[k].size(), expected[k].size());
-    for (std::size_t i = 0; i < p[k].size(); ++i) EXPECT_FLOAT_EQ(p[k][i], expected[k][i]) << "P" << k << "[" << i << "]";
+    for (std::size_t i = 0; i < p[k].size(); ++i)
+      EXPECT_FLOAT_EQ(p[k][i], expected[k][i]) << "P" << k << "[" << i << "]";
   }
 }
 
@@ -47,7 +48,8 @@ struct NormCase {
 TEST(LegendreSeriesTest, SquaredNormsAndInnerProducts) {
   LegendreSeries plain(12);
   LegendreSobolevSeries sobolev(12, 1);
-  const NormCase norms[] = {{-1, 0, 2}, {-1, 2, 0.4f}, {-1, 12, 2.0f / 25}, {1, 0, 2}, {1, 2, 6.4f}, {1, 3, 2.0f / 7 + 12}};
+  const NormCase norms[] = {{-1, 0, 2}, {-1, 2, 0.4f}, {-1, 12, 2.0f / 25},
+                            {1, 0, 2},  {1, 2, 6.4f},  {1, 3, 2.0f / 7 + 12}};
   for (const auto& c : norms) {
     const LegendreSeries& s = c.mu < 0 ? plain : sobolev;
     EXPECT_FLOAT_EQ(s.LegendreSqrNorm(c.k), c.norm) << s.ToString() << " k " << c.k;
@@ -56,7 +58,8 @@ TEST(LegendreSeriesTest, SquaredNormsAndInnerProducts) {
   // on the diagonal; the Sobolev product keeps the norms but couples derivatives of one parity.
   for (int a = 0; a <= 6; ++a)
     for (int b = 0; b <= 6; ++b) {
-      EXPECT_NEAR(plain.PolyInnerProduct(a, b), a == b ? plain.LegendreSqrNorm(a) : 0.0f, 1e-4f) << a << ", " << b;
+      EXPECT_NEAR(plain.PolyInnerProduct(a, b), a == b ? plain.LegendreSqrNorm(a) : 0.0f, 1e-4f)
+          << a << ", " << b;
       if (a == b) {
         EXPECT_NEAR(sobolev.PolyInnerProduct(a, b), sobolev.LegendreSqrNorm(a), 1e-3f) << a;
       }
@@ -93,12 +96,13 @@ class LegendreMomentTest : public ::testing::TestWithParam<MomentCase> {};
 
 TEST_P(LegendreMomentTest, MomentsAndCoefficients) {
   const auto& c = GetParam();
-  std::shared_ptr<LegendreSeries> series = c.mu < 0 ? std::make_shared<LegendreSeries>(2)
-                                                    : std::make_shared<LegendreSobolevSeries>(2, c.mu);
+  std::shared_ptr<LegendreSeries> series =
+      c.mu < 0 ? std::make_shared<LegendreSeries>(2) : std::make_shared<LegendreSobolevSeries>(2, c.mu);
   series->Init();
   const auto coefficients = series->Compute(Stroke(c.points));
   ASSERT_EQ(series->XMoments().size(), c.xMoments.size());
-  for (std::size_t i = 0; i < c.xMoments.size(); ++i) EXPECT_NEAR(series->XMoments()[i], c.xMoments[i], 1e-5f) << i;
+  for (std::size_t i = 0; i < c.xMoments.size(); ++i)
+    EXPECT_NEAR(series->XMoments()[i], c.xMoments[i], 1e-5f) << i;
   ASSERT_EQ(coefficients.size(), c.coefficients.size());
   for (std::size_t k = 0; k < coefficients.size(); ++k) {
     EXPECT_NEAR(coefficients[k].x, c.coefficients[k].x, 1e-5f) << "c" << k;
@@ -110,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LegendreMomentTest,
     ::testing::Values(
         MomentCase{"ThreePoints", -1, {{-1, 0}, {0, 0}, {1, 0}}, {0, 2, 0}, {{0, 0}, {3, 0}, {0, 0}}},
-        MomentCase{"ThreePointsSobolev", 1, {{-1, 0}, {0, 0}, {1, 0}}, {0, 4, 0}, {{0, 0}, {1.5f, 0}, {0, 0}}},
+        MomentCase{
+            "ThreePointsSobolev", 1, {{-1, 0}, {0, 0}, {1, 0}}, {0, 4, 0}, {{0, 0}, {1.5f, 0}, {0, 0}}},
         // One point: only t = -1 is used, so moment i is (-1)^i p.
         MomentCase{"OnePoint", -1, {{2, 3}}, {2, -2, 2}, {{1, 1.5f}, {-3, -4.5f}, {5, 7.5f}}},
         MomentCase{"NoPoints", -1, {}, {0, 0, 0}, {{0, 0}, {0, 0}, {0, 0}}},
@@ -215,7 +220,9 @@ TEST(LegendreMatchingTest, NothingToMatchGivesMinusOne) {
   auto glyph = std::make_shared<Glyph>(std::vector<StrokePtr>{Wave(20)});
   GlyphMatchPtr best;
   EXPECT_EQ(method.MultiMatch(glyph, best), -1);
-  EXPECT_EQ(method.MultiMatch(glyph, {std::make_shared<Glyph>(std::vector<StrokePtr>{Wave(20), Wave(9)})}, best), -1);
+  EXPECT_EQ(
+      method.MultiMatch(glyph, {std::make_shared<Glyph>(std::vector<StrokePtr>{Wave(20), Wave(9)})}, best),
+      -1);
   EXPECT_FALSE(best);
   auto tap = std::make_shared<Glyph>(std::vector<StrokePtr>{std::make_shared<Stroke>(1)});
   EXPECT_FALSE(method.Match(tap, glyph));

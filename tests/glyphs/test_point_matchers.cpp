@@ -25,10 +25,14 @@ enum class Kind { SqrDistance, SqrMemory, DTW, DTWMemory };
 
 std::unique_ptr<MatchingMethod> Make(Kind kind, float alpha) {
   switch (kind) {
-    case Kind::SqrDistance: return std::make_unique<SqrDistanceMatchingMethod>(0.09f);
-    case Kind::SqrMemory: return std::make_unique<SqrMemoryMatchingMethod>(alpha, 0.09f);
-    case Kind::DTW: return std::make_unique<SqrDistanceDTWMatchingMethod>(0.09f);
-    case Kind::DTWMemory: return std::make_unique<SqrDTWMatchingMemoryCostMethod>(alpha, 0.09f);
+    case Kind::SqrDistance:
+      return std::make_unique<SqrDistanceMatchingMethod>(0.09f);
+    case Kind::SqrMemory:
+      return std::make_unique<SqrMemoryMatchingMethod>(alpha, 0.09f);
+    case Kind::DTW:
+      return std::make_unique<SqrDistanceDTWMatchingMethod>(0.09f);
+    case Kind::DTWMemory:
+      return std::make_unique<SqrDTWMatchingMemoryCostMethod>(alpha, 0.09f);
   }
   return nullptr;
 }
@@ -82,14 +86,23 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"DTWSame", Kind::DTW, 0, kLine, kLine, 0, {0, 1}, {0, 1}},
         PairCase{"DTWBackwards", Kind::DTW, 0, kBackwards, kLine, 0, {1, 0}, {0, 1}},
         PairCase{"DTWThreeAgainstTwo", Kind::DTW, 0, kThree, kLine, 0.25f, {0, 1, 2}, {0, 1, 1}},
-        PairCase{"DTWMemoryThreeAgainstTwo", Kind::DTWMemory, 0.5f, kThree, kLine, 0.3125f, {0, 1, 2}, {0, 1, 1}},
+        PairCase{
+            "DTWMemoryThreeAgainstTwo", Kind::DTWMemory, 0.5f, kThree, kLine, 0.3125f, {0, 1, 2}, {0, 1, 1}},
         PairCase{"DTWShifted", Kind::DTW, 0, kUp, kUpShifted, 2, {0, 1}, {0, 1}},
         PairCase{"DTWMemoryShiftedAlpha1", Kind::DTWMemory, 1, kUp, kUpShifted, 1, {0, 1}, {0, 1}},
         PairCase{"DTWMemoryShiftedAlphaHalf", Kind::DTWMemory, 0.5f, kUp, kUpShifted, 1.25f, {0, 1}, {0, 1}},
         // A horizontal stroke against a vertical one through its middle: forwards and
         // backwards cost the same, and the tie goes to the reversed source.
-        PairCase{"WalkTieTakesReverse", Kind::SqrDistance, 0, {{-1, 0}, {1, 0}}, {{0, -1}, {0, 1}}, 4, {1, 0}, {0, 1}},
-        PairCase{"DTWTieTakesInverse", Kind::DTW, 0, {{-1, 0}, {1, 0}}, {{0, -1}, {0, 1}}, 4, {1, 0}, {0, 1}}),
+        PairCase{"WalkTieTakesReverse",
+                 Kind::SqrDistance,
+                 0,
+                 {{-1, 0}, {1, 0}},
+                 {{0, -1}, {0, 1}},
+                 4,
+                 {1, 0},
+                 {0, 1}},
+        PairCase{
+            "DTWTieTakesInverse", Kind::DTW, 0, {{-1, 0}, {1, 0}}, {{0, -1}, {0, 1}}, 4, {1, 0}, {0, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class AllPointMethodsTest : public ::testing::TestWithParam<Kind> {};
@@ -146,8 +159,12 @@ TEST(MatchingMethodTest, NamesAndMemoryFeatureDistance) {
 TEST(DTWNodeTest, ChoosesPredecessorWithTieRules) {
   using Node = SqrDistanceDTWMatchingMethod::DTWNode;
   using Prev = SqrDistanceDTWMatchingMethod::DTWPrev;
-  struct Case { float pi, pj, pij; Prev prev; float cost; };
-  const Case cases[] = {{1, 2, 3, Prev::PrevI, 1}, {2, 1, 3, Prev::PrevJ, 1}, {1, 1, 3, Prev::PrevJ, 1},
+  struct Case {
+    float pi, pj, pij;
+    Prev prev;
+    float cost;
+  };
+  const Case cases[] = {{1, 2, 3, Prev::PrevI, 1},  {2, 1, 3, Prev::PrevJ, 1}, {1, 1, 3, Prev::PrevJ, 1},
                         {2, 3, 1, Prev::PrevIJ, 1}, {1, 3, 1, Prev::PrevI, 1}, {3, 1, 1, Prev::PrevJ, 1}};
   for (const auto& c : cases) {
     Node node(c.pi, c.pj, c.pij);
@@ -186,7 +203,9 @@ TEST(GlyphMatchTest, LerpStrokesTraceSourceThenTarget) {
   auto at0 = match->GetLerpStrokes(0);
   ASSERT_EQ(at0.size(), 1u);
   std::vector<Vector2> traced;
-  for (int k = 0; k < pairs->Length(); ++k) traced.push_back((*source)[0]->points()[static_cast<std::size_t>(pairs->aIndices()[static_cast<std::size_t>(k)])]);
+  for (int k = 0; k < pairs->Length(); ++k)
+    traced.push_back(
+        (*source)[0]->points()[static_cast<std::size_t>(pairs->aIndices()[static_cast<std::size_t>(k)])]);
   EXPECT_TRUE(*at0[0] == Stroke(traced));
   EXPECT_TRUE(*match->GetLerpStrokes(1.5f)[0] == *match->GetLerpStrokes(1)[0]);
   EXPECT_EQ((*match->GetLerpStrokes(0.5f)[0])[0], Vector2(0, 0.5f));

@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         ResampleCase{"NaN", {{0, 0}, {1, 0}}, std::numeric_limits<float>::quiet_NaN(), {{0, 0}, {1, 0}}},
         ResampleCase{"Empty", {}, 0.1f, {}},
         // L = 2 around a corner: count 4, step 0.5; the corner lies on a sample.
-        ResampleCase{"AroundCorner", {{0, 0}, {1, 0}, {1, 1}}, 0.45f, {{0, 0}, {0.5f, 0}, {1, 0}, {1, 0.5f}, {1, 1}}},
+        ResampleCase{
+            "AroundCorner", {{0, 0}, {1, 0}, {1, 1}}, 0.45f, {{0, 0}, {0.5f, 0}, {1, 0}, {1, 0.5f}, {1, 1}}},
         // A zero-length segment gets no samples and divides nothing by zero.
         ResampleCase{"RepeatedPoint", {{0, 0}, {0, 0}, {1, 0}}, 0.5f, {{0, 0}, {0.5f, 0}, {1, 0}}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -90,19 +91,17 @@ TEST_P(GlyphNormalizeTest, CentresAndScalesLargerSideToOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GlyphNormalizeTest,
-    ::testing::Values(
-        NormalizeCase{"NoStrokes", {}, {}},
-        NormalizeCase{"OneStroke", {{{0, 0}, {2, 1}}}, {{{-0.5f, -0.25f}, {0.5f, 0.25f}}}},
-        // The joint box is 4 x 2: both axes scale by 0.25.
-        NormalizeCase{"SameFactorOnBothAxes",
-                      {{{0, 0}, {4, 0}}, {{2, 2}, {2, 0}}},
-                      {{{-0.5f, -0.25f}, {0.5f, -0.25f}}, {{0, 0.25f}, {0, -0.25f}}}},
-        // The empty stroke counts as the origin: the box is (0, 0)-(2, 4).
-        NormalizeCase{"EmptyStrokePullsInOrigin",
-                      {{}, {{1, 2}, {2, 4}}},
-                      {{}, {{0, 0}, {0.25f, 0.5f}}}},
-        // Zero extent would give an infinite factor: left centred, unscaled.
-        NormalizeCase{"AllPointsOnOneSpot", {{{3, 3}, {3, 3}}}, {{{0, 0}, {0, 0}}}}),
+    ::testing::Values(NormalizeCase{"NoStrokes", {}, {}},
+                      NormalizeCase{"OneStroke", {{{0, 0}, {2, 1}}}, {{{-0.5f, -0.25f}, {0.5f, 0.25f}}}},
+                      // The joint box is 4 x 2: both axes scale by 0.25.
+                      NormalizeCase{"SameFactorOnBothAxes",
+                                    {{{0, 0}, {4, 0}}, {{2, 2}, {2, 0}}},
+                                    {{{-0.5f, -0.25f}, {0.5f, -0.25f}}, {{0, 0.25f}, {0, -0.25f}}}},
+                      // The empty stroke counts as the origin: the box is (0, 0)-(2, 4).
+                      NormalizeCase{
+                          "EmptyStrokePullsInOrigin", {{}, {{1, 2}, {2, 4}}}, {{}, {{0, 0}, {0.25f, 0.5f}}}},
+                      // Zero extent would give an infinite factor: left centred, unscaled.
+                      NormalizeCase{"AllPointsOnOneSpot", {{{3, 3}, {3, 3}}}, {{{0, 0}, {0, 0}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GlyphTest, CreateGlyphWithDistanceNormalisesBeforeResampling) {
@@ -114,10 +113,12 @@ TEST(GlyphTest, CreateGlyphWithDistanceNormalisesBeforeResampling) {
 }
 
 TEST(GlyphTest, EqualityByValueIgnoresName) {
-  auto a = std::make_shared<Glyph>(std::vector<StrokePtr>{MakeStroke({{0, 0}, {1, 1}}), MakeStroke({{2, 2}, {3, 3}})}, "a");
+  auto a = std::make_shared<Glyph>(
+      std::vector<StrokePtr>{MakeStroke({{0, 0}, {1, 1}}), MakeStroke({{2, 2}, {3, 3}})}, "a");
   auto b = std::make_shared<Glyph>(
       std::vector<StrokePtr>{MakeStroke({{0, 0}, {1, 1.000005f}}), MakeStroke({{2, 2}, {3, 3}})}, "b");
-  auto c = std::make_shared<Glyph>(std::vector<StrokePtr>{MakeStroke({{0, 0}, {1, 1.01f}}), MakeStroke({{2, 2}, {3, 3}})});
+  auto c = std::make_shared<Glyph>(
+      std::vector<StrokePtr>{MakeStroke({{0, 0}, {1, 1.01f}}), MakeStroke({{2, 2}, {3, 3}})});
   auto shorter = std::make_shared<Glyph>(std::vector<StrokePtr>{MakeStroke({{0, 0}, {1, 1}})});
   EXPECT_TRUE(*a == *b);
   EXPECT_TRUE(*a != *c);

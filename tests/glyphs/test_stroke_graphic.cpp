@@ -57,7 +57,8 @@ TEST_F(StrokeGraphicTest, CapStretchRibbonOfOneSegment) {
   graphic.SetStrokes(std::vector<StrokePtr>{Line({{0, 0}, {1, 0}})});
   const Mesh& mesh = graphic.mesh();
   ExpectVertices(mesh, {-kHalf, -kHalf, 0, 0, 100, 100, 100 + kHalf, 100 + kHalf},
-                 {-kHalf, kHalf, -kHalf, kHalf, -kHalf, kHalf, -kHalf, kHalf}, {0, 0, 0.5f, 0.5f, 0.5f, 0.5f, 1, 1});
+                 {-kHalf, kHalf, -kHalf, kHalf, -kHalf, kHalf, -kHalf, kHalf},
+                 {0, 0, 0.5f, 0.5f, 0.5f, 0.5f, 1, 1});
   EXPECT_EQ(mesh.indices(), (std::vector<int>{0, 1, 2, 2, 1, 3, 2, 3, 4, 4, 3, 5, 4, 5, 6, 6, 5, 7}));
 }
 
@@ -88,7 +89,8 @@ TEST_F(StrokeGraphicTest, CountsAndJoints) {
   EXPECT_EQ(c.vertexCount(), 2 * 3 + 4);
   EXPECT_EQ(c.triangleCount(), 2 * 3 + 2);
   const float us[] = {0, 0.25f, 0.5f, 0.75f, 1};
-  for (int pair = 0; pair < 5; ++pair) EXPECT_NEAR(c.vertices()[static_cast<std::size_t>(2 * pair)].uv.x, us[pair], 1e-6f);
+  for (int pair = 0; pair < 5; ++pair)
+    EXPECT_NEAR(c.vertices()[static_cast<std::size_t>(2 * pair)].uv.x, us[pair], 1e-6f);
 }
 
 TEST_F(StrokeGraphicTest, TurningBackGivesAJointOfZeroWidth) {
@@ -125,7 +127,8 @@ TEST_F(StrokeGraphicTest, VerticesCarryTheColour) {
 TEST_F(StrokeGraphicTest, GlyphDisplayShowsItsGlyph) {
   auto& graphic = object_->AddComponent<CapStretchStrokeGraphic>();
   auto& display = object_->AddComponent<GlyphDisplay>();
-  auto glyph = std::make_shared<Glyph>(std::vector<StrokePtr>{Line({{0, 0}, {1, 0}}), Line({{0, 0}, {0, 1}})});
+  auto glyph =
+      std::make_shared<Glyph>(std::vector<StrokePtr>{Line({{0, 0}, {1, 0}}), Line({{0, 0}, {0, 1}})});
   display.SetGlyph(glyph);
   EXPECT_EQ(display.glyph(), glyph);
   EXPECT_EQ(graphic.mesh().vertexCount(), 16);
@@ -141,7 +144,8 @@ TEST_F(StrokeGraphicTest, GlyphDisplayWithoutGraphicLogsEachTime) {
   display.OnEnable();
   int errors = 0;
   for (const auto& line : engine::Log::Lines())
-    if (line.level == engine::LogLevel::Error && line.text == "A stroke graphic component is required to display the glyph.")
+    if (line.level == engine::LogLevel::Error &&
+        line.text == "A stroke graphic component is required to display the glyph.")
       ++errors;
   EXPECT_EQ(errors, 2);
 }

@@ -28,8 +28,8 @@ class ConsoleProcess {
       dup2(fromChild[1], STDOUT_FILENO);
       close(toChild[1]);
       close(fromChild[0]);
-      execl(executable.c_str(), executable.c_str(), "--headless", "--control", "--seed", seed.c_str(), "--data-dir",
-            dataDir.c_str(), static_cast<char*>(nullptr));
+      execl(executable.c_str(), executable.c_str(), "--headless", "--control", "--seed", seed.c_str(),
+            "--data-dir", dataDir.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
     close(toChild[0]);

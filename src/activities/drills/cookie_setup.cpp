@@ -67,7 +67,8 @@ void CookieSetup::PlayNumber(const std::string& number) {
   }
 }
 
-engine::Routine CookieSetup::InstantiateCookie(int x, Sprites cookies, int rand, engine::Ref<engine::Animator> paw) {
+engine::Routine CookieSetup::InstantiateCookie(int x, Sprites cookies, int rand,
+                                               engine::Ref<engine::Animator> paw) {
   for (int i = 0; i < x; ++i) {
     ShowSprite(paw->gameObject().GetChild(0), cookies.at(rand));
     paw->SetTrigger("In");

@@ -43,7 +43,8 @@ QuestionLine BuildQuestionLine(engine::GameObject& canvas) {
   card.GetComponent<engine::Image>()->SetRaycastTarget(false);
   QuestionLine line{};
   line.q1 = &UiKit::Label(card, "q1", "", 110.0f, {160.0f, 160.0f}, {-200.0f, 4.0f});
-  line.op = &UiKit::Label(card, "op", "", 110.0f, {70.0f, 160.0f}, {-96.0f, 4.0f}, engine::Color::Hex(0xff6fa8));
+  line.op =
+      &UiKit::Label(card, "op", "", 110.0f, {70.0f, 160.0f}, {-96.0f, 4.0f}, engine::Color::Hex(0xff6fa8));
   line.q2 = &UiKit::Label(card, "q2", "", 110.0f, {160.0f, 160.0f}, {6.0f, 4.0f});
   UiKit::Label(card, "Equals", "=", 110.0f, {70.0f, 160.0f}, {106.0f, 4.0f});
   auto& result = card.CreateChild("Result");
@@ -81,8 +82,8 @@ engine::Prefab CookieTemplate() {
 
 // `side` -1: the paw of the first group, below the plate; +1: the other one, above it. The
 // pictures reach in from the left and the right; a quarter turn makes them reach up and down.
-engine::Animator& BuildPaw(engine::GameObject& canvas, const char* name, const char* sprite, const char* controller,
-                           float side) {
+engine::Animator& BuildPaw(engine::GameObject& canvas, const char* name, const char* sprite,
+                           const char* controller, float side) {
   // Its palm (child 0, the held cookie) rests kPawReach from the plate's middle.
   engine::Vector2 centre{kPlate.x, kPlate.y + side * (kPawReach + kPalmOffset)};
   auto& paw = UiKit::Picture(canvas, name, sprite, kPawSize, centre);

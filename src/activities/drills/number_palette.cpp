@@ -39,12 +39,14 @@ NumberPalette::Slots NumberPalette::BuildSlots(engine::GameObject& canvas, engin
   slots[2]->GetComponent<AnswerSlot>()->otherSlot = {slots[0], slots[1]};
   for (auto* slot : slots) slot->SetActive(false);
   // A faint place for the first digit, so the child sees where the answer goes.
-  auto& hint = UiKit::Picture(row, "Hint", "sprites/tiles/slot", {kSlotSize, kSlotSize}, {-(kSlotSize + kSlotGap), 0.0f});
+  auto& hint = UiKit::Picture(row, "Hint", "sprites/tiles/slot", {kSlotSize, kSlotSize},
+                              {-(kSlotSize + kSlotGap), 0.0f});
   auto* hintImage = hint.GetComponent<engine::Image>();
   hintImage->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.55f));
   hintImage->SetRaycastTarget(false);
   hint.SetAsFirstSibling();
-  UiKit::Label(hint, "Mark", "?", 96.0f, {kSlotSize, kSlotSize}, {0.0f, 4.0f}, engine::Color(0.17f, 0.17f, 0.23f, 0.35f));
+  UiKit::Label(hint, "Mark", "?", 96.0f, {kSlotSize, kSlotSize}, {0.0f, 4.0f},
+               engine::Color(0.17f, 0.17f, 0.23f, 0.35f));
   return slots;
 }
 
@@ -60,8 +62,9 @@ engine::GameObject& NumberPalette::BuildPalette(engine::GameObject& canvas, cons
   tray.SetRaycastTarget(false);
   engine::Prefab tile = TileTemplate();
   for (int digit = 0; digit <= 9; ++digit) {
-    auto& key = UiKit::Picture(palette, std::to_string(digit), "sprites/tiles/palette_key", {kKeySize, kKeySize},
-                               {(digit - 4.5f) * kKeyPitch, 0.0f}, engine::Color::Hex(0x4cb8f5));
+    auto& key =
+        UiKit::Picture(palette, std::to_string(digit), "sprites/tiles/palette_key", {kKeySize, kKeySize},
+                       {(digit - 4.5f) * kKeyPitch, 0.0f}, engine::Color::Hex(0x4cb8f5));
     UiKit::OutlinedLabel(key, "Digit", std::to_string(digit), 84.0f, {kKeySize, kKeySize}, {0.0f, 6.0f});
     auto& drag = key.AddComponent<DraggableObject>();
     drag.draggableObject = tile;

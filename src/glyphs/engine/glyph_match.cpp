@@ -4,8 +4,11 @@ namespace Orvik::GlyphRecognition {
 
 GlyphMatch::GlyphMatch(std::shared_ptr<Glyph> src, std::shared_ptr<Glyph> tgt,
                        std::vector<std::shared_ptr<StrokeMatch>> matches, float cost, float threshold)
-    : source(std::move(src)), target(std::move(tgt)), strokeMatches_(std::move(matches)),
-      cost_(cost), threshold_(threshold) {}
+    : source(std::move(src)),
+      target(std::move(tgt)),
+      strokeMatches_(std::move(matches)),
+      cost_(cost),
+      threshold_(threshold) {}
 
 std::vector<std::shared_ptr<Stroke>> GlyphMatch::GetLerpStrokes(float t) const {
   std::vector<std::shared_ptr<Stroke>> strokes;

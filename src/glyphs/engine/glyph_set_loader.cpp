@@ -40,7 +40,8 @@ std::shared_ptr<Glyph> ReadGlyph(const json& glyph, std::size_t index) {
   if (!strokes.is_array()) Fail(where + ": \"strokes\" is not a list");
   std::vector<std::shared_ptr<Stroke>> read;
   for (std::size_t s = 0; s < strokes.size(); ++s)
-    read.push_back(ReadStroke(strokes[s], where + " (\"" + name.get<std::string>() + "\") stroke " + std::to_string(s)));
+    read.push_back(
+        ReadStroke(strokes[s], where + " (\"" + name.get<std::string>() + "\") stroke " + std::to_string(s)));
   return std::make_shared<Glyph>(std::move(read), name.get<std::string>());
 }
 

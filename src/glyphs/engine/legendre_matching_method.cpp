@@ -74,7 +74,8 @@ void LegendreMatchingMethod::SetTargets(const std::vector<std::shared_ptr<Glyph>
   targetsHeld_ = true;
 }
 
-int LegendreMatchingMethod::MultiMatch(const std::shared_ptr<Glyph>& src, std::shared_ptr<GlyphMatch>& bestMatch) {
+int LegendreMatchingMethod::MultiMatch(const std::shared_ptr<Glyph>& src,
+                                       std::shared_ptr<GlyphMatch>& bestMatch) {
   bestMatch.reset();
   if (!targetsHeld_ || !src || targets.size() != targetGlyphCoefficients.size()) return -1;
   const auto srcGlyphCoeffs = ComputeCoefficients(*src);
@@ -92,8 +93,8 @@ int LegendreMatchingMethod::MultiMatch(const std::shared_ptr<Glyph>& src, std::s
   return bestIndex;
 }
 
-std::optional<std::vector<int>> LegendreMatchingMethod::MatchStrokes(const GlyphCoefficients& srcGlyphCoeffs,
-                                                                    const GlyphCoefficients& tgtGlyphCoeffs) {
+std::optional<std::vector<int>> LegendreMatchingMethod::MatchStrokes(
+    const GlyphCoefficients& srcGlyphCoeffs, const GlyphCoefficients& tgtGlyphCoeffs) {
   if (srcGlyphCoeffs.size() != tgtGlyphCoeffs.size()) return std::nullopt;
   const std::size_t n = srcGlyphCoeffs.size();
   error.assign(n, std::vector<float>(n));
@@ -108,9 +109,9 @@ std::optional<std::vector<int>> LegendreMatchingMethod::MatchStrokes(const Glyph
   return HungarianMethod(error);
 }
 
-std::shared_ptr<GlyphMatch> LegendreMatchingMethod::FinalizeMatch(const std::shared_ptr<Glyph>& src,
-                                                                  const std::shared_ptr<Glyph>& tgt,
-                                                                  const std::optional<std::vector<int>>& indexMatch) {
+std::shared_ptr<GlyphMatch> LegendreMatchingMethod::FinalizeMatch(
+    const std::shared_ptr<Glyph>& src, const std::shared_ptr<Glyph>& tgt,
+    const std::optional<std::vector<int>>& indexMatch) {
   if (!indexMatch) return nullptr;
   std::vector<std::shared_ptr<StrokeMatch>> strokeMatches;
   strokeMatches.reserve(indexMatch->size());
@@ -170,7 +171,8 @@ std::shared_ptr<StrokeMatch> LegendreMatchingMethod::GetStrokeMatch(float stroke
   const auto pairs = static_cast<float>(aIndices.size());
   const float cost = direct ? strokeError : pairs * strokeError;
   const float weight = direct ? pairs : pairs * static_cast<float>(degree + 1);
-  return std::make_shared<StrokeMatch>(cost, weight, srcStroke, tgtStroke, std::move(aIndices), std::move(bIndices));
+  return std::make_shared<StrokeMatch>(cost, weight, srcStroke, tgtStroke, std::move(aIndices),
+                                       std::move(bIndices));
 }
 
 }  // namespace Orvik::GlyphRecognition

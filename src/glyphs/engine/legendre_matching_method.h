@@ -26,7 +26,8 @@ class LegendreMatchingMethod : public MatchingMethod {
   LegendreMatchingMethod(std::shared_ptr<LegendreSeries> generator, float threshold = defaultThreshold);
 
   std::string Name() const override;
-  std::shared_ptr<GlyphMatch> Match(const std::shared_ptr<Glyph>& src, const std::shared_ptr<Glyph>& tgt) override;
+  std::shared_ptr<GlyphMatch> Match(const std::shared_ptr<Glyph>& src,
+                                    const std::shared_ptr<Glyph>& tgt) override;
   // Holds the coefficients of `targets` first unless the same glyphs are held already.
   int MultiMatch(const std::shared_ptr<Glyph>& src, const std::vector<std::shared_ptr<Glyph>>& targets,
                  std::shared_ptr<GlyphMatch>& bestMatch) override;
@@ -42,8 +43,10 @@ class LegendreMatchingMethod : public MatchingMethod {
                                                     const std::shared_ptr<Glyph>& tgt,
                                                     const std::optional<std::vector<int>>& indexMatch);
   // The sum of squared differences of the coefficients, forwards and with the source read backwards.
-  virtual float StrokeCoeffDiff(const std::vector<Vector2>& aCoeffs, const std::vector<Vector2>& bCoeffs) const;
-  virtual float InvStrokeCoeffDiff(const std::vector<Vector2>& aCoeffs, const std::vector<Vector2>& bCoeffs) const;
+  virtual float StrokeCoeffDiff(const std::vector<Vector2>& aCoeffs,
+                                const std::vector<Vector2>& bCoeffs) const;
+  virtual float InvStrokeCoeffDiff(const std::vector<Vector2>& aCoeffs,
+                                   const std::vector<Vector2>& bCoeffs) const;
 
   // Point pairs of srcStroke and tgtStroke by proportional index; none for strokes of fewer
   // than two points.

@@ -20,8 +20,9 @@ LegendreSeries::LegendreSeries(int degree) : degree(degree) {
     p[0] = p2[0] * (1.0f - fi) / fi;
     for (int j = 1; j <= i; ++j) {
       const float x = j <= i - 2 ? p2[static_cast<std::size_t>(j)] : 0.0f;
-      p[static_cast<std::size_t>(j)] =
-          (p1[static_cast<std::size_t>(j - 1)] * static_cast<float>(2 * i - 1) - x * static_cast<float>(i - 1)) / fi;
+      p[static_cast<std::size_t>(j)] = (p1[static_cast<std::size_t>(j - 1)] * static_cast<float>(2 * i - 1) -
+                                        x * static_cast<float>(i - 1)) /
+                                       fi;
     }
     legendrePolynomials[static_cast<std::size_t>(i)] = std::move(p);
   }
@@ -42,7 +43,8 @@ std::string LegendreSeries::ToString() const { return "Legendre Series(" + std::
 
 float LegendreSeries::LegendreSqrNorm(int k) const { return 2.0f / static_cast<float>(k * 2 + 1); }
 
-float LegendreSeries::ProductIntegral(const std::vector<float>& pa, int a, const std::vector<float>& pb, int b) {
+float LegendreSeries::ProductIntegral(const std::vector<float>& pa, int a, const std::vector<float>& pb,
+                                      int b) {
   float sum = 0.0f;
   for (int i = (a + b) % 2; i <= a + b; i += 2) {
     float coefficient = 0.0f;

@@ -17,7 +17,8 @@ std::string PlainDecimal(float value) {
 // The coefficients of the derivative of a polynomial of degree `a`.
 std::vector<float> Derivative(const std::vector<float>& p, int a) {
   std::vector<float> d(static_cast<std::size_t>(a));
-  for (int k = 0; k < a; ++k) d[static_cast<std::size_t>(k)] = p[static_cast<std::size_t>(k + 1)] * static_cast<float>(k + 1);
+  for (int k = 0; k < a; ++k)
+    d[static_cast<std::size_t>(k)] = p[static_cast<std::size_t>(k + 1)] * static_cast<float>(k + 1);
   return d;
 }
 }  // namespace

@@ -5,7 +5,8 @@
 
 namespace Orvik::GlyphRecognition {
 
-int MatchingMethod::MultiMatch(const std::shared_ptr<Glyph>& src, const std::vector<std::shared_ptr<Glyph>>& targets,
+int MatchingMethod::MultiMatch(const std::shared_ptr<Glyph>& src,
+                               const std::vector<std::shared_ptr<Glyph>>& targets,
                                std::shared_ptr<GlyphMatch>& bestMatch) {
   bestMatch.reset();
   int bestIndex = -1;
@@ -22,9 +23,9 @@ int MatchingMethod::MultiMatch(const std::shared_ptr<Glyph>& src, const std::vec
   return bestIndex;
 }
 
-std::shared_ptr<GlyphMatch> MatchingMethod::MakeGlyphMatch(const std::shared_ptr<Glyph>& src,
-                                                           const std::shared_ptr<Glyph>& tgt,
-                                                           std::vector<std::shared_ptr<StrokeMatch>> strokeMatches) const {
+std::shared_ptr<GlyphMatch> MatchingMethod::MakeGlyphMatch(
+    const std::shared_ptr<Glyph>& src, const std::shared_ptr<Glyph>& tgt,
+    std::vector<std::shared_ptr<StrokeMatch>> strokeMatches) const {
   float costSum = 0.0f;
   float weightSum = 0.0f;
   for (const auto& strokeMatch : strokeMatches) {
@@ -44,8 +45,17 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 class Assignment {
  public:
   explicit Assignment(const std::vector<std::vector<float>>& cost)
-      : cost_(cost), n_(static_cast<int>(cost.size())), u_(n_), v_(n_), rowMatch_(n_, -1),
-        colMatch_(n_, -1), rowInTree_(n_), colInTree_(n_), parentRow_(n_), slack_(n_), slackRow_(n_) {}
+      : cost_(cost),
+        n_(static_cast<int>(cost.size())),
+        u_(n_),
+        v_(n_),
+        rowMatch_(n_, -1),
+        colMatch_(n_, -1),
+        rowInTree_(n_),
+        colInTree_(n_),
+        parentRow_(n_),
+        slack_(n_),
+        slackRow_(n_) {}
 
   std::optional<std::vector<int>> Solve() {
     InitLabels();
@@ -173,7 +183,8 @@ class Assignment {
 
 }  // namespace
 
-std::optional<std::vector<int>> MatchingMethod::HungarianMethod(const std::vector<std::vector<float>>& costMatrix) {
+std::optional<std::vector<int>> MatchingMethod::HungarianMethod(
+    const std::vector<std::vector<float>>& costMatrix) {
   if (costMatrix.empty()) return std::vector<int>{};
   return Assignment(costMatrix).Solve();
 }

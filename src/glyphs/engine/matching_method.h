@@ -26,7 +26,8 @@ class MatchingMethod {
   // The index of the target of lowest cost, or -1; `bestMatch` is its match or none. The
   // best match is returned whatever its validity: the caller judges it. Ties keep the earlier
   // target and a NaN cost never wins.
-  virtual int MultiMatch(const std::shared_ptr<Glyph>& src, const std::vector<std::shared_ptr<Glyph>>& targets,
+  virtual int MultiMatch(const std::shared_ptr<Glyph>& src,
+                         const std::vector<std::shared_ptr<Glyph>>& targets,
                          std::shared_ptr<GlyphMatch>& bestMatch);
   virtual std::string Name() const = 0;
 
@@ -38,7 +39,8 @@ class MatchingMethod {
  protected:
   // The match made of one stroke match per source stroke, in source stroke order. Its cost is
   // the root of (sum of the stroke costs / sum of the stroke weights), both summed in order.
-  std::shared_ptr<GlyphMatch> MakeGlyphMatch(const std::shared_ptr<Glyph>& src, const std::shared_ptr<Glyph>& tgt,
+  std::shared_ptr<GlyphMatch> MakeGlyphMatch(const std::shared_ptr<Glyph>& src,
+                                             const std::shared_ptr<Glyph>& tgt,
                                              std::vector<std::shared_ptr<StrokeMatch>> strokeMatches) const;
 };
 

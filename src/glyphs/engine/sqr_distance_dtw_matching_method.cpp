@@ -98,7 +98,8 @@ std::shared_ptr<StrokeMatch> SqrDistanceDTWMatchingMethod::GetStrokeMatch() {
   const float cost = Node(inverse ? inverseDTW : directDTW, n - 1, m - 1).cost;
   const auto weight = static_cast<float>(aIndices.size());
   DropTables();
-  return std::make_shared<StrokeMatch>(cost, weight, srcStroke, tgtStroke, std::move(aIndices), std::move(bIndices));
+  return std::make_shared<StrokeMatch>(cost, weight, srcStroke, tgtStroke, std::move(aIndices),
+                                       std::move(bIndices));
 }
 
 }  // namespace Orvik::GlyphRecognition

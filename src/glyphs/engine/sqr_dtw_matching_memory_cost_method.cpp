@@ -29,7 +29,8 @@ std::shared_ptr<StrokeMatch> SqrDTWMatchingMemoryCostMethod::GetStrokeMatch() {
     e = next;
   }
   const auto weight = static_cast<float>(aIndices.size());
-  return std::make_shared<StrokeMatch>(cost, weight, srcStroke, tgtStroke, std::move(aIndices), std::move(bIndices));
+  return std::make_shared<StrokeMatch>(cost, weight, srcStroke, tgtStroke, std::move(aIndices),
+                                       std::move(bIndices));
 }
 
 }  // namespace Orvik::GlyphRecognition

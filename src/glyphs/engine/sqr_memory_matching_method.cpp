@@ -19,10 +19,9 @@ std::shared_ptr<StrokeMatch> SqrMemoryMatchingMethod::GetStrokeMatch() {
   forward.Run(n, m, MemoryCost::StartCost(s[0], s[n - 1], t[0], t[m - 1]),
               [&](int i, int j, int i2, int j2) { return FeatureDistance(s[i] - t[j], s[i2] - t[j2]); });
   GreedyWalk reverse;
-  reverse.Run(n, m, MemoryCost::StartCost(s[n - 1], s[0], t[0], t[m - 1]),
-              [&](int i, int j, int i2, int j2) {
-                return FeatureDistance(s[n - 1 - i] - t[j], s[n - 1 - i2] - t[j2]);
-              });
+  reverse.Run(n, m, MemoryCost::StartCost(s[n - 1], s[0], t[0], t[m - 1]), [&](int i, int j, int i2, int j2) {
+    return FeatureDistance(s[n - 1 - i] - t[j], s[n - 1 - i2] - t[j2]);
+  });
   return GreedyWalk::CheaperMatch(forward, reverse, srcStroke, tgtStroke);
 }
 

@@ -38,7 +38,9 @@ Vector3 StrokeGraphic::HalfWidthNormal(Vector3 p, Vector3 q, float& f) const {
   return n;
 }
 
-Vector3 StrokeGraphic::JointOffset(Vector3 n, Vector3 m) const { return (n + m).normalized() * width_ * 0.5f; }
+Vector3 StrokeGraphic::JointOffset(Vector3 n, Vector3 m) const {
+  return (n + m).normalized() * width_ * 0.5f;
+}
 
 void StrokeGraphic::AppendPair(engine::Mesh& mesh, Vector3 minus, Vector3 plus, float u, bool first) const {
   mesh.AddVertex(minus, vertexColor_, {u, 0.0f});

@@ -17,7 +17,8 @@ std::shared_ptr<GlyphMatch> StrokeToStrokeMatchingMethod::Match(const std::share
   return match;
 }
 
-std::optional<std::vector<int>> StrokeToStrokeMatchingMethod::MatchStrokes(const Glyph& src, const Glyph& tgt) {
+std::optional<std::vector<int>> StrokeToStrokeMatchingMethod::MatchStrokes(const Glyph& src,
+                                                                           const Glyph& tgt) {
   if (src.Length() != tgt.Length()) return std::nullopt;
   const auto n = static_cast<std::size_t>(src.Length());
   error.assign(n, std::vector<float>(n));

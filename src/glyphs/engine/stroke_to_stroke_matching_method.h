@@ -15,7 +15,8 @@ class StrokeToStrokeMatchingMethod : public MatchingMethod {
   static constexpr float defaultThreshold = 0.09f;
 
   // The glyph's cost is the root of the mean cost per point pair over all assigned strokes.
-  std::shared_ptr<GlyphMatch> Match(const std::shared_ptr<Glyph>& src, const std::shared_ptr<Glyph>& tgt) override;
+  std::shared_ptr<GlyphMatch> Match(const std::shared_ptr<Glyph>& src,
+                                    const std::shared_ptr<Glyph>& tgt) override;
   // The target stroke index of each source stroke; none for unequal stroke counts, a pair
   // that cannot be compared, or a failed assignment.
   virtual std::optional<std::vector<int>> MatchStrokes(const Glyph& src, const Glyph& tgt);
