@@ -8,7 +8,7 @@
 //   StartRoutine(wait());
 //
 // A routine runs synchronously until its first pause when it is started. Paused routines
-// are resumed by the runtime once per frame, after the frame steps (see runtime.h). A pause
+// are resumed by the runtime once per frame, right after Update (step 6 in runtime.h). A pause
 // of N seconds resumes on the first frame whose time is at or after start + N (scaled time;
 // WaitForSecondsRealtime uses unscaled time). A routine ends when it returns, when its
 // owner is destroyed or deactivated, when StopRoutine is called, or when its scene unloads.

@@ -144,7 +144,7 @@ void SceneRenderer::DrawText(Text& text, const Matrix2D& localToWorld, const Scr
   Vector2 origin = AlignedOrigin(text.gameObject().rect(), size, text.alignment);
   Rect fill{origin.x, origin.y, size.x, size.y};
   if (rendered.outline) {
-    float pad = rendered.outline_px * localPerPixel;
+    float pad = rendered.outlinePad * localPerPixel;
     Rect outline{fill.x - pad, fill.y - pad, fill.width + 2 * pad, fill.height + 2 * pad};
     Color oc = text.outlineColor;
     oc.a *= color.a;

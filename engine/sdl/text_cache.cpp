@@ -125,7 +125,7 @@ bool TextCache::Render(const std::string& text, int pixelSize, bool bold, int ou
       if (out.outline) SDL_QueryTexture(out.outline, nullptr, nullptr, &w, &h);
       textures_.Insert(okey, out.outline, static_cast<std::size_t>(w) * h * 4);
     }
-    out.outline_px = out.outline ? outlinePx : 0;
+    out.outlinePad = out.outline ? outlinePx : 0;
   }
   return true;
 }

@@ -21,7 +21,7 @@ struct RenderedText {
   SDL_Texture* outline = nullptr;  // white outline glyphs, or null
   int width = 0;                   // pixels of the fill texture
   int height = 0;
-  int outline_px = 0;  // the outline texture is larger by this on every side
+  int outlinePad = 0;  // the outline texture is larger by this on every side
 };
 
 class TextCache {

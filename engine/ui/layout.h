@@ -35,7 +35,7 @@ class GridLayout : public LayoutGroup {
 };
 
 // A row (left to right) or a column (top to bottom); children keep their own sizes unless
-// `controlChildSize` makes them share the rectangle.
+// `controlChildWidth` / `controlChildHeight` make them share the rectangle.
 class HorizontalLayout : public LayoutGroup {
  public:
   bool controlChildWidth = false;

@@ -70,7 +70,7 @@ class CookiesFixture : public ShellFixture {
 
   // The first group and the start of the second one: from then on the answer is known.
   void WaitForTheSecondGroup() {
-    h_.StepSeconds(First() * (CookieSetup::kPawReach + CookieSetup::kCookieSettle) +
+    h_.StepSeconds(First() * (CookieSetup::kPawTravel + CookieSetup::kCookieSettle) +
                    CookieSetup::kBeforeSecondGroup + 2 * engine::testing::Harness::kStep);
   }
 

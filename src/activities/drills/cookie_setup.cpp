@@ -72,7 +72,7 @@ engine::Routine CookieSetup::InstantiateCookie(int x, Sprites cookies, int rand,
   for (int i = 0; i < x; ++i) {
     ShowSprite(paw->gameObject().GetChild(0), cookies.at(rand));
     paw->SetTrigger("In");
-    co_await engine::WaitForSeconds(kPawReach);
+    co_await engine::WaitForSeconds(kPawTravel);
     engine::GameObject* placed = engine::Instantiate(cookie, questionParent.get());
     if (placed) ShowSprite(*placed, cookies.at(rand));
     co_await engine::WaitForSeconds(kCookieSettle);
@@ -97,7 +97,7 @@ engine::Routine CookieSetup::TakingCookies(int x, int rand, engine::Ref<engine::
   for (int i = 0; i < x; ++i) {
     ShowSprite(paw->gameObject().GetChild(0), cookiesDown.at(rand));
     paw->SetTrigger("Out");
-    co_await engine::WaitForSeconds(kPawReach);
+    co_await engine::WaitForSeconds(kPawTravel);
     engine::GameObject& plate = *questionParent;
     ShowSprite(plate.GetChild(plate.childCount() - 1 - i), missingCookies.at(rand));
     co_await engine::WaitForSeconds(kCookieSettle);

@@ -28,7 +28,7 @@ class CookieSetup : public engine::Behaviour {
   using Sprites = std::vector<std::shared_ptr<engine::Sprite>>;
 
   static constexpr int kQuestions = 5;
-  static constexpr float kPawReach = 0.4f;      // from the paw's trigger to the cookie on the plate
+  static constexpr float kPawTravel = 0.4f;     // from the paw's trigger to the cookie on the plate
   static constexpr float kCookieSettle = 0.2f;  // before the next cookie
   static constexpr float kBeforeSecondGroup = 0.5f;
   static constexpr float kBeforeNextQuestion = 2.0f;

@@ -1,10 +1,11 @@
+#include "engine/testing/harness.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
-#include "engine/testing/harness.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "engine/resources/resources.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -5,7 +7,6 @@
 #include <fstream>
 
 #include "engine/audio/audio.h"
-#include "engine/resources/resources.h"
 
 namespace {
 

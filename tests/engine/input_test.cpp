@@ -1,8 +1,9 @@
+#include "engine/input/input.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/scene.h"
-#include "engine/input/input.h"
 #include "engine/testing/harness.h"
 
 namespace {

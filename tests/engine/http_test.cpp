@@ -1,3 +1,5 @@
+#include "engine/net/http.h"
+
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -9,8 +11,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "engine/net/http.h"
 
 using engine::Http;
 using engine::HttpResponse;

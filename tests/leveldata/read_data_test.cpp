@@ -1,5 +1,7 @@
 // The readers of the level data files: splitting, parsing, ranges, expressions, merging and
 // the error rules.
+#include "src/leveldata/read_data.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
-#include "src/leveldata/read_data.h"
 
 namespace wumblers {
 namespace {
