@@ -16,6 +16,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "src/app/activities.h"
 #include "src/app/console_host.h"
 #include "src/app/object_path.h"
 
@@ -121,6 +122,7 @@ ControlConsole::Json ControlConsole::Run(const std::string& command, const Args&
   if (command == "release") return Pointer(static_cast<int>(PointerEvent::Type::Up), args);
   if (command == "drag") return Drag(args);
   if (command == "key") return Key(args);
+  if (command == "answer") return AnswerRightly();
   if (command == "step") return Step(args);
   if (command == "load") return Load(rest);
   if (command == "log") return LogLines(args);
@@ -220,6 +222,25 @@ ControlConsole::Json ControlConsole::Drag(const Args& args) {
   return Json{{"ok", true}, {"from", {from.x, from.y}}, {"to", {to.x, to.y}}};
 }
 
+ControlConsole::Json ControlConsole::AnswerRightly() {
+  std::string scene = engine::SceneManager::ActiveSceneName();
+  const Activity* activity = Activities::Of(scene);
+  if (!activity || !activity->rightAnswer) throw CommandError("the scene \"" + scene + "\" takes no answers");
+  std::vector<Gesture> gestures = activity->rightAnswer();
+  if (gestures.empty()) throw CommandError("nothing to answer yet in \"" + scene + "\"");
+  Json done = Json::array();
+  for (const Gesture& g : gestures) {
+    if (g.to.empty()) {
+      Tap(g.from);
+      done.push_back({{"tap", g.from}});
+    } else {
+      Drag({g.from, g.to});
+      done.push_back({{"drag", {g.from, g.to}}});
+    }
+  }
+  return Json{{"ok", true}, {"gestures", done}};
+}
+
 ControlConsole::Json ControlConsole::Key(const Args& args) {
   if (args.size() != 1 || args[0] != "back") throw CommandError("the only key is: key back");
   runtime_.QueueBackKey();
@@ -269,10 +290,11 @@ ControlConsole::Json ControlConsole::Quit() {
 }
 
 ControlConsole::Json ControlConsole::Help() {
-  return Json{{"ok", true},
-              {"commands",
-               {"scene", "tree [PATH]", "tap PATH", "press X Y", "move X Y", "release X Y", "drag PATH PATH",
-                "key back", "step SECONDS", "load SCENE", "log [N]", "screenshot FILE", "quit", "help"}}};
+  return Json{
+      {"ok", true},
+      {"commands",
+       {"scene", "tree [PATH]", "tap PATH", "press X Y", "move X Y", "release X Y", "drag PATH PATH",
+        "key back", "answer", "step SECONDS", "load SCENE", "log [N]", "screenshot FILE", "quit", "help"}}};
 }
 
 }  // namespace wumblers

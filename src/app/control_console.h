@@ -11,6 +11,8 @@
 //   press X Y | move X Y | release X Y    the pointer at screen pixels, one frame each
 //   drag PATH PATH         press on the first, move in 8 frames to the second, release
 //   key back               the back key, one frame
+//   answer                 performs the taps and drags that answer the question on show
+//                          rightly (the activity's row knows them): {"ok":true,"gestures":[..]}
 //   step SECONDS           runs frames for SECONDS (at most 3600)
 //   load SCENE             loads a scene of the scene list by name, then one frame
 //   log [N]                the last N log lines (default 20)
@@ -56,6 +58,7 @@ class ControlConsole {
   Json Pointer(int type, const Args& args);
   Json Drag(const Args& args);
   Json Key(const Args& args);
+  Json AnswerRightly();
   Json Step(const Args& args);
   Json Load(const std::string& scene);
   Json LogLines(const Args& args);

@@ -1,11 +1,11 @@
 // Number tiles and answer slots: taking, replacing and throwing away tiles, and when a verdict
 // is given for one, two and three digits.
-#include "src/activities/drills/answer_slot.h"
+#include "src/activities/drills/answers/answer_slot.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/ui/canvas.h"
-#include "src/activities/drills/number_palette.h"
+#include "src/activities/drills/answers/number_palette.h"
 #include "tests/activities/cookies_fixture.h"
 
 namespace wumblers {
@@ -125,8 +125,8 @@ class DigitRulesTest : public testing::ShellFixture {
 struct DigitCase {
   int slot;  // 0, 1, 2: "Slot1", "Slot2", "Slot3"
   int expected;
-  std::optional<std::string> drill;
-  std::optional<std::string> cookie;
+  std::optional<std::string> threeDigits;
+  std::optional<std::string> twoDigits;
 };
 
 TEST_F(DigitRulesTest, TheSlotNameAndTheExpectedValueDecideWhatIsRead) {
@@ -143,15 +143,15 @@ TEST_F(DigitRulesTest, TheSlotNameAndTheExpectedValueDecideWhatIsRead) {
                                         {2, 1000, std::nullopt, std::nullopt}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.slot) + " expecting " + std::to_string(c.expected));
-    EXPECT_EQ(At(c.slot).DrillAnswer(c.expected), c.drill);
-    EXPECT_EQ(At(c.slot).CookieAnswer(c.expected), c.cookie);
+    EXPECT_EQ(At(c.slot).Answer(c.expected, 3), c.threeDigits);
+    EXPECT_EQ(At(c.slot).Answer(c.expected, 2), c.twoDigits);
   }
 }
 
 TEST_F(DigitRulesTest, AnEmptySlotGivesNoVerdict) {
   Hold(1, "4");
-  EXPECT_EQ(At(1).DrillAnswer(34), std::nullopt);
-  EXPECT_EQ(At(0).CookieAnswer(3), std::nullopt);
+  EXPECT_EQ(At(1).Answer(34, 3), std::nullopt);
+  EXPECT_EQ(At(0).Answer(3, 2), std::nullopt);
 }
 
 TEST(QuickFactsExpectedTest, ProductsSumsAndDifferences) {

@@ -1,12 +1,12 @@
-#include "src/activities/drills/number_palette.h"
+#include "src/activities/drills/answers/number_palette.h"
 
 #include <string>
 
 #include "engine/physics2d/box_trigger.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/graphic.h"
-#include "src/activities/drills/answer_slot.h"
-#include "src/activities/drills/draggable_object.h"
+#include "src/activities/drills/answers/answer_slot.h"
+#include "src/activities/drills/answers/draggable_object.h"
 #include "src/shell/ui_kit.h"
 
 namespace wumblers {
@@ -93,6 +93,16 @@ engine::Prefab NumberPalette::TileTemplate() {
     tile->SetActive(false);
     return tile;
   });
+}
+
+std::vector<Gesture> NumberPalette::Gestures(int value) {
+  std::vector<Gesture> drags;
+  std::string digits = std::to_string(value);
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    drags.push_back({std::string("Canvas/") + DraggableObject::kPaletteName + "/" + digits[i],
+                     "Canvas/Slots/Slot" + std::to_string(i + 1)});
+  }
+  return drags;
 }
 
 }  // namespace wumblers

@@ -1,4 +1,4 @@
-#include "src/activities/drills/cookies_scene.h"
+#include "src/activities/drills/cookies/cookies_scene.h"
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
@@ -8,12 +8,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
-#include "src/activities/drills/cookie_setup.h"
-#include "src/activities/drills/number_palette.h"
+#include "src/activities/drills/answers/number_palette.h"
+#include "src/activities/drills/cookies/cookie_setup.h"
 #include "src/shell/activity_hud.h"
-#include "src/shell/animation_sounds.h"
 #include "src/shell/ui_kit.h"
-#include "src/shell/ui_manager.h"
 
 namespace wumblers {
 
@@ -132,13 +130,10 @@ void CookiesScene::Build(engine::Scene& scene) {
   setup.qBG = line.qBG;
 
   NumberPalette::Slots slots = NumberPalette::BuildSlots(canvas, {465.0f, -60.0f});
-  ActivityHud::StarsAndMascot(canvas, {520.0f, 175.0f}, 230.0f, ActivityHud::kStarsPerSet);
-  ActivityHud::MenuButton(canvas).AddListener([&setup] { setup.LoadResetMenu(); });
-  UIManager& manager = ActivityHud::LevelBadge(scene, canvas);
+  auto hud = ActivityHud::Standard(scene, canvas, {.mascot = {520.0f, 175.0f}, .mascotSize = 230.0f},
+                                   [&setup] { setup.LoadResetMenu(); });
+  setup.winPanel = &hud.winPanel;
   NumberPalette::BuildPalette(canvas, slots);
-  setup.winPanel = &ActivityHud::WinPanel(
-      canvas, [&setup] { setup.LoadResetMenu(); },
-      [&manager] { manager.LoadScene(engine::SceneManager::IndexOf(kName)); });
 }
 
 }  // namespace wumblers
