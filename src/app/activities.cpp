@@ -2,6 +2,8 @@
 
 #include "src/activities/drills/cookies/cookie_setup.h"
 #include "src/activities/drills/cookies/cookies_scene.h"
+#include "src/activities/sequence/froggy_hop/froggy_hop_scene.h"
+#include "src/activities/sequence/froggy_hop/hop_build.h"
 #include "src/app/coming_soon_scene.h"
 #include "src/tracing/tracing_progress.h"
 
@@ -14,6 +16,11 @@ const std::vector<Activity>& Activities::All() {
        .reset = [] { CookieSetup::quest_no = 1; },
        .check = CookieSetup::Check(),
        .rightAnswer = CookieSetup::RightAnswer},
+      {.scenes = {{"FroggyHop", "sprites/activities/frog", "Froggy hop"}},
+       .build = FroggyHopScene::Build,
+       .reset = [] { HopBuild::quest_no = 1; },
+       .check = std::nullopt,
+       .rightAnswer = HopBuild::RightAnswer},
       // The tracing package's scene: only its current shape starts over.
       {.scenes = {{"NumberTracing", "", ""}},
        .build = ComingSoonScene::Build,
