@@ -4,6 +4,8 @@
 #include "src/activities/drills/cookies/cookies_scene.h"
 #include "src/activities/sequence/froggy_hop/froggy_hop_scene.h"
 #include "src/activities/sequence/froggy_hop/hop_build.h"
+#include "src/activities/sequence/train_order/circus_setup.h"
+#include "src/activities/sequence/train_order/train_order_scene.h"
 #include "src/app/coming_soon_scene.h"
 #include "src/tracing/tracing_progress.h"
 
@@ -16,6 +18,11 @@ const std::vector<Activity>& Activities::All() {
        .reset = [] { CookieSetup::quest_no = 1; },
        .check = CookieSetup::Check(),
        .rightAnswer = CookieSetup::RightAnswer},
+      {.scenes = {{"TrainOrder", "sprites/activities/train", "Train order"}},
+       .build = TrainOrderScene::Build,
+       .reset = [] { CircusSetup::quest_no = 1; },
+       .check = std::nullopt,
+       .rightAnswer = CircusSetup::RightAnswer},
       {.scenes = {{"FroggyHop", "sprites/activities/frog", "Froggy hop"}},
        .build = FroggyHopScene::Build,
        .reset = [] { HopBuild::quest_no = 1; },
