@@ -4,6 +4,8 @@
 #include "src/activities/drills/cookies/cookies_scene.h"
 #include "src/activities/sequence/froggy_hop/froggy_hop_scene.h"
 #include "src/activities/sequence/froggy_hop/hop_build.h"
+#include "src/activities/sequence/missing_numbers/level_setup.h"
+#include "src/activities/sequence/missing_numbers/missing_numbers_scene.h"
 #include "src/activities/sequence/train_order/circus_setup.h"
 #include "src/activities/sequence/train_order/train_order_scene.h"
 #include "src/app/coming_soon_scene.h"
@@ -28,6 +30,16 @@ const std::vector<Activity>& Activities::All() {
        .reset = [] { HopBuild::quest_no = 1; },
        .check = std::nullopt,
        .rightAnswer = HopBuild::RightAnswer},
+      {.scenes = {{"MissingNumbers", "sprites/activities/missing", "Missing numbers"}},
+       .build = MissingNumbersScene::Build,
+       .reset =
+           [] {
+             LevelSetup::quest_no = 1;
+             LevelSetup::no = -1;
+             LevelSetup::quest.clear();
+           },
+       .check = std::nullopt,
+       .rightAnswer = LevelSetup::RightAnswer},
       // The tracing package's scene: only its current shape starts over.
       {.scenes = {{"NumberTracing", "", ""}},
        .build = ComingSoonScene::Build,
