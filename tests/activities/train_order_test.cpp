@@ -199,6 +199,8 @@ TEST_F(TrainOrderTest, ALevelRowWithoutFiveMultiplesStopsOnlyItsQuestion) {
     EXPECT_THROW(setup.BuildLevel(CircusSetup::ques_lvl + 3), std::invalid_argument);
     EXPECT_TRUE(Tiles().empty());
   }
+  h_.StepSeconds(1.1);
+  EXPECT_FALSE(AnswerRightly()) << "nothing to put in order";
   h_.Tap(Get("Canvas/MenuButton"));
   StepUntilScene("Menu");
 }

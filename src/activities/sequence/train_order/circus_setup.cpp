@@ -1,5 +1,6 @@
 #include "src/activities/sequence/train_order/circus_setup.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <tuple>
 
@@ -94,13 +95,11 @@ std::vector<Gesture> CircusSetup::RightAnswer() {
   }
   std::vector<int> want = RightTags(type, Level());
   for (std::size_t i = 0; i < slots.size(); ++i) {
-    for (auto it = tiles.begin(); it != tiles.end(); ++it) {
-      if ((*it)->tag() == std::to_string(want[i])) {
-        gestures.push_back({PathOf(rack) + "/" + (*it)->name(), PathOf(*slots[i])});
-        tiles.erase(it);
-        break;
-      }
-    }
+    auto it = std::find_if(tiles.begin(), tiles.end(),
+                           [&](engine::GameObject* tile) { return tile->tag() == std::to_string(want[i]); });
+    if (it == tiles.end()) return {};  // a question without its tiles cannot be answered
+    gestures.push_back({PathOf(rack) + "/" + (*it)->name(), PathOf(*slots[i])});
+    tiles.erase(it);
   }
   gestures.push_back({PathOf(*setup->blocks) + "/Check", ""});
   return gestures;
