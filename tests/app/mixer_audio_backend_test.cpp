@@ -104,8 +104,9 @@ TEST_F(MixerTest, DecodesAGeneratedVoiceClipToTheLengthItsHeadersTell) {
   clip->length = 0.0f;  // unknown: the backend measures the decoded sound
   mixer->Play(a, clip);
   EXPECT_TRUE(mixer->IsPlaying(a));
-  // SDL_mixer's Opus decoding leaves out about the last 12 ms (of the clip's closing silence).
-  EXPECT_NEAR(clip->length, fromHeaders, 0.015f);
+  // SDL_mixer's Opus decoding may leave out the part of the last 20 ms frame that the
+  // clip uses (its closing silence).
+  EXPECT_NEAR(clip->length, fromHeaders, 0.021f);
   mixer->Forget(a);
 }
 
