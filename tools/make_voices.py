@@ -29,11 +29,11 @@ CHILD_DIR = f"{VOICE_DIR}/ChildVoice/en.lproj"
 EXTENSION = ".opus"
 
 HTS_VOICE_NAME = "cmu_us_slt_arctic_hts"
-HTS_VOICE = (f"/usr/share/festival/voices/us/{HTS_VOICE_NAME}/hts/{HTS_VOICE_NAME}.htsvoice")
+HTS_VOICE = f"/usr/share/festival/voices/us/{HTS_VOICE_NAME}/hts/{HTS_VOICE_NAME}.htsvoice"
 # hts_engine settings per voice: -fm adds half-tones to the pitch, -a is the all-pass
 # constant of the spectrum (the voice's own is 0.45; more moves the formants up, as in a
 # shorter vocal tract) and -r the pace. The child's pitch, 7 half-tones up, averages about
-# 265 Hz (the adult's 180 Hz), and its formants lie about a sixth higher.
+# 265 Hz (the adult's 180 Hz), and its formants lie up to a fifth higher.
 HTS_SETTINGS = {
     "adult": [],
     "child": ["-fm", "7", "-a", "0.52", "-r", "1.05"],
@@ -44,7 +44,9 @@ FLITE_SETTINGS = {
 }
 
 RATE = "24000"  # an Opus rate: the encoder takes it without resampling
-OPUS = ["--quiet", "--bitrate", "24", "--padding", "0"]
+# 32 kbit/s keeps a voice clear to the last consonant (all clips together: about 1.4 MB);
+# no padding is reserved for tags nobody writes.
+OPUS = ["--quiet", "--bitrate", "32", "--padding", "0"]
 
 ONES = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine",
         "ten", "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen",
