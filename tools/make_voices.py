@@ -176,7 +176,7 @@ def main():
     shutil.rmtree(os.path.join(args.out_dir, VOICE_DIR), ignore_errors=True)
     with tempfile.TemporaryDirectory() as tmp_dir:
         try:
-            texts = sorted({words for _, words, kind in clips if words})
+            texts = sorted({words for _, words, _ in clips if words})
             labels = write_labels(texts, tmp_dir, args.jobs) if hts else None
             with ThreadPoolExecutor(args.jobs) as pool:
                 futures = [pool.submit(make_clip, args.out_dir, rel, words, kind, tmp_dir, labels)
