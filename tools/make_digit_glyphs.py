@@ -60,6 +60,7 @@ DIGITS = {
         ("oval from the top, anticlockwise", [stroke(arc(3, 5, 3, 5, 90, 450))]),
         ("round oval from the upper right, closing with an overlap",
          [stroke(arc(3, 5, 3.4, 5, 60, 440))]),
+        ("two halves: the left, then the right", [stroke(arc(3, 5, 3, 5, 90, 270)), stroke(arc(3, 5, 3, 5, 90, -90))]),
     ],
     "1": [
         ("plain stem", [stroke(line((3, 10), (3, 0)))]),
@@ -68,6 +69,8 @@ DIGITS = {
                                         stroke(line((1, 0), (5, 0)))]),
         ("stem, then a base", [stroke(line((3, 10), (3, 0))), stroke(line((1, 0), (5, 0)))]),
         ("stem, then the flag", [stroke(line((3, 10), (3, 0))), stroke(line((3, 10), (1.2, 7.5)))]),
+        ("three strokes: flag, stem, base", [stroke(line((1.2, 7.5), (3, 10))), stroke(line((3, 10), (3, 0))),
+                                             stroke(line((1, 0), (5, 0)))]),
     ],
     "2": [
         ("round: hook, diagonal, base",
@@ -96,6 +99,8 @@ DIGITS = {
          [stroke(line((1, 10), (0.5, 4), (6, 4))), stroke(line((4.5, 7.5), (4.5, 0)))]),
         ("open, in three strokes: down, across, stem",
          [stroke(line((1, 10), (1, 4))), stroke(line((0.5, 4), (6, 4))), stroke(line((4.5, 8), (4.5, 0)))]),
+        ("closed, in three strokes: slant, bar, stem",
+         [stroke(line((4.5, 10), (0, 3))), stroke(line((0, 3), (6, 3))), stroke(line((4.5, 10), (4.5, 0)))]),
     ],
     "5": [
         ("two strokes: down and the belly, then the flag",
@@ -104,23 +109,33 @@ DIGITS = {
          [stroke(line((5.6, 10), (1, 10), (0.6, 5.6)), arc(3, 3.1, 3, 3.1, 140, -145))]),
         ("two strokes: flag first, then down and the belly",
          [stroke(line((1, 10), (5.6, 10))), stroke(line((1, 10), (0.6, 5.6)), arc(3, 3.1, 3, 3.1, 140, -145))]),
+        ("three strokes: down, the belly, the flag",
+         [stroke(line((1, 10), (0.6, 5.6))), stroke(arc(3, 3.1, 3, 3.1, 140, -145)), stroke(line((1, 10), (5.6, 10)))]),
     ],
     "6": [
         ("curved back and loop",
          [stroke(arc(5, 3, 5, 7, 95, 180), arc(3, 3, 3, 3, 180, 520))]),
         ("straight back and loop",
          [stroke(line((4.5, 10), (0.3, 3.5)), arc(3, 3, 2.9, 3, 170, 520))]),
+        ("straight back and a small loop",
+         [stroke(line((4.2, 10), (0.4, 2.6)), arc(2.3, 1.9, 1.9, 1.9, 180, 530))]),
+        ("two strokes: the back, then the loop",
+         [stroke(arc(5, 3, 5, 7, 95, 180)), stroke(arc(3, 3, 3, 3, 180, 540))]),
     ],
     "7": [
         ("one stroke: top and slant", [stroke(line((0, 10), (6, 10), (2, 0)))]),
         ("one stroke with a nose", [stroke(line((0, 8.8), (0, 10), (6, 10), (2.5, 0)))]),
         ("with a bar", [stroke(line((0, 10), (6, 10), (2, 0))), stroke(line((1.5, 5), (5.8, 5)))]),
         ("two strokes: top, then slant", [stroke(line((0, 10), (6, 10))), stroke(line((6, 10), (2, 0)))]),
+        ("three strokes: top, slant, bar", [stroke(line((0, 10), (6, 10))), stroke(line((6, 10), (2, 0))),
+                                            stroke(line((1.5, 5), (5.8, 5)))]),
     ],
     "8": [
         ("one stroke: S and back up",
          [stroke(arc(3, 7.6, 2.5, 2.4, 30, 270), arc(3, 2.6, 3, 2.6, 90, -270), arc(3, 7.6, 2.5, 2.4, -90, 30))]),
         ("two loops", [stroke(arc(3, 7.6, 2.4, 2.4, 270, 630)), stroke(arc(3, 2.6, 3, 2.6, 90, -270))]),
+        ("two strokes: S, then back up",
+         [stroke(arc(3, 7.6, 2.5, 2.4, 30, 270), arc(3, 2.6, 3, 2.6, 90, -270)), stroke(arc(3, 7.6, 2.5, 2.4, -90, 30))]),
     ],
     "9": [
         ("closed: loop and straight stem",
@@ -129,6 +144,8 @@ DIGITS = {
          [stroke(arc(3, 7.5, 2.8, 2.5, 30, 345), arc(1.8, 7.5, 4, 7.5, 0, -95))]),
         ("two strokes: loop, then the stem",
          [stroke(arc(3, 7.5, 2.8, 2.5, 0, 360)), stroke(line((5.8, 10), (5.8, 0)))]),
+        ("open, in two strokes: loop, then a curved stem",
+         [stroke(arc(3, 7.5, 2.8, 2.5, 30, 345)), stroke(arc(1.8, 7.5, 4, 7.5, 0, -95))]),
     ],
 }
 
