@@ -58,17 +58,30 @@ DigitReader::DigitReader(const std::vector<GlyphPtr>& glyphs, DigitReaderSetting
   shipped_ = std::make_shared<const GlyphShortlist>(glyphs);
 }
 
+// A stroke shorter than the sample distance in the normalised glyph (a slip of the finger,
+// a dot) resamples to a single point that no matcher can pair; it is left out and the rest is
+// cast again, so that it does not make the whole digit unreadable.
 GlyphPtr DigitReader::MakeGlyph(const Strokes& strokes) const {
-  std::vector<StrokePtr> kept;
+  std::vector<std::vector<Vector2>> kept;
   for (const auto& points : strokes) {
     if (points.size() < 2) continue;
-    std::vector<Vector2> stroke;
+    auto& stroke = kept.emplace_back();
     stroke.reserve(points.size());
     for (const auto& [x, y] : points) stroke.emplace_back(x, y);
-    kept.push_back(std::make_shared<Stroke>(stroke));
   }
+  const auto cast = [&] {
+    std::vector<StrokePtr> made;
+    for (const auto& points : kept) made.push_back(std::make_shared<Stroke>(points));
+    return Glyph::CreateGlyph(made, settings_.sampleDistance);
+  };
   if (kept.empty()) return nullptr;
-  return Glyph::CreateGlyph(kept, settings_.sampleDistance);
+  auto glyph = cast();
+  std::vector<std::vector<Vector2>> long_enough;
+  for (int s = 0; s < glyph->Length(); ++s)
+    if ((*glyph)[s]->Length() >= 2) long_enough.push_back(kept[static_cast<std::size_t>(s)]);
+  if (long_enough.size() == kept.size() || long_enough.empty()) return glyph;
+  kept = std::move(long_enough);
+  return cast();
 }
 
 DigitReading DigitReader::Read(const Strokes& strokes) {

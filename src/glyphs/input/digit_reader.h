@@ -66,7 +66,8 @@ class DigitReader {
   void Remember(const Strokes& strokes, int digit);
 
   // The glyph of the scenes' cast: normalised and resampled at the sample distance, strokes
-  // of fewer than 2 points left out; none when no stroke is left.
+  // of fewer than 2 points left out, and so are strokes too short to keep 2 points after
+  // resampling (unless all are); none when no stroke is left.
   GlyphPtr MakeGlyph(const Strokes& strokes) const;
 
   const DigitReaderSettings& settings() const { return settings_; }
