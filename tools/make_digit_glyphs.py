@@ -65,6 +65,10 @@ DIGITS = {
     "1": [
         ("plain stem", [stroke(line((3, 10), (3, 0)))]),
         ("flag and stem", [stroke(line((1.2, 7.5), (3, 10), (3, 0)))]),
+        ("flag, stem and a base to the right, in one stroke", [stroke(line((1.2, 7.5), (3, 10), (3, 0), (5, 0)))]),
+        ("flag, stem and a whole base, in one stroke",
+         [stroke(line((1.2, 7.5), (3, 10), (3, 0), (1, 0), (5, 0)))]),
+        ("flag, stem and a long base, in one stroke", [stroke(line((2, 8), (3, 10), (3, 0), (1.5, 0), (8, 0)))]),
         ("flag and stem, then a base", [stroke(line((1.2, 7.5), (3, 10), (3, 0))),
                                         stroke(line((1, 0), (5, 0)))]),
         ("stem, then a base", [stroke(line((3, 10), (3, 0))), stroke(line((1, 0), (5, 0)))]),
@@ -125,6 +129,7 @@ DIGITS = {
     "7": [
         ("one stroke: top and slant", [stroke(line((0, 10), (6, 10), (2, 0)))]),
         ("one stroke with a nose", [stroke(line((0, 8.8), (0, 10), (6, 10), (2.5, 0)))]),
+        ("one stroke with a long nose", [stroke(line((0.3, 6), (0, 10), (6, 10), (2.5, 0)))]),
         ("with a bar", [stroke(line((0, 10), (6, 10), (2, 0))), stroke(line((1.5, 5), (5.8, 5)))]),
         ("two strokes: top, then slant", [stroke(line((0, 10), (6, 10))), stroke(line((6, 10), (2, 0)))]),
         ("three strokes: top, slant, bar", [stroke(line((0, 10), (6, 10))), stroke(line((6, 10), (2, 0))),

@@ -3,14 +3,16 @@
 // (dynamic time warping of squared distances), written as a glyph set in normal form.
 //
 //   build/tools/digits/make_digit_prototypes [--per N] [--least L] [--out FILE] [--data FILE]
-//                                            [--writers W]
+//                                            [--writers W] [--slant S]
 //
-// A group of n digits gets ceil(n / N) medoids (default N = 6), chosen greedily: each new one
+// A group of n digits gets ceil(n / N) medoids (default N = 8), chosen greedily: each new one
 // is the digit that lowers the group's summed distance to its nearest medoid the most.
 // Medoids that stand for fewer than L digits (default 2, themselves included) add nothing a
 // writer shares and are pruned, as are groups smaller than L. The digits are cast exactly as
 // DigitReader casts a written digit. --writers W takes only the first W training writers
-// (by name), to see how the reader fares with fewer hands than it will meet.
+// (by name), to see how the reader fares with fewer hands than it will meet. --slant S adds
+// to every prototype two copies slanted by x += S y and x -= S y (default 0.3; 0: none):
+// for hands that slant more, either way, than these writers.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -104,10 +106,24 @@ std::string GlyphJson(const Glyph& glyph, const std::string& variant) {
   return out + "    ]}";
 }
 
+// A copy with x moved by s times y, brought into normal form again.
+GlyphPtr Slanted(const Glyph& glyph, float s) {
+  std::vector<StrokePtr> strokes;
+  for (const auto& stroke : glyph) {
+    std::vector<Vector2> points;
+    for (const Vector2& p : *stroke) points.emplace_back(p.x + s * p.y, p.y);
+    strokes.push_back(std::make_shared<Stroke>(points));
+  }
+  auto slanted = Glyph::CreateGlyph(strokes, DigitReaderSettings{}.sampleDistance);
+  slanted->name = glyph.name;
+  return slanted;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int per = std::stoi(pendigits::Option(argc, argv, "per", "6"));
+  const int per = std::stoi(pendigits::Option(argc, argv, "per", "8"));
+  const float slant = std::stof(pendigits::Option(argc, argv, "slant", "0.3"));
   const int least = std::stoi(pendigits::Option(argc, argv, "least", "2"));
   const std::string out =
       pendigits::Option(argc, argv, "out", std::string(WUMBLERS_ASSETS_DIR) + "/glyphs/DigitPrototypes.json");
@@ -149,9 +165,12 @@ int main(int argc, char** argv) {
     for (const auto& [index, members] : medoids) {
       if (members < least) continue;
       ++kept;
-      entries.push_back(GlyphJson(
-          *group[index].glyph,
-          "medoid of " + std::to_string(members) + " training digits, from writer " + group[index].writer));
+      const std::string variant =
+          "medoid of " + std::to_string(members) + " training digits, from writer " + group[index].writer;
+      entries.push_back(GlyphJson(*group[index].glyph, variant));
+      if (slant != 0.0f)
+        for (const float s : {slant, -slant})
+          entries.push_back(GlyphJson(*Slanted(*group[index].glyph, s), variant + ", slanted " + Number(s)));
     }
     std::set<std::string> hands;
     for (const auto& m : group) hands.insert(m.writer);

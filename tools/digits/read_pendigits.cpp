@@ -4,9 +4,11 @@
 //
 //   build/tools/digits/read_pendigits [--set test|train] [--data FILE] [--assets DIR]
 //                                     [--shortlist K] [--threshold T] [--sets A,B,...]
+//                                     [--show D:R]
 //
 // Without options it reads exactly as DigitReader::Default does; --shortlist, --threshold
-// and --sets (glyph sets under the assets folder, without ".json") try other choices.
+// and --sets (glyph sets under the assets folder, without ".json") try other choices;
+// --show 7:1 draws the first few digits 7 read as 1, with the stored glyph they matched.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -48,6 +50,19 @@ DigitReader MakeReader(int argc, char** argv, const std::string& assets) {
   return DigitReader(glyphs, settings);
 }
 
+// The glyph drawn in characters, stroke k in the letter 'a' + k, y up.
+void Draw(const Glyph& glyph) {
+  constexpr int size = 24;
+  std::vector<std::string> rows(size, std::string(size, ' '));
+  for (int s = 0; s < glyph.Length(); ++s)
+    for (const Vector2& p : *glyph[s]) {
+      const int x = std::clamp(static_cast<int>((p.x + 0.5f) * (size - 1)), 0, size - 1);
+      const int y = std::clamp(static_cast<int>((0.5f - p.y) * (size - 1)), 0, size - 1);
+      rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = static_cast<char>('a' + s);
+    }
+  for (const auto& row : rows) std::printf("  |%s|\n", row.c_str());
+}
+
 struct Outcome {
   int label;
   DigitReading reading;
@@ -78,6 +93,8 @@ int main(int argc, char** argv) {
   DigitReader reader = MakeReader(argc, argv, assets);
   const auto digits = pendigits::Load(pendigits::Option(argc, argv, "data", PENDIGITS_FILE));
 
+  const std::string show = pendigits::Option(argc, argv, "show", "");
+  int shown = 0;
   std::vector<Outcome> outcomes;
   std::map<int, std::pair<int, int>> perDigit;    // right, total
   std::map<std::pair<int, int>, int> confusions;  // (label, read) -> count
@@ -86,6 +103,19 @@ int main(int argc, char** argv) {
     if (digit.set != set) continue;
     const auto start = std::chrono::steady_clock::now();
     const DigitReading reading = reader.Read(digit.strokes);
+    if (!show.empty() && shown < 4 &&
+        show == std::to_string(digit.label) + ":" + std::to_string(reading.digit)) {
+      ++shown;
+      GlyphMatchPtr match;
+      reader.Read(reader.MakeGlyph(digit.strokes), match);
+      std::printf("%d read as %d (cost %.3f), writer %s:\n", digit.label, reading.digit, reading.cost,
+                  digit.writer.c_str());
+      Draw(*reader.MakeGlyph(digit.strokes));
+      if (match) {
+        std::printf("matched %s:\n", match->target->name.c_str());
+        Draw(*match->target);
+      }
+    }
     const double micros =
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     totalMicros += micros;
