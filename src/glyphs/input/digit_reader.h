@@ -24,8 +24,10 @@ struct DigitReading {
 // to it by the cheap profile distance (GlyphShortlist) are compared by dynamic time warping
 // of squared distances (SqrDistanceDTWMatchingMethod, the pad's method 0), and the best of
 // them is accepted when its cost is below `threshold`. The glyph sets are the hand-made
-// variants and the prototypes condensed from real writers (assets/glyphs/README.md). The
-// figures these settings were chosen by are reported by tools/read_pendigits.
+// variants and the prototypes condensed from real writers (assets/glyphs/README.md). These
+// choices were measured by tools/digits/read_pendigits on writers the sets were not made
+// from; a pad gives the child the same reading by casting through DigitReader (MakeGlyph,
+// then Read with the glyph) rather than through a matching method of its own.
 struct DigitReaderSettings {
   float sampleDistance = 0.05f;
   float threshold = 0.1f;
@@ -33,6 +35,7 @@ struct DigitReaderSettings {
   static constexpr const char* glyphSets[] = {"glyphs/Digits", "glyphs/DigitPrototypes"};
 };
 
+// One thread per reader: a reader keeps the scratch of the match under way.
 class DigitReader {
  public:
   using Strokes = std::vector<std::vector<std::pair<float, float>>>;
