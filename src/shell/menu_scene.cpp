@@ -10,8 +10,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
+#include "src/connectivity/connection_manager.h"
 #include "src/shell/game_controller.h"
 #include "src/shell/level_marker.h"
+#include "src/shell/monster_builder.h"
 #include "src/shell/spinner.h"
 #include "src/shell/ui_kit.h"
 
@@ -95,6 +97,22 @@ void AddMascot(engine::GameObject& canvas) {
       engine::Resources::LoadController("Animations/Mascot"));
 }
 
+// A small notice at the bottom while the device is offline; the child plays on regardless.
+void AddConnectionNotice(engine::Scene& scene, engine::GameObject& canvas) {
+  auto& notice = UiKit::Picture(canvas, "ConnectionPanel", "sprites/ui/button_pill", {520.0f, 120.0f},
+                                {0.0f, 60.0f}, UiKit::kCream);
+  notice.SetAnchors({0.5f, 0.0f});
+  notice.GetComponent<engine::Image>()->SetColor(UiKit::kCream);
+  notice.GetComponent<engine::Image>()->SetRaycastTarget(false);
+  UiKit::Picture(notice, "Cloud", "sprites/ui/icon_offline", {120.0f, 90.0f}, {-185.0f, 4.0f})
+      .GetComponent<engine::Image>()
+      ->SetRaycastTarget(false);
+  UiKit::Label(notice, "Text", "No internet", 56.0f, {340.0f, 100.0f}, {60.0f, 4.0f});
+  notice.SetActive(false);
+  auto& manager = scene.CreateObject("ConnectionManager").AddComponent<ConnectionManager>();
+  manager.connectionPanel = &notice;
+}
+
 engine::GameObject& AddLoadingPanel(engine::GameObject& canvas) {
   auto& panel = canvas.CreateChild("LoadingPanel");
   panel.Stretch();
@@ -122,6 +140,8 @@ void MenuScene::Build(engine::Scene& scene, const std::vector<Entry>& entries) {
   AddLevelButtons(canvas, controller);
   AddActivityButtons(canvas, controller, entries);
   AddMascot(canvas);
+  MonsterBuilder::Build(scene, canvas);
+  AddConnectionNotice(scene, canvas);
   controller.loadingPanel = &AddLoadingPanel(canvas);
 }
 
