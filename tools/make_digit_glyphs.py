@@ -147,6 +147,8 @@ DIGITS = {
          [stroke(arc(3, 7.5, 2.8, 2.5, 10, 360), line((5.8, 7.5), (5.8, 0)))]),
         ("open: loop and curved stem",
          [stroke(arc(3, 7.5, 2.8, 2.5, 30, 345), arc(1.8, 7.5, 4, 7.5, 0, -95))]),
+        ("closed: loop, then a stem hooked at its foot",
+         [stroke(arc(3, 7.5, 2.8, 2.5, 10, 360), line((5.8, 7.5), (5.8, 2.5)), arc(3, 2.5, 2.8, 2.5, 0, -135))]),
         ("two strokes: loop, then the stem",
          [stroke(arc(3, 7.5, 2.8, 2.5, 0, 360)), stroke(line((5.8, 10), (5.8, 0)))]),
         ("open, in two strokes: loop, then a curved stem",

@@ -56,8 +56,9 @@ TEST_F(DigitGlyphsTest, EveryDigitIsThereWithStrokesOfTwoPointsOrMore) {
   }
   for (char d = '0'; d <= '9'; ++d) EXPECT_TRUE(strokeCounts.count(std::string(1, d))) << d;
   // The digits children write in more than one stroke have variants for those counts.
-  for (const char* d : {"1", "3", "4", "5", "7", "8", "9"}) EXPECT_TRUE(strokeCounts[d].count(2)) << d;
-  EXPECT_TRUE(strokeCounts["4"].count(3));
+  for (const char* d : {"0", "1", "3", "4", "5", "6", "7", "8", "9"})
+    EXPECT_TRUE(strokeCounts[d].count(2)) << d;
+  for (const char* d : {"1", "4", "5", "7"}) EXPECT_TRUE(strokeCounts[d].count(3)) << d;
 }
 
 // Centred, larger side 1, points spaced evenly at the pad's sample distance. Resampling comes
