@@ -22,8 +22,8 @@ constexpr std::array<engine::Color, MonsterManager::kGroups> kGroupColours = {
     engine::Color::Hex(0xffd23f), engine::Color::Hex(0x7ed957), engine::Color::Hex(0x4cb8f5),
     engine::Color::Hex(0xff9f43), engine::Color::Hex(0xff6fa8), engine::Color::Hex(0xb28dff)};
 
-constexpr engine::Vector2 kFinishedAt{560.0f, -320.0f};
-constexpr float kFinishedSize = 330.0f;
+constexpr engine::Vector2 kFinishedAt{605.0f, -385.0f};
+constexpr float kFinishedSize = 270.0f;
 constexpr float kGroupButton = 170.0f;
 
 std::string VariantSprite(int group, int variant) {
