@@ -132,7 +132,7 @@ engine::GameObject& BuildTrain(engine::GameObject& canvas, CircusSetup& setup) {
   train.SetSizeDelta({1400.0f, 300.0f});
   train.SetLocalPosition({kTrainAtLevelThree, 0.0f});
   AnimalPicture(train, "Elephant", "sprites/train/elephant", 160.0f, {-345.0f, 100.0f});    // child 0
-  AnimalPicture(train, "Mouse", "sprites/train/mouse", 120.0f, {-345.0f, 85.0f});           // child 1
+  AnimalPicture(train, "Mouse", "sprites/train/mouse", 130.0f, {-345.0f, 105.0f});          // child 1
   Decoration(train, "Engine", "sprites/train/engine", {300.0f, 260.0f}, {-430.0f, 30.0f});  // 2
   CircusSlot* wagons[5];
   auto wagon = [&](int i) -> CircusSlot& {
