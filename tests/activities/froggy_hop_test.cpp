@@ -127,6 +127,17 @@ TEST_F(FroggyHopTest, AWrongPadSplashesAndTheFrogHopsBackToWhereItStood) {
   EXPECT_TRUE(Played("Wumblers/Sounds/wrong"));
 }
 
+TEST_F(FroggyHopTest, TwoWrongPadsInARowBringTheFrogBackToWhereItStood) {
+  Enter(1, Same("3", "4"));
+  engine::Vector3 start = Frog_().position();
+  h_.Tap(PadShowing(13));
+  h_.StepSeconds(0.3);
+  h_.Tap(PadShowing(16));
+  h_.StepSeconds(3.0);
+  EXPECT_EQ(Frog_().position(), start);
+  EXPECT_TRUE(Body().activeSelf());
+}
+
 TEST_F(FroggyHopTest, ARightPadShowsTheEquationAndTheRowTakesTheFrogToTheEnd) {
   Enter(1, Rows{{"7", "8"}, {"2", "5"}});
   engine::GameObject& right = PadShowing(56);
@@ -198,7 +209,7 @@ TEST_F(FroggyHopTest, ASetOfTenEndsWithTheFinishHopAndTheWinPanel) {
   EXPECT_EQ(HopBuild::quest_no, 11);
   EXPECT_EQ(LitStars(), FirstLit(10, 10));
   EXPECT_FALSE(AnswerRightly());
-  EXPECT_TRUE(Errors().empty());
+  EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
 TEST_F(FroggyHopTest, FactorsThatAreNotNumbersStopOnlyTheQuestion) {

@@ -62,11 +62,15 @@ void Frog::CheckAns(engine::GameObject& dest) {
     hop->NextTurn();
   } else {
     if (auto* sounds = engine::FindObjectOfType<AnimationSounds>()) sounds->Lose();
-    engine::Vector3 p = gameObject().position();
+    // Another wrong pad tapped before the frog is back: it still returns to where it stood.
+    if (wrongHop_) StopRoutine(wrongHop_);
+    SetChildrenActive(true);
     SetDestination(dest.position(), kHopTime);
-    wrongHop_ = StartRoutine(waitforPrev(p, &dest));
+    wrongHop_ = StartRoutine(waitforPrev(restPoint_, &dest));
   }
 }
+
+void Frog::Start() { restPoint_ = gameObject().position(); }
 
 void Frog::SetDestination(engine::Vector3 destination, float time) {
   t = 0.0f;
@@ -116,6 +120,7 @@ engine::Routine Frog::waitforNext(engine::Ref<engine::GameObject> dest) {
   co_await engine::WaitForSeconds(0.1f);
 
   gameObject().SetParent(canvas, true);
+  restPoint_ = gameObject().position();
   ans->SetActive(true);
   if (!last) {
     co_await engine::WaitForSeconds(kShowEquation);

@@ -52,6 +52,7 @@ class Frog : public engine::Behaviour {
   static void SetTag(engine::GameObject& t);
   void PlaySFX(const std::shared_ptr<engine::AudioClip>& c);
 
+  void Start() override;
   void Update() override;
 
   // A pad's number.
@@ -64,6 +65,7 @@ class Frog : public engine::Behaviour {
   void Lift(float height);
 
   engine::RoutineHandle wrongHop_;  // the splash and the way back of a wrong pad
+  engine::Vector3 restPoint_;       // where the frog stands between hops (world)
   float hopLength_ = 0.0f;          // world units from the start of the hop to its target
 };
 
