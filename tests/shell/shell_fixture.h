@@ -20,6 +20,7 @@
 #include "src/shell/animation_sounds.h"
 #include "src/shell/game_controller.h"
 #include "src/shell/monster_manager.h"
+#include "src/shell/progress_store.h"
 #include "src/shell/reset_table.h"
 
 namespace wumblers::testing {
@@ -45,6 +46,9 @@ class ShellFixture : public ::testing::Test {
     engine::Log::Clear();
   }
   void TearDown() override {
+    // The progress tables share the store's file: closed with it, so the next test's fresh
+    // file is opened again instead of writing through a handle to the removed one.
+    ProgressStore::Close();
     engine::KeyValueStore::Close();
     std::filesystem::remove_all(StoreDirectory());
   }
