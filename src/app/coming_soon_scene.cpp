@@ -1,8 +1,10 @@
 #include "src/app/coming_soon_scene.h"
 
 #include "engine/core/scene.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "src/shell/activity_hud.h"
 
 namespace wumblers {
 
@@ -18,6 +20,9 @@ void ComingSoonScene::Build(engine::Scene& scene) {
   auto& text = label.AddComponent<engine::Text>();
   text.SetText(scene.name() + "\nComing soon!");
   text.fontSize = 110.0f;
+
+  // The way back that every activity shows, for a child who arrives here.
+  ActivityHud::MenuButton(canvas).AddListener([] { engine::SceneManager::LoadScene(0); });
 }
 
 }  // namespace wumblers
