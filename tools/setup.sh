@@ -13,6 +13,7 @@ packages=(
   flite sox python3
   xvfb xauth
   clang-format
+  clang libclang-rt-dev
 )
 
 missing=()
