@@ -1,5 +1,7 @@
 #include "src/shell/menu_scene.h"
 
+#include <algorithm>
+
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/scene.h"
@@ -15,24 +17,6 @@
 
 namespace wumblers {
 
-// A landing activity sets `built` on its row.
-const std::vector<MenuScene::Activity>& MenuScene::Activities() {
-  static const std::vector<Activity> activities = {
-      {"Cookies", "sprites/activities/cookies", "Cookies", true},
-      {"Counting", "sprites/activities/counting", "Counting", false},
-      {"QuickFacts", "sprites/activities/quickfacts", "Quick facts", false},
-      {"MultiDigit", "sprites/activities/multidigit", "Big sums", false},
-      {"FairBalance", "sprites/activities/balance", "Balance", false},
-      {"Compare", "sprites/activities/compare", "Compare", false},
-      {"TrainOrder", "sprites/activities/train", "Train", false},
-      {"FroggyHop", "sprites/activities/frog", "Froggy hop", false},
-      {"MissingNumbers", "sprites/activities/missing", "Missing", false},
-      {"NumberLine", "sprites/activities/numberline", "Number line", false},
-      {"MagicFarm", "sprites/activities/farm", "Magic farm", false},
-  };
-  return activities;
-}
-
 namespace {
 
 constexpr engine::Color kSky = engine::Color::Hex(0xcfeefc);
@@ -42,7 +26,10 @@ constexpr engine::Color kLevelColours[MenuScene::kLevels] = {
     engine::Color::Hex(0xff9f43), engine::Color::Hex(0xff6fa8)};
 constexpr float kLevelButtonSize = 170.0f;
 constexpr float kLevelSpacing = 205.0f;
-constexpr engine::Vector2 kActivityCell{300.0f, 360.0f};
+constexpr float kActivityArea = 1300.0f;    // the width the activity buttons share
+constexpr float kActivityPicture = 300.0f;  // the largest picture, with few activities
+constexpr float kActivityGap = 30.0f;
+constexpr int kActivityRows = 2;
 
 void AddTitle(engine::GameObject& canvas) {
   engine::Text& title =
@@ -72,25 +59,30 @@ void AddLevelButtons(engine::GameObject& canvas, GameController& controller) {
   }
 }
 
-void AddActivityButtons(engine::GameObject& canvas, GameController& controller) {
+// Up to four buttons stand in one row at full size; more share two rows and shrink to fit.
+void AddActivityButtons(engine::GameObject& canvas, GameController& controller,
+                        const std::vector<MenuScene::Entry>& entries) {
+  int count = static_cast<int>(entries.size());
+  int columns = count <= 4 ? 4 : (count + kActivityRows - 1) / kActivityRows;
+  float picture = std::min(kActivityPicture, (kActivityArea - (columns - 1) * kActivityGap) / columns);
+  float caption = std::max(40.0f, picture * 0.2f);
   auto& grid = canvas.CreateChild("Activities");
-  grid.SetLocalPosition({0.0f, -170.0f});
-  grid.SetSizeDelta({1400.0f, 420.0f});
+  grid.SetLocalPosition({0.0f, count <= 4 ? -170.0f : -200.0f});
+  grid.SetSizeDelta({kActivityArea + 100.0f, 2 * (picture + caption * 1.3f) + kActivityGap});
   auto& layout = grid.AddComponent<engine::GridLayout>();
-  layout.cellSize = kActivityCell;
-  layout.spacing = {40.0f, 30.0f};
+  layout.cellSize = {picture, picture + caption * 1.3f};
+  layout.spacing = {kActivityGap, kActivityGap};
   layout.constraint = engine::GridLayout::Constraint::FixedColumnCount;
-  layout.constraintCount = 4;
-  for (const MenuScene::Activity& activity : MenuScene::Activities()) {
-    int index = engine::SceneManager::IndexOf(activity.scene);
-    auto& button =
-        UiKit::PictureButton(grid, activity.scene, activity.picture, {300.0f, 300.0f}, {0.0f, 0.0f});
+  layout.constraintCount = columns;
+  for (const MenuScene::Entry& entry : entries) {
+    int index = engine::SceneManager::IndexOf(entry.scene);
+    if (index < 0) continue;
+    auto& button = UiKit::PictureButton(grid, entry.scene, entry.picture, {picture, picture}, {0.0f, 0.0f});
     button.GetComponent<engine::Image>()->preserveAspect = true;
-    UiKit::OutlinedLabel(button.gameObject(), "Name", activity.title, 60.0f, {320.0f, 80.0f},
-                         {0.0f, -186.0f});
+    UiKit::OutlinedLabel(button.gameObject(), "Name", entry.title, caption,
+                         {picture + kActivityGap, caption * 1.3f}, {0.0f, -picture / 2.0f - caption * 0.6f});
     // GameController::Load plays the button's click sound.
     button.AddListener([&controller, index] { controller.LoadScene(index); });
-    button.gameObject().SetActive(activity.built && index >= 0);
   }
 }
 
@@ -119,7 +111,7 @@ engine::GameObject& AddLoadingPanel(engine::GameObject& canvas) {
 
 }  // namespace
 
-void MenuScene::Build(engine::Scene& scene) {
+void MenuScene::Build(engine::Scene& scene, const std::vector<Entry>& entries) {
   auto& canvas = engine::Canvas::Create(scene);
   UiKit::Background(canvas, "sprites/ui/background_menu", kSky);
   auto& controllerObject = scene.CreateObject("GameController");
@@ -128,7 +120,7 @@ void MenuScene::Build(engine::Scene& scene) {
 
   AddTitle(canvas);
   AddLevelButtons(canvas, controller);
-  AddActivityButtons(canvas, controller);
+  AddActivityButtons(canvas, controller, entries);
   AddMascot(canvas);
   controller.loadingPanel = &AddLoadingPanel(canvas);
 }

@@ -1,20 +1,20 @@
 // A headless harness on the app's own scene list, with the shipped and generated assets and the
-// statics of the question sets back at their start values.
+// statics of every question set back at their start values (through the activities' rows).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/resources/resources.h"
 #include "engine/testing/harness.h"
-#include "src/activities/drills/cookie_setup.h"
 #include "src/app/scene_list.h"
 #include "src/shell/animation_sounds.h"
 #include "src/shell/game_controller.h"
-#include "src/tracing/tracing_progress.h"
+#include "src/shell/reset_table.h"
 
 namespace wumblers::testing {
 
@@ -28,10 +28,16 @@ class ShellFixture : public ::testing::Test {
     engine::Random::Seed(7);
     GameController::Level = 0;
     AnimationSounds::c_star = 0;
-    CookieSetup::quest_no = 1;
-    CookieSetup::ques_lvl = 0;
-    CookieSetup::ans = 0;
-    TracingProgress::currentShape = 0;
+    for (const ResetTable::Row& row : ResetTable::Rows()) row.reset();
+    engine::Log::Clear();
+  }
+
+  // The error lines logged since the test began.
+  static std::vector<std::string> Errors() {
+    std::vector<std::string> errors;
+    for (const auto& line : engine::Log::Lines())
+      if (line.level == engine::LogLevel::Error) errors.push_back(line.text);
+    return errors;
   }
 
   engine::GameObject& Get(const std::string& path) {
@@ -39,6 +45,7 @@ class ShellFixture : public ::testing::Test {
     if (!object) throw std::runtime_error("no object \"" + path + "\"");
     return *object;
   }
+  std::string TextOf(const std::string& path) { return Get(path).GetComponent<engine::Text>()->text(); }
   // Clips played on the source named `source`, in order.
   std::vector<engine::PlayedClip> PlayedOn(const std::string& source) const {
     std::vector<engine::PlayedClip> clips;
