@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "src/shell/activity_hud.h"
+#include "src/shell/ui_manager.h"
 
 namespace wumblers {
 
@@ -21,8 +22,10 @@ void ComingSoonScene::Build(engine::Scene& scene) {
   text.SetText(scene.name() + "\nComing soon!");
   text.fontSize = 110.0f;
 
-  // The way back that every activity shows, for a child who arrives here.
-  ActivityHud::MenuButton(canvas).AddListener([] { engine::SceneManager::LoadScene(0); });
+  // The way back that every activity shows, for a child who arrives here; leaving by it
+  // resets what this scene's row resets, as for any activity.
+  auto& manager = scene.CreateObject("UIManager").AddComponent<UIManager>();
+  ActivityHud::MenuButton(canvas).AddListener([&manager] { manager.LoadScene(0); });
 }
 
 }  // namespace wumblers

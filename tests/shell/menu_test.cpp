@@ -89,8 +89,10 @@ TEST_F(MenuTest, EverySceneButTheMenuAndTheLogoHasAMenuButtonBack) {
     engine::GameObject* button = h_.Find("Canvas/MenuButton");
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->activeInHierarchy());
+    AnimationSounds::c_star = 2;
     h_.Tap(*button);
     StepUntilScene("Menu", 1.0);
+    EXPECT_EQ(AnimationSounds::c_star, 0);  // the way back starts the stars over
   }
 }
 
