@@ -35,10 +35,13 @@ std::uint64_t Setting(const char* name, std::uint64_t fallback) {
 const std::uint64_t kEvents = Setting("WUMBLERS_MONKEY_EVENTS", 10000);
 const std::uint64_t kSeed = Setting("WUMBLERS_MONKEY_SEED", 16);
 
-// Errors the app logs by design when content is missing or broken; the monkey never causes
-// them, but a scene may meet them (none are expected with the shipped assets).
+// Errors the app logs by design when content is missing or broken (a level file, a glyph
+// set, an animation); input never causes them, and the shipped assets cause none.
 bool IsContentError(const std::string& text) {
-  return text.rfind("level data", 0) == 0 || text.find("not found") != std::string::npos;
+  for (const char* mark : {"level data line", "no level data at", "Glyph set", "could not be read"}) {
+    if (text.find(mark) != std::string::npos) return true;
+  }
+  return false;
 }
 
 class Monkey {
