@@ -121,6 +121,7 @@ TEST_F(ConsoleTest, BadCommandsAnswerErrorsAndTheAppGoesOn) {
 TEST_F(ConsoleTest, TapThatLeavesTheSceneNamesItsHit) {
   Wumblers app((dir_ / "data").string());
   app.Ask("step 2.5");
+  app.Ask("tap Canvas/MonstersPanel/Card/Done");  // the avatar builder of a first run
   app.Ask("tap Canvas/Levels/Level1");
   app.Ask("tap Canvas/Activities/Cookies");
   app.Ask("step 3");
