@@ -15,6 +15,7 @@ packages=(
   xvfb xauth
   clang-format
   clang libclang-rt-dev
+  appstream desktop-file-utils
 )
 
 missing=()
