@@ -103,7 +103,8 @@ class Monkey {
     return {p.x + Uniform(-40.0f, 40.0f), p.y + Uniform(-40.0f, 40.0f)};
   }
 
-  // Quitting ends the app, not the monkey's run: a press that would confirm it is not made.
+  // Quitting ends the app, not the monkey's run: a press that would confirm it is not made
+  // (without that press, no release can click it either).
   static bool Quits(engine::Vector2 p) {
     engine::GameObject* hit = engine::EventSystem::RaycastScreen(p);
     return hit && ObjectPath::Of(*hit).find("ExitDialog/Card/Yes") != std::string::npos;
@@ -120,7 +121,6 @@ class Monkey {
     at_ = p;
   }
   void Release(engine::Vector2 p) {
-    if (Quits(p)) p = {0.0f, 0.0f};
     h_.ReleaseScreen(p);
     down_ = false;
     at_ = p;
@@ -143,6 +143,15 @@ class Monkey {
 
 class MonkeyTest : public testing::ActivityFixture, public ::testing::WithParamInterface<std::string> {
  protected:
+  void SetUp() override {
+    ActivityFixture::SetUp();
+    engine::Log::SetSink({});  // the lines are read here, not printed
+  }
+  void TearDown() override {
+    engine::Log::SetDefaultSink();
+    ActivityFixture::TearDown();
+  }
+
   // The active scene is `scene`, entered again (as a child comes back) when it was left.
   void Return(const std::string& scene) {
     if (engine::SceneManager::ActiveSceneName() == scene) return;
@@ -150,11 +159,10 @@ class MonkeyTest : public testing::ActivityFixture, public ::testing::WithParamI
     h_.Step();
   }
 
-  // The first error line since `from` that is not a content error, or none.
-  static const engine::LogLine* UnexpectedError(std::size_t from) {
-    const auto& lines = engine::Log::Lines();
-    for (std::size_t i = from; i < lines.size(); ++i) {
-      if (lines[i].level == engine::LogLevel::Error && !IsContentError(lines[i].text)) return &lines[i];
+  // The first error line since the log was last cleared that is not a content error, or none.
+  static const engine::LogLine* UnexpectedError() {
+    for (const engine::LogLine& line : engine::Log::Lines()) {
+      if (line.level == engine::LogLevel::Error && !IsContentError(line.text)) return &line;
     }
     return nullptr;
   }
@@ -204,24 +212,24 @@ TEST_P(MonkeyTest, RandomInputLeavesTheSceneWorking) {
   SCOPED_TRACE("seed " + std::to_string(kSeed) + " (scene seed " + std::to_string(seed) + ")");
   engine::Random::Seed(seed);
   GameController::Level = 1 + static_cast<int>(index % 5);
-  engine::Log::SetSink({});
 
   h_.Load(scene);
   h_.Step();
   Monkey monkey(h_, seed);
   int returns = 0;
   for (std::uint64_t event = 0; event < kEvents; ++event) {
-    const std::size_t logged = engine::Log::Lines().size();
+    engine::Log::Clear();  // the log keeps a bounded tail: each event is read on its own
     monkey.Event();
-    if (const engine::LogLine* error = UnexpectedError(logged)) {
-      FAIL() << "event " << event << " in " << engine::SceneManager::ActiveSceneName() << ": " << error->text;
-    }
     if (engine::SceneManager::ActiveSceneName() != scene) {
       monkey.LetGo();
       Return(scene);
       ++returns;
     }
+    if (const engine::LogLine* error = UnexpectedError()) {
+      FAIL() << "event " << event << " in " << engine::SceneManager::ActiveSceneName() << ": " << error->text;
+    }
   }
+  engine::Log::Clear();
   monkey.LetGo();
   h_.Step(2);  // a back key's load lands a frame later
   RecordProperty("returns", returns);
@@ -231,9 +239,8 @@ TEST_P(MonkeyTest, RandomInputLeavesTheSceneWorking) {
     ExpectRightAnswerAccepted(scene, *activity);
   }
   ExpectStillAnswers(scene);
-  const engine::LogLine* error = UnexpectedError(0);
+  const engine::LogLine* error = UnexpectedError();
   EXPECT_EQ(error, nullptr) << error->text;
-  engine::Log::SetDefaultSink();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScene, MonkeyTest, ::testing::ValuesIn(SceneList::Names()),
