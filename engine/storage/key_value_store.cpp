@@ -96,6 +96,17 @@ bool CopyIntoMemory(Connection& c) {
   return ok;
 }
 
+// Whether a change to the file would go through: a file may open for writing and still
+// refuse every change, as when its folder is read-only and no journal can be made beside it.
+// The change is rolled back, so the file stays as it was.
+bool AcceptsChanges(sqlite3* db) {
+  if (sqlite3_db_readonly(db, "main") == 1 || !Exec(db, "BEGIN")) return false;
+  bool ok = Exec(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value INTEGER)") &&
+            Exec(db, "INSERT INTO kv(key, value) VALUES('write probe', 0) ON CONFLICT(key) DO NOTHING");
+  Exec(db, "ROLLBACK");
+  return ok;
+}
+
 enum class Opened { Failed, Writable, ReadOnly };
 
 // Opens `file` (":memory:" for a store that lives only in this run). Failed, with the
@@ -104,7 +115,7 @@ enum class Opened { Failed, Writable, ReadOnly };
 Opened TryOpen(const std::string& file, Connection& c, std::string& why) {
   int rc = sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   bool ok = rc == SQLITE_OK && PassesQuickCheck(c.db);
-  bool readOnly = ok && sqlite3_db_readonly(c.db, "main") == 1;
+  bool readOnly = ok && !AcceptsChanges(c.db);
   if (readOnly) ok = CopyIntoMemory(c);
   ok = ok && PrepareStore(c);
   if (!ok) {
@@ -140,7 +151,8 @@ bool OpenStore() {
   std::string why;
   Opened opened = TryOpen(file.string(), s.conn, why);
   if (opened == Opened::ReadOnly) {
-    Log::Warning("Key-value store: " + file.string() + " is read-only; changes are kept for this run only");
+    Log::Warning("Key-value store: " + file.string() +
+                 " cannot be written (it or its folder is read-only); changes are kept for this run only");
   }
   if (opened != Opened::Failed) return s.open = true;
   Log::Error("Key-value store: " + file.string() + " is unreadable (" + why + "); starting an empty store");
