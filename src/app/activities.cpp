@@ -2,6 +2,8 @@
 
 #include "src/activities/drills/cookies/cookie_setup.h"
 #include "src/activities/drills/cookies/cookies_scene.h"
+#include "src/activities/drills/counting/counting_scene.h"
+#include "src/activities/drills/counting/counting_setup.h"
 #include "src/app/coming_soon_scene.h"
 #include "src/tracing/tracing_progress.h"
 
@@ -14,6 +16,16 @@ const std::vector<Activity>& Activities::All() {
        .reset = [] { CookieSetup::quest_no = 1; },
        .check = CookieSetup::Check(),
        .rightAnswer = CookieSetup::RightAnswer},
+      {.scenes = {{"Counting", "sprites/activities/counting", "Counting"}},
+       .build = CountingScene::Build,
+       .reset =
+           [] {
+             CountingSetup::total = 0;
+             CountingSetup::quest_no = 1;
+             if (auto* counting = engine::FindObjectOfType<CountingSetup>()) counting->HideMainSlot();
+           },
+       .check = CountingSetup::Check(),
+       .rightAnswer = CountingSetup::RightAnswer},
       // The tracing package's scene: only its current shape starts over.
       {.scenes = {{"NumberTracing", "", ""}},
        .build = ComingSoonScene::Build,
