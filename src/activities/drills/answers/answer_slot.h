@@ -31,9 +31,6 @@ class AnswerSlot : public engine::Behaviour, public engine::IPointerUpHandler {
   // slot per digit, "Slot1" to "Slot3"); none while there is no verdict yet (the first digits
   // of a longer answer, an empty slot) or when `expected` has more than `digits` digits.
   std::optional<std::string> Answer(int expected, int digits) const;
-  // The value of a quick facts question ("7-2", "3x4"); none when it is neither a product nor a
-  // sum or difference of two integers.
-  static std::optional<int> QuickFactsExpected(const std::string& question);
 
  private:
   // Judges the slots' answer by the check of the active scene (AnswerChecks).

@@ -1,5 +1,5 @@
-// The scene "Counting": the orchard with the fruit grid on the left, the answer slots on the
-// right (room below them stays free for a drawing pad), the palette along the bottom, the
+// The scene "Counting": the orchard with the fruit grid on the right, the answer slots on the
+// left (room below them stays free for a drawing pad), the palette along the bottom, the
 // stars, the mascot and the win panel.
 #pragma once
 
