@@ -205,7 +205,9 @@ void CountingSetup::PlaySFX(const std::shared_ptr<engine::AudioClip>& c) { Quest
 
 void CountingSetup::DestroyAllChilds() {
   if (engine::GameObject* grid = questionParent.get()) {
-    for (const auto& child : grid->children()) engine::Destroy(*child);
+    // A copy: outside a frame an object goes at once, and leaves the list it was in.
+    std::vector<engine::GameObjectPtr> pictures = grid->children();
+    for (const auto& picture : pictures) engine::Destroy(*picture);
   }
 }
 
