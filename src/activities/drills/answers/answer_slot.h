@@ -31,6 +31,8 @@ class AnswerSlot : public engine::Behaviour, public engine::IPointerUpHandler {
   // slot per digit, "Slot1" to "Slot3"); none while there is no verdict yet (the first digits
   // of a longer answer, an empty slot) or when `expected` has more than `digits` digits.
   std::optional<std::string> Answer(int expected, int digits) const;
+  // The answer in the slots so far is known to need another digit (no verdict yet).
+  bool waitsForNextDigit() const { return waitsForNextDigit_; }
 
  private:
   // Judges the slots' answer by the check of the active scene (AnswerChecks).
@@ -39,6 +41,8 @@ class AnswerSlot : public engine::Behaviour, public engine::IPointerUpHandler {
   void Judge(const std::string& given, int expected, const std::function<void()>& right);
   std::optional<std::string> OtherDigit(std::size_t index) const;
   engine::Routine wait();
+
+  bool waitsForNextDigit_ = false;
 };
 
 }  // namespace wumblers
