@@ -30,7 +30,7 @@ constexpr float kGridGap = 24.0f;
 // free for a drawing pad. Tiles dragged up from the palette to the second or third slot come
 // from below or the right, so they do not brush the first slot on the way.
 constexpr engine::Vector2 kSlots{-430.0f, 270.0f};
-constexpr engine::Vector2 kMascot{625.0f, -250.0f};
+constexpr engine::Vector2 kMascot{615.0f, -250.0f};
 
 // A group of ten: two rows of five places in the cell's left part.
 constexpr float kTenPitch = 56.0f;
@@ -163,7 +163,7 @@ void CountingScene::Build(engine::Scene& scene) {
   NumberPalette::Slots slots = NumberPalette::BuildSlots(canvas, kSlots);
   setup.mainSlot = slots[0]->parent();
   auto hud = ActivityHud::Standard(
-      scene, canvas, {.mascot = kMascot, .mascotSize = 190.0f, .stars = CountingSetup::kQuestions},
+      scene, canvas, {.mascot = kMascot, .mascotSize = 170.0f, .stars = CountingSetup::kQuestions},
       [&setup] { setup.LoadResetMenu(); });
   setup.winPanel = &hud.winPanel;
   NumberPalette::BuildPalette(canvas, slots);
