@@ -190,12 +190,13 @@ ControlConsole::Json ControlConsole::Tap(const std::string& path) {
   engine::GameObject& object = Resolve(path);
   engine::Vector2 p = CentreOnScreen(object);
   engine::GameObject* hit = engine::EventSystem::RaycastScreen(p);
+  // Named before the tap: a tap that loads another scene takes the object with it.
+  Json hitPath = hit ? Json(ObjectPath::Of(*hit)) : Json(nullptr);
   runtime_.QueuePointer({PointerEvent::Type::Down, p});
   host_.RunFrames(1);
   runtime_.QueuePointer({PointerEvent::Type::Up, p});
   host_.RunFrames(1);
-  return Json{
-      {"ok", true}, {"x", p.x}, {"y", p.y}, {"hit", hit ? Json(ObjectPath::Of(*hit)) : Json(nullptr)}};
+  return Json{{"ok", true}, {"x", p.x}, {"y", p.y}, {"hit", hitPath}};
 }
 
 ControlConsole::Json ControlConsole::Pointer(int type, const Args& args) {
