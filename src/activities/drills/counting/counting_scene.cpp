@@ -23,13 +23,13 @@ constexpr engine::Color kSky = engine::Color::Hex(0xdff5cf);
 constexpr const char* kTapSound = "Wumblers/Sounds/tap";
 // The fruit grid fills the right of the safe area, between the top bar and the palette, the
 // mascot beside it.
-constexpr engine::Vector2 kGridCentre{150.0f, -10.0f};
-constexpr engine::Vector2 kGridArea{740.0f, 720.0f};
+constexpr engine::Vector2 kGridCentre{160.0f, -10.0f};
+constexpr engine::Vector2 kGridArea{730.0f, 720.0f};
 constexpr float kGridGap = 24.0f;
 // The left column: the answer slots on top; the square below them (about 420 units) is kept
 // free for a drawing pad. Tiles dragged up from the palette to the second or third slot come
 // from below or the right, so they do not brush the first slot on the way.
-constexpr engine::Vector2 kSlots{-430.0f, 270.0f};
+constexpr engine::Vector2 kSlots{-445.0f, 270.0f};
 constexpr engine::Vector2 kMascot{615.0f, -250.0f};
 
 // A group of ten: two rows of five places in the cell's left part.

@@ -64,10 +64,10 @@ void CountingSetup::Update() {
 
 void CountingSetup::BuildLevel(int lvl) {
   counter = 0;
-  const auto& [first, second, third] = query.at(static_cast<std::size_t>(lvl));
-  // Read the whole row before anything changes: a row that does not parse leaves no question
-  // to answer, rather than the last one's total.
+  // Nothing is asked until the row is read: a row that does not parse leaves no question to
+  // answer, rather than the last question's total.
   asking_ = false;
+  const auto& [first, second, third] = query.at(static_cast<std::size_t>(lvl));
   if (third.empty()) {
     total = ParseCount(first) + (second.empty() ? 0 : ParseCount(second));
   } else {

@@ -21,13 +21,13 @@ constexpr engine::Color kWall = engine::Color::Hex(0xe4ddff);
 constexpr engine::Color kAnswerInk = engine::Color::Hex(0x1f6fb2);
 // The column of cards fills the right of the safe area, between the top bar and the palette,
 // the mascot beside it.
-constexpr engine::Vector2 kColumnCentre{150.0f, -10.0f};
+constexpr engine::Vector2 kColumnCentre{165.0f, -10.0f};
 constexpr engine::Vector2 kCardSize{700.0f, 104.0f};
 constexpr float kCardGap = 14.0f;
 // The left column: the answer slots on top; the square below them (about 420 units) is kept
 // free for a drawing pad. Tiles dragged up from the palette to the second or third slot come
 // from below or the right, so they do not brush the first slot on the way.
-constexpr engine::Vector2 kSlots{-430.0f, 270.0f};
+constexpr engine::Vector2 kSlots{-445.0f, 270.0f};
 constexpr engine::Vector2 kMascot{615.0f, -250.0f};
 constexpr float kStarSize = 64.0f;  // twelve of them
 
