@@ -14,6 +14,7 @@ packages=(
   pocketsphinx pocketsphinx-en-us
   xvfb xauth
   clang-format
+  appstream desktop-file-utils
 )
 
 missing=()

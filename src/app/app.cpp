@@ -48,6 +48,7 @@ void App::AddResourceRoots() {
   candidates.push_back(dir / "assets");
   candidates.push_back(dir / "generated-assets");
   candidates.push_back(dir / ".." / "share" / "wumblers" / "assets");
+  candidates.push_back(dir / ".." / "share" / "wumblers" / "generated-assets");
 
   std::vector<std::filesystem::path> added;
   for (const auto& c : candidates) {
