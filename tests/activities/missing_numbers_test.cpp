@@ -127,6 +127,23 @@ TEST_F(MissingNumbersTest, AWrongOrderIsClearedHalfASecondLater) {
   EXPECT_EQ(Box(3), "42");
 }
 
+TEST_F(MissingNumbersTest, TheRightAnswerWritesTheDigitsStillMissing) {
+  Enter(1, Asking("42"));
+  Write("4");
+  ASSERT_TRUE(AnswerRightly());
+  EXPECT_EQ(Box(3), "42");
+
+  LevelSetup::quest_no = 1;
+  Enter(1, Asking("42"));
+  Write("2");  // a wrong first digit
+  ASSERT_TRUE(AnswerRightly());
+  EXPECT_EQ(Placed(), 2);
+  EXPECT_FALSE(AnswerRightly()) << "while the wrong number waits to be cleared";
+  h_.StepSeconds(Slot::kClearAfter);
+  ASSERT_TRUE(AnswerRightly());
+  EXPECT_EQ(Box(3), "42");
+}
+
 TEST_F(MissingNumbersTest, ATileLetGoAwayFromTheBoxGlidesBackIntoItsKey) {
   Enter(1, Asking("7"));
   DragTile("7", Get("Canvas/Mascot"));

@@ -171,6 +171,19 @@ TEST_F(TrainOrderTest, TheEndsAskForTheSmallestAtTheMouseAndTheLargestAtTheEleph
       << "the star of question 2";
 }
 
+// The answer of the automation with tiles a child left in the wagons: the empty ones are
+// filled and checked; a wrong order comes back to the rack, and the next answer is right.
+TEST_F(TrainOrderTest, TheRightAnswerFinishesWhatAChildBegan) {
+  Enter(2, 3, {"1", "1", "1", "10"});
+  Drag(TileTagged("2"), Wagon(1));
+  ASSERT_TRUE(AnswerRightly());
+  EXPECT_TRUE(Played("Wumblers/Sounds/wrong"));
+  EXPECT_EQ(Tiles().size(), 4u);
+  EXPECT_EQ(CircusSetup::quest_no, 3);
+  ASSERT_TRUE(AnswerRightly());
+  EXPECT_EQ(CircusSetup::quest_no, 4);
+}
+
 TEST_F(TrainOrderTest, ASetOfSixEndsWithTheWinPanel) {
   CircusSetup::quest_no = 1;
   EnterScene("TrainOrder", 3);

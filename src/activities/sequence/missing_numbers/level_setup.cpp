@@ -55,7 +55,9 @@ std::vector<Gesture> LevelSetup::RightAnswer() {
   for (std::size_t i = 0; i < digits.size() && i < slot->slots.size(); ++i) {
     engine::GameObject* place = slot->slots[i].get();
     if (!place || !place->activeSelf()) break;
-    if (place->childCount() > 0) return {};  // a number in the works (or a wrong one being cleared)
+    // Positions fill from the left: the digits a child placed stay (a wrong number is
+    // cleared by the check), the rest follow.
+    if (place->childCount() > 0) continue;
     drags.push_back({std::string("Canvas/") + DragObject::kPaletteName + "/" + digits[i], PathOf(area)});
   }
   return drags;

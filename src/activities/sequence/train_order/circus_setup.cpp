@@ -82,22 +82,21 @@ std::vector<Gesture> CircusSetup::RightAnswer() {
   CircusSetup* setup = instance.get();
   if (!setup || setup->answered_ || !setup->blocks || !setup->blocks->activeSelf()) return {};
   engine::GameObject& rack = *setup->numberParent;
-  std::vector<engine::GameObject*> slots = setup->ShownSlots();
-  std::vector<Gesture> gestures;
-  // Tiles already placed go back to the rack first, so every drag below starts there.
   std::vector<engine::GameObject*> tiles;
-  for (const auto& tile : rack.children()) tiles.push_back(tile.get());
-  for (engine::GameObject* slot : slots) {
-    if (engine::GameObject* tile = CircusSlot::TileIn(*slot, type)) {
-      gestures.push_back({PathOf(*tile), PathOf(rack)});
-      tiles.push_back(tile);
-    }
-  }
+  for (const auto& tile : rack.children())
+    if (!tile->isDestroyed()) tiles.push_back(tile.get());
+  std::vector<engine::GameObject*> slots = setup->ShownSlots();
   std::vector<int> want = RightTags(type, Level());
-  for (std::size_t i = 0; i < slots.size(); ++i) {
+  // Every empty place gets its tile from the rack (tiles are only ever dragged up from it,
+  // never across the other places). Tiles a child placed stay: if they make the order
+  // wrong, the check sends them all back and the next answer starts from a full rack.
+  std::vector<Gesture> gestures;
+  for (std::size_t i = 0; i < slots.size() && i < want.size(); ++i) {
+    if (CircusSlot::TileIn(*slots[i], type)) continue;
+    if (tiles.empty()) return {};  // a question without its tiles cannot be answered
     auto it = std::find_if(tiles.begin(), tiles.end(),
                            [&](engine::GameObject* tile) { return tile->tag() == std::to_string(want[i]); });
-    if (it == tiles.end()) return {};  // a question without its tiles cannot be answered
+    if (it == tiles.end()) it = tiles.begin();
     gestures.push_back({PathOf(rack) + "/" + (*it)->name(), PathOf(*slots[i])});
     tiles.erase(it);
   }

@@ -64,7 +64,8 @@ class CircusSetup : public engine::Behaviour {
   // Set by the code.
   std::vector<ReadData::Row4> query;
 
-  // The drags that put every tile in its place, then the tap on the check button.
+  // The drags that put a tile in every empty place, the right one where it is still in the
+  // rack, then the tap on the check button.
   static std::vector<Gesture> RightAnswer();
 
   void OnCreate() override;
