@@ -212,6 +212,13 @@ TEST_F(FroggyHopTest, ASetOfTenEndsWithTheFinishHopAndTheWinPanel) {
   EXPECT_EQ(Errors(), std::vector<std::string>{});
 }
 
+// Entered again after the back key at question 4: the question of that number, not the first.
+TEST_F(FroggyHopTest, AResumedSetShowsTheQuestionOfItsNumber) {
+  HopBuild::quest_no = 4;
+  Enter(1, Rows{{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"}});
+  EXPECT_EQ(Question(), "4x4");
+}
+
 TEST_F(FroggyHopTest, FactorsThatAreNotNumbersStopOnlyTheQuestion) {
   Enter(1, Rows{{"three", "4"}});
   EXPECT_FALSE(Errors().empty());
