@@ -179,6 +179,17 @@ TEST_F(MissingNumbersTest, AWholeSetEndsWithTheWinPanelFourSecondsAfterTheFifth)
   EXPECT_EQ(LitStars(), FirstLit(0));
 }
 
+// The box that waited in the question built before (here the level file's third) names
+// nothing in a row without "?": no star for a box that was never filled.
+TEST_F(MissingNumbersTest, ARowWithoutAnEmptyBoxLeavesNoBoxWaiting) {
+  Enter(1, Rows(5, {"1", "2", "3", "4", "5"}));
+  h_.StepSeconds(AnimationSounds::kStarDelay + 0.5);
+  EXPECT_EQ(LevelSetup::no, -1);
+  EXPECT_FALSE(AnswerRightly());
+  EXPECT_EQ(LitStars(), FirstLit(0));
+  EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(MissingNumbersTest, AMissingNumberThatIsNoNumberStopsOnlyTheCheck) {
   Enter(1, Asking("seven"));
   Write("7");
