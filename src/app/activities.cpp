@@ -2,6 +2,9 @@
 
 #include "src/activities/drills/cookies/cookie_setup.h"
 #include "src/activities/drills/cookies/cookies_scene.h"
+#include "src/activities/sequence/number_line/light_setup.h"
+#include "src/activities/sequence/number_line/number_line_scene.h"
+#include "src/activities/sequence/number_line/placement.h"
 #include "src/app/coming_soon_scene.h"
 #include "src/tracing/tracing_progress.h"
 
@@ -14,6 +17,14 @@ const std::vector<Activity>& Activities::All() {
        .reset = [] { CookieSetup::quest_no = 1; },
        .check = CookieSetup::Check(),
        .rightAnswer = CookieSetup::RightAnswer},
+      {.scenes = {{"NumberLine", "sprites/activities/numberline", "Number line"}},
+       .build = NumberLineScene::Build,
+       .reset =
+           [] {
+             Placement::stars = 0;
+             Light_Setup::lvl = 0;
+           },
+       .rightAnswer = Placement::RightAnswer},
       // The tracing package's scene: only its current shape starts over.
       {.scenes = {{"NumberTracing", "", ""}},
        .build = ComingSoonScene::Build,
