@@ -2,6 +2,8 @@
 
 #include "src/activities/drills/cookies/cookie_setup.h"
 #include "src/activities/drills/cookies/cookies_scene.h"
+#include "src/activities/sequence/magic_farm/card_match.h"
+#include "src/activities/sequence/magic_farm/magic_farm_scene.h"
 #include "src/activities/sequence/number_line/light_setup.h"
 #include "src/activities/sequence/number_line/number_line_scene.h"
 #include "src/activities/sequence/number_line/placement.h"
@@ -25,6 +27,10 @@ const std::vector<Activity>& Activities::All() {
              Light_Setup::lvl = 0;
            },
        .rightAnswer = Placement::RightAnswer},
+      {.scenes = {{"MagicFarm", "sprites/activities/farm", "Magic farm"}},
+       .build = MagicFarmScene::Build,
+       .reset = [] { CardMatch::starNo = 0; },
+       .rightAnswer = CardMatch::RightAnswer},
       // The tracing package's scene: only its current shape starts over.
       {.scenes = {{"NumberTracing", "", ""}},
        .build = ComingSoonScene::Build,
