@@ -7,7 +7,7 @@
 #include "src/activities/sequence/number_line/light_setup.h"
 #include "src/activities/sequence/number_line/number_line_scene.h"
 #include "src/activities/sequence/number_line/placement.h"
-#include "src/app/coming_soon_scene.h"
+#include "src/activities/sequence/spheres/number_tracing_scene.h"
 #include "src/tracing/tracing_progress.h"
 
 namespace wumblers {
@@ -31,10 +31,13 @@ const std::vector<Activity>& Activities::All() {
        .build = MagicFarmScene::Build,
        .reset = [] { CardMatch::starNo = 0; },
        .rightAnswer = CardMatch::RightAnswer},
-      // The tracing package's scene: only its current shape starts over.
-      {.scenes = {{"NumberTracing", "", ""}},
-       .build = ComingSoonScene::Build,
-       .reset = [] { TracingProgress::currentShape = 0; }},
+      // The tracing package's scene of the number shapes, with the board of spheres to count:
+      // only its current shape starts over. Nothing is won there, so nothing is answered.
+      {.scenes = {{"NumberTracing", "sprites/activities/spheres", "Numbers"}},
+       .build = NumberTracingScene::Build,
+       .reset = [] { TracingProgress::currentShape = 0; },
+       .check = std::nullopt,
+       .rightAnswer = nullptr},
   };
   return rows;
 }

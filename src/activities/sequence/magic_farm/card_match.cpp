@@ -1,6 +1,7 @@
 #include "src/activities/sequence/magic_farm/card_match.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/anim/animator.h"
 #include "engine/core/random.h"
@@ -122,11 +123,14 @@ void CardMatch::PlaySFX(const std::shared_ptr<engine::AudioClip>& c) {
 }
 
 void CardMatch::DestroyFacesAndAnimals() {
+  // Copies of the lists: outside a frame a destroyed object leaves its parent at once.
   for (const auto& card : gameObject().children()) {
-    for (const auto& f : card->children()) engine::Destroy(*f);
+    const std::vector<engine::GameObjectPtr> faces = card->children();
+    for (const auto& f : faces) engine::Destroy(*f);
   }
   if (engine::GameObject* animals = AnimalParent.get()) {
-    for (const auto& animal : animals->children()) engine::Destroy(*animal);
+    const std::vector<engine::GameObjectPtr> all = animals->children();
+    for (const auto& animal : all) engine::Destroy(*animal);
   }
 }
 
