@@ -139,7 +139,9 @@ TEST_F(MagicFarmTest, AlignComesAfterEveryAnimalCameAndEveryLeaverWent) {
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(AnimalSetup::AlignDelay(c.animals, c.x), c.align) << c.animals << " " << c.x;
     const float lastGone = AnimalSetup::kOutDelayPerAnimal * c.animals + (c.x - 1) + AnimalSetup::kLeaving;
-    if (c.x > 0) EXPECT_GT(c.align, lastGone) << c.animals << " " << c.x;
+    if (c.x > 0) {
+      EXPECT_GT(c.align, lastGone) << c.animals << " " << c.x;
+    }
   }
   Enter(3);
   const double start = StartTurn(3, 0);

@@ -188,6 +188,7 @@ TEST_F(NumberLineTest, SevenRightAnswersOpenTheWinPanelAndTheSetStartsAfreshAfte
     h_.StepSeconds(Placement::kBeforeNextQuestion + 0.1);
   }
   EXPECT_TRUE(Get("Canvas/WinPanel").activeSelf());
+  EXPECT_EQ(Get("Canvas/WinPanel/Card/Stars").childCount(), Placement::kQuestions);
   EXPECT_EQ(LitStars(), FirstLit(7, Placement::kQuestions));
   EXPECT_TRUE(Played("Wumblers/Sounds/win"));
   EXPECT_TRUE(Errors().empty());
