@@ -178,6 +178,20 @@ TEST_F(MagicFarmTest, TheFieldNeverHoldsMoreAnimalsThanItsCells) {
   }
 }
 
+TEST_F(MagicFarmTest, EnteredAgainByTheBackKeyTheSetAndItsStarsStartOver) {
+  Enter(1);
+  PlayTurnToTheCards();
+  ASSERT_TRUE(AnswerRightly());
+  h_.StepSeconds(2.1);
+  h_.BackKey();
+  StepUntilScene("Menu");
+  EXPECT_EQ(AnimationSounds::c_star, 1);
+  Enter(1);
+  EXPECT_EQ(LitStars(), FirstLit(0, CardMatch::kTurns));
+  PlayTurnToTheCards();
+  EXPECT_EQ(CardMatch::starNo, 0);
+}
+
 TEST_F(MagicFarmTest, TheMenuButtonResetsTheStars) {
   Enter(1);
   PlayTurnToTheCards();

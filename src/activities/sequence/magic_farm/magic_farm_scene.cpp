@@ -14,6 +14,7 @@
 #include "src/activities/sequence/magic_farm/animal_walk.h"
 #include "src/activities/sequence/magic_farm/card_match.h"
 #include "src/shell/activity_hud.h"
+#include "src/shell/animation_sounds.h"
 #include "src/shell/game_main.h"
 #include "src/shell/ui_kit.h"
 
@@ -150,6 +151,10 @@ CardMatch& BuildCards(engine::GameObject& canvas) {
 }  // namespace
 
 void MagicFarmScene::Build(engine::Scene& scene) {
+  // A farm set lives in one scene: its right cards count from 0 again when the cards are first
+  // made in it, so its row of stars starts dark too (the scene may have been left by the back
+  // key with stars lit).
+  AnimationSounds::c_star = 0;
   auto& canvas = engine::Canvas::Create(scene);
   UiKit::Background(canvas, "sprites/farm/background", kSky);
   AnimalSetup& animals = BuildField(canvas);
