@@ -7,6 +7,7 @@
 #include "engine/ui/layout.h"
 #include "src/activities/sequence/magic_farm/animal_setup.h"
 #include "src/activities/sequence/magic_farm/card_match.h"
+#include "src/shell/progress_store.h"
 #include "tests/activities/activity_fixture.h"
 
 namespace wumblers {
@@ -85,6 +86,11 @@ TEST_F(MagicFarmTest, AtLevelOneSixTurnsBringAtMostTwoTwoThreeFourFiveSixAnimals
   EXPECT_TRUE(Cards().activeSelf()) << "the last turn is not cleared";
   EXPECT_EQ(LitStars(), FirstLit(6, CardMatch::kTurns));
   EXPECT_TRUE(Played("Wumblers/Sounds/win"));
+  std::vector<ProgressStore::Summary> progress = ProgressStore::Summaries();
+  ASSERT_EQ(progress.size(), 1u);
+  EXPECT_EQ(progress[0].activity, "MagicFarm");
+  EXPECT_EQ(progress[0].sets, 1);
+  EXPECT_EQ(progress[0].answers, CardMatch::kTurns);
   EXPECT_TRUE(Errors().empty());
 }
 

@@ -11,6 +11,7 @@
 #include "src/activities/sequence/number_line/light_setup.h"
 #include "src/activities/sequence/number_line/placement.h"
 #include "src/shell/number_text.h"
+#include "src/shell/progress_store.h"
 #include "tests/activities/activity_fixture.h"
 
 namespace wumblers {
@@ -191,6 +192,10 @@ TEST_F(NumberLineTest, SevenRightAnswersOpenTheWinPanelAndTheSetStartsAfreshAfte
   EXPECT_EQ(Get("Canvas/WinPanel/Card/Stars").childCount(), Placement::kQuestions);
   EXPECT_EQ(LitStars(), FirstLit(7, Placement::kQuestions));
   EXPECT_TRUE(Played("Wumblers/Sounds/win"));
+  std::vector<ProgressStore::Summary> progress = ProgressStore::Summaries();
+  ASSERT_EQ(progress.size(), 1u);
+  EXPECT_EQ(progress[0].sets, 1);
+  EXPECT_EQ(progress[0].answers, Placement::kQuestions);
   EXPECT_TRUE(Errors().empty());
 
   h_.Load("NumberLine");  // left by the back key, entered again

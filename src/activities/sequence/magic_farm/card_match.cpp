@@ -10,6 +10,7 @@
 #include "src/activities/sequence/magic_farm/animal_setup.h"
 #include "src/shell/animation_sounds.h"
 #include "src/shell/game_main.h"
+#include "src/shell/progress_recorder.h"
 #include "src/shell/question_set.h"
 
 namespace wumblers {
@@ -85,6 +86,7 @@ void CardMatch::CheckAns(engine::GameObject& t) {
       Invoke("DeleteAllCardsData", kBeforeNextTurn, [this] { DeleteAllCardsData(); });
     } else {
       PlaySFX(complete);
+      ProgressRecorder::SetWon();
       if (engine::GameObject* panel = winPanel.get()) {
         panel->SetAsLastSibling();
         panel->SetActive(true);
