@@ -69,6 +69,24 @@ TEST_F(NumberLineTest, AtLevelTwoTheStartLiesInZeroToTwoAndTheTargetUpToThree) {
   EXPECT_EQ(starts, (std::set<int>{0, 1, 2}));
 }
 
+// The menu's highest level at the set's last question: the largest numbers and bars.
+TEST_F(NumberLineTest, TicksAndBarsStayReadableAtTheLargestNumbers) {
+  for (int i = 0; i < 20; ++i) {
+    Light_Setup::lvl = Placement::kQuestions - 1;
+    Enter(5);
+    for (const auto& tick : Get("Canvas/Question/Ticks").children()) {
+      auto* label = tick->GetChild(0).GetComponent<engine::Text>();
+      EXPECT_LE(label->fontSize * 0.58f * label->text().size(), Light_Setup::kStep) << label->text();
+    }
+    engine::Vector2 board[4], bar[4];
+    Get("Canvas/Board").GetWorldCorners(board);
+    for (const auto& b : Get("Canvas/Bars").children()) {
+      b->GetWorldCorners(bar);
+      EXPECT_LT(bar[2].x, board[2].x) << "the longest bar ends on the board";
+    }
+  }
+}
+
 TEST_F(NumberLineTest, TheWrongBarsHoldTheirPlacesRangeNeverTheAnswerNeverEqual) {
   for (int i = 0; i < 30; ++i) {
     Enter(3, 4);
