@@ -52,7 +52,7 @@ struct Equation {
 
 // "start + ? = target"; the answer is child 3 of the card.
 Equation BuildEquation(engine::GameObject& canvas) {
-  auto& card = UiKit::Picture(canvas, "Equation", "sprites/tiles/question_card", {600.0f, 140.0f},
+  auto& card = UiKit::Picture(canvas, "Equation", "sprites/tiles/question_card", {600.0f, 130.0f},
                               {0.0f, 335.0f}, engine::Color::white());
   card.GetComponent<engine::Image>()->SetRaycastTarget(false);
   Equation e{};
@@ -98,14 +98,14 @@ Placement& BuildLine(engine::GameObject& question, engine::Prefab block) {
 Light_Setup& BuildQuestion(engine::GameObject& canvas, const Equation& equation, engine::Prefab block,
                            Placement*& placement) {
   auto& question = canvas.CreateChild("Question");
-  question.SetLocalPosition({0.0f, 90.0f});
+  question.SetLocalPosition({0.0f, 40.0f});
   BuildTicks(question);
   UiKit::Picture(question, "Rule", "sprites/numberline/rule", {kDropWidth + 40.0f, 22.0f},
                  {kFirstTickX + kStep * (NumberLineScene::kTicks - 1) / 2.0f, kRuleY})
       .GetComponent<engine::Image>()
       ->SetRaycastTarget(false);
-  auto& arrow = UiKit::Picture(question, "Arrow", "sprites/numberline/arrow", {84.0f, 96.0f},
-                               {Light_Setup::kStartTickX, kBlocksY + kStep / 2 + 58.0f});
+  auto& arrow = UiKit::Picture(question, "Arrow", "sprites/numberline/arrow", {72.0f, 82.0f},
+                               {Light_Setup::kStartTickX, kBlocksY + kStep / 2 + 49.0f});
   arrow.GetComponent<engine::Image>()->SetRaycastTarget(false);
   placement = &BuildLine(question, block);
 
@@ -149,7 +149,7 @@ void NumberLineScene::Build(engine::Scene& scene) {
   auto& canvas = engine::Canvas::Create(scene);
   UiKit::Background(canvas, "sprites/numberline/background", kSky);
   auto& board = UiKit::Picture(canvas, "Board", "sprites/numberline/board", {1120.0f, 290.0f},
-                               {-25.0f, 115.0f}, UiKit::kCream);
+                               {-25.0f, 125.0f}, UiKit::kCream);
   board.GetComponent<engine::Image>()->SetRaycastTarget(false);
   Equation equation = BuildEquation(canvas);
   Placement* placement = nullptr;
