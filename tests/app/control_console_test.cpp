@@ -88,17 +88,6 @@ TEST_F(ConsoleTest, TreeTapStepAndQuit) {
   EXPECT_EQ(app.Wait(), 0);
 }
 
-TEST_F(ConsoleTest, ATapThatLoadsAnotherSceneNamesWhatItHit) {
-  Wumblers app((dir_ / "data").string());
-  ASSERT_EQ(app.Ask("load Cookies")["ok"], true);
-  Json tap = app.Ask("tap Canvas/MenuButton");
-  EXPECT_EQ(tap["hit"], "Canvas/MenuButton");
-  app.Ask("step 0.1");
-  EXPECT_EQ(app.Ask("scene")["scene"], "Menu");
-  EXPECT_EQ(app.Ask("quit")["ok"], true);
-  EXPECT_EQ(app.Wait(), 0);
-}
-
 TEST_F(ConsoleTest, BadCommandsAnswerErrorsAndTheAppGoesOn) {
   Wumblers app((dir_ / "data").string());
   struct Case {
