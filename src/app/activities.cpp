@@ -1,5 +1,7 @@
 #include "src/app/activities.h"
 
+#include "src/activities/comparison/balance/balance_scene.h"
+#include "src/activities/comparison/balance/balance_setup.h"
 #include "src/activities/drills/cookies/cookie_setup.h"
 #include "src/activities/drills/cookies/cookies_scene.h"
 #include "src/app/coming_soon_scene.h"
@@ -14,6 +16,10 @@ const std::vector<Activity>& Activities::All() {
        .reset = [] { CookieSetup::quest_no = 1; },
        .check = CookieSetup::Check(),
        .rightAnswer = CookieSetup::RightAnswer},
+      {.scenes = {{"FairBalance", "sprites/activities/balance", "Fair balance"}},
+       .build = BalanceScene::Build,
+       .reset = [] { BalanceSetup::quest_no = 1; },
+       .rightAnswer = BalanceSetup::RightAnswer},
       // The tracing package's scene: only its current shape starts over.
       {.scenes = {{"NumberTracing", "", ""}},
        .build = ComingSoonScene::Build,
