@@ -2,6 +2,8 @@
 
 #include "src/activities/comparison/balance/balance_scene.h"
 #include "src/activities/comparison/balance/balance_setup.h"
+#include "src/activities/comparison/compare/compare_scene.h"
+#include "src/activities/comparison/compare/feeding_time_setup.h"
 #include "src/activities/drills/cookies/cookie_setup.h"
 #include "src/activities/drills/cookies/cookies_scene.h"
 #include "src/app/coming_soon_scene.h"
@@ -20,6 +22,10 @@ const std::vector<Activity>& Activities::All() {
        .build = BalanceScene::Build,
        .reset = [] { BalanceSetup::quest_no = 1; },
        .rightAnswer = BalanceSetup::RightAnswer},
+      {.scenes = {{"Compare", "sprites/activities/compare", "Compare"}},
+       .build = CompareScene::Build,
+       .reset = [] { FeedingTimeSetup::quest_no = 1; },
+       .rightAnswer = FeedingTimeSetup::RightAnswer},
       // The tracing package's scene: only its current shape starts over.
       {.scenes = {{"NumberTracing", "", ""}},
        .build = ComingSoonScene::Build,

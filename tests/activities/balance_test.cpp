@@ -19,23 +19,6 @@ class BalanceTest : public testing::ActivityFixture {
   static constexpr const char* kFirstTray = "Canvas/Tray/Slot0/Number(Clone)";   // "4" at level 1
   static constexpr const char* kSecondTray = "Canvas/Tray/Slot1/Number(Clone)";  // "6" at level 1
 
-  // Plays from a level file of the test's own in place of the shipped one.
-  void UseLevelFile(const std::string& text) {
-    std::filesystem::create_directories(root_ / "levels");
-    std::ofstream(root_ / "levels" / "FairBalance.csv") << text;
-    engine::Resources::ClearRoots();
-    for (const std::filesystem::path& root : {root_, std::filesystem::path(WUMBLERS_ASSETS_DIR),
-                                              std::filesystem::path(WUMBLERS_GENERATED_ASSETS_DIR)})
-      engine::Resources::AddRoot(root);
-    engine::Resources::ClearCache();
-  }
-  void TearDown() override {
-    engine::Resources::ClearCache();
-    std::filesystem::remove_all(root_);
-  }
-  const std::filesystem::path root_ =
-      std::filesystem::temp_directory_path() / ("wumblers-balance-" + std::to_string(getpid()));
-
   // Enters question `question` of `level` and waits for its first weighing.
   void Enter(int level, int question = 1) {
     BalanceSetup::quest_no = question;
@@ -191,7 +174,7 @@ TEST_F(BalanceTest, TilesTakeTheColourOfTheirLeadingDigit) {
 
 TEST_F(BalanceTest, AQuestionWithEveryMarkGivenIsWeighedASecondAfterItIsBuilt) {
   // All six marks given and level: the question counts at once.
-  UseLevelFile("1,False,2,+,3,4,+,1,,,,,,\n");
+  UseLevelFile("FairBalance", "1,False,2,+,3,4,+,1,,,,,,\n");
   EnterScene("FairBalance", 1);
   h_.StepSeconds(BalanceSetup::kFirstCheck - 0.1);
   EXPECT_FALSE(Shown("Canvas/Light"));
@@ -201,7 +184,7 @@ TEST_F(BalanceTest, AQuestionWithEveryMarkGivenIsWeighedASecondAfterItIsBuilt) {
 }
 
 TEST_F(BalanceTest, ABrokenRowIsLoggedAndTheAppGoesOn) {
-  UseLevelFile("1,False,3,+,two,?,+,1,4,,,,,\n");
+  UseLevelFile("FairBalance", "1,False,3,+,two,?,+,1,4,,,,,\n");
   EnterScene("FairBalance", 1);
   h_.StepSeconds(1.5);
   EXPECT_FALSE(Errors().empty());
