@@ -15,6 +15,7 @@
 #include "src/app/control_console.h"
 #include "src/app/scene_list.h"
 #include "src/app/stdin_line_reader.h"
+#include "src/connectivity/connection_manager.h"
 #include "src/shell/game_controller.h"
 
 namespace wumblers {
@@ -47,6 +48,7 @@ void App::AddResourceRoots() {
   candidates.push_back(dir / "assets");
   candidates.push_back(dir / "generated-assets");
   candidates.push_back(dir / ".." / "share" / "wumblers" / "assets");
+  candidates.push_back(dir / ".." / "share" / "wumblers" / "generated-assets");
 
   std::vector<std::filesystem::path> added;
   for (const auto& c : candidates) {
@@ -60,9 +62,17 @@ void App::AddResourceRoots() {
   if (added.empty()) engine::Log::Warning("No assets folder found: pictures and sounds are missing");
 }
 
+void App::ConfigureOnlineCheck() {
+  ConnectionManager::Settings& check = ConnectionManager::settings();
+  check.enabled = !options_.noNetwork && engine::KeyValueStore::GetInt(kOnlineCheckKey, 1) != 0;
+  if (!options_.checkUrl.empty()) check.webURL = options_.checkUrl;
+  if (!options_.checkMarker.empty()) check.marker = options_.checkMarker;
+}
+
 void App::SetUpServices() {
   if (!options_.dataDir.empty()) engine::KeyValueStore::SetDirectory(options_.dataDir);
   if (options_.seed) engine::Random::Seed(*options_.seed);
+  ConfigureOnlineCheck();
   AddResourceRoots();
   SceneList::Install();
 }

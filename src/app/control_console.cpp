@@ -210,16 +210,22 @@ ControlConsole::Json ControlConsole::Drag(const Args& args) {
   if (args.size() != 2) throw CommandError("two paths are needed: drag FROM TO");
   engine::Vector2 from = CentreOnScreen(Resolve(args[0]));
   engine::Vector2 to = CentreOnScreen(Resolve(args[1]));
-  runtime_.QueuePointer({PointerEvent::Type::Down, from});
-  host_.RunFrames(1);
-  for (int i = 1; i <= kDragFrames; ++i) {
-    runtime_.QueuePointer(
-        {PointerEvent::Type::Move, engine::Vector2::Lerp(from, to, i / float(kDragFrames))});
-    host_.RunFrames(1);
-  }
-  runtime_.QueuePointer({PointerEvent::Type::Up, to});
-  host_.RunFrames(1);
+  DragAlong({from, to});
   return Json{{"ok", true}, {"from", {from.x, from.y}}, {"to", {to.x, to.y}}};
+}
+
+void ControlConsole::DragAlong(const std::vector<engine::Vector2>& points) {
+  runtime_.QueuePointer({PointerEvent::Type::Down, points.front()});
+  host_.RunFrames(1);
+  for (std::size_t leg = 1; leg < points.size(); ++leg) {
+    for (int i = 1; i <= kDragFrames; ++i) {
+      runtime_.QueuePointer({PointerEvent::Type::Move,
+                             engine::Vector2::Lerp(points[leg - 1], points[leg], i / float(kDragFrames))});
+      host_.RunFrames(1);
+    }
+  }
+  runtime_.QueuePointer({PointerEvent::Type::Up, points.back()});
+  host_.RunFrames(1);
 }
 
 ControlConsole::Json ControlConsole::AnswerRightly() {
@@ -234,7 +240,11 @@ ControlConsole::Json ControlConsole::AnswerRightly() {
       Tap(g.from);
       done.push_back({{"tap", g.from}});
     } else {
-      Drag({g.from, g.to});
+      // Along first, then straight to the place, as a child drags a tile up from the palette
+      // without brushing the places it passes.
+      engine::Vector2 from = CentreOnScreen(Resolve(g.from));
+      engine::Vector2 to = CentreOnScreen(Resolve(g.to));
+      DragAlong({from, {to.x, from.y}, to});
       done.push_back({{"drag", {g.from, g.to}}});
     }
   }

@@ -10,8 +10,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
+#include "src/connectivity/connection_manager.h"
 #include "src/shell/game_controller.h"
 #include "src/shell/level_marker.h"
+#include "src/shell/monster_builder.h"
 #include "src/shell/spinner.h"
 #include "src/shell/ui_kit.h"
 
@@ -24,12 +26,15 @@ constexpr engine::Color kTitle = engine::Color::Hex(0xff8a3d);
 constexpr engine::Color kLevelColours[MenuScene::kLevels] = {
     engine::Color::Hex(0x7ed957), engine::Color::Hex(0x4cb8f5), engine::Color::Hex(0xffd23f),
     engine::Color::Hex(0xff9f43), engine::Color::Hex(0xff6fa8)};
-constexpr float kLevelButtonSize = 170.0f;
-constexpr float kLevelSpacing = 205.0f;
-constexpr float kActivityArea = 1300.0f;    // the width the activity buttons share
-constexpr float kActivityPicture = 300.0f;  // the largest picture, with few activities
-constexpr float kActivityGap = 30.0f;
-constexpr int kActivityRows = 2;
+constexpr float kLevelButtonSize = 140.0f;
+constexpr float kLevelSpacing = 180.0f;
+// The activity buttons stand below the levels, between the bottom corners.
+constexpr engine::Vector2 kActivityArea{900.0f, 690.0f};
+constexpr float kActivityTop = 160.0f;
+constexpr float kActivityPicture = 280.0f;  // the largest picture
+constexpr float kCaption = 0.22f;           // caption size, of the picture's
+constexpr float kActivityGap = 28.0f;
+constexpr int kActivityColumns = 5;
 
 void AddTitle(engine::GameObject& canvas) {
   engine::Text& title =
@@ -39,7 +44,7 @@ void AddTitle(engine::GameObject& canvas) {
 
 void AddLevelButtons(engine::GameObject& canvas, GameController& controller) {
   auto& levels = canvas.CreateChild("Levels");
-  levels.SetLocalPosition({0.0f, 200.0f});
+  levels.SetLocalPosition({0.0f, 262.0f});
   levels.SetSizeDelta({kLevelSpacing * MenuScene::kLevels, kLevelButtonSize});
   auto& ring = UiKit::Picture(levels, "Ring", "sprites/ui/ring",
                               {kLevelButtonSize * 1.35f, kLevelButtonSize * 1.35f}, {0.0f, 0.0f});
@@ -51,7 +56,7 @@ void AddLevelButtons(engine::GameObject& canvas, GameController& controller) {
     auto& button =
         UiKit::PictureButton(levels, "Level" + std::to_string(level), "sprites/ui/button_round",
                              {kLevelButtonSize, kLevelButtonSize}, {x, 0.0f}, kLevelColours[level - 1]);
-    UiKit::OutlinedLabel(button.gameObject(), "Number", std::to_string(level), 100.0f, {150.0f, 150.0f},
+    UiKit::OutlinedLabel(button.gameObject(), "Number", std::to_string(level), 90.0f, {140.0f, 140.0f},
                          {0.0f, 8.0f});
     UiKit::ClickSoundOnTap(button);
     button.AddListener([&controller, level] { controller.SelectLevel(level); });
@@ -59,28 +64,36 @@ void AddLevelButtons(engine::GameObject& canvas, GameController& controller) {
   }
 }
 
-// Up to four buttons stand in one row at full size; more share two rows and shrink to fit.
+// The activity buttons in rows of up to five, as large as the space between the levels and
+// the bottom corners (the mascot and the child's monster) allows.
 void AddActivityButtons(engine::GameObject& canvas, GameController& controller,
                         const std::vector<MenuScene::Entry>& entries) {
-  int count = static_cast<int>(entries.size());
-  int columns = count <= 4 ? 4 : (count + kActivityRows - 1) / kActivityRows;
-  float picture = std::min(kActivityPicture, (kActivityArea - (columns - 1) * kActivityGap) / columns);
-  float caption = std::max(40.0f, picture * 0.2f);
+  std::vector<const MenuScene::Entry*> shown;
+  for (const auto& entry : entries) {
+    if (engine::SceneManager::IndexOf(entry.scene) >= 0) shown.push_back(&entry);
+  }
+  int count = std::max(1, static_cast<int>(shown.size()));
+  int columns = std::min(count, kActivityColumns);
+  int rows = (count + columns - 1) / columns;
+  float cell = std::min({kActivityPicture, (kActivityArea.x - (columns - 1) * kActivityGap) / columns,
+                         (kActivityArea.y - (rows - 1) * kActivityGap) / rows / (1.0f + kCaption * 1.3f)});
+  float caption = cell * kCaption;
+  engine::Vector2 cellSize{cell, cell + caption * 1.3f};
   auto& grid = canvas.CreateChild("Activities");
-  grid.SetLocalPosition({0.0f, count <= 4 ? -170.0f : -200.0f});
-  grid.SetSizeDelta({kActivityArea + 100.0f, 2 * (picture + caption * 1.3f) + kActivityGap});
+  grid.SetSizeDelta(
+      {columns * cellSize.x + (columns - 1) * kActivityGap, rows * cellSize.y + (rows - 1) * kActivityGap});
+  grid.SetLocalPosition({0.0f, kActivityTop - grid.sizeDelta().y / 2.0f});
   auto& layout = grid.AddComponent<engine::GridLayout>();
-  layout.cellSize = {picture, picture + caption * 1.3f};
+  layout.cellSize = cellSize;
   layout.spacing = {kActivityGap, kActivityGap};
   layout.constraint = engine::GridLayout::Constraint::FixedColumnCount;
   layout.constraintCount = columns;
-  for (const MenuScene::Entry& entry : entries) {
-    int index = engine::SceneManager::IndexOf(entry.scene);
-    if (index < 0) continue;
-    auto& button = UiKit::PictureButton(grid, entry.scene, entry.picture, {picture, picture}, {0.0f, 0.0f});
+  for (const MenuScene::Entry* entry : shown) {
+    int index = engine::SceneManager::IndexOf(entry->scene);
+    auto& button = UiKit::PictureButton(grid, entry->scene, entry->picture, {cell, cell}, {0.0f, 0.0f});
     button.GetComponent<engine::Image>()->preserveAspect = true;
-    UiKit::OutlinedLabel(button.gameObject(), "Name", entry.title, caption,
-                         {picture + kActivityGap, caption * 1.3f}, {0.0f, -picture / 2.0f - caption * 0.6f});
+    UiKit::OutlinedLabel(button.gameObject(), "Name", entry->title, caption,
+                         {cell + kActivityGap, caption * 1.3f}, {0.0f, -cell / 2.0f - caption * 0.6f});
     // GameController::Load plays the button's click sound.
     button.AddListener([&controller, index] { controller.LoadScene(index); });
   }
@@ -93,6 +106,22 @@ void AddMascot(engine::GameObject& canvas) {
   mascot.GetComponent<engine::Image>()->SetRaycastTarget(false);
   mascot.AddComponent<engine::Animator>().SetController(
       engine::Resources::LoadController("Animations/Mascot"));
+}
+
+// A small notice at the bottom while the device is offline; the child plays on regardless.
+void AddConnectionNotice(engine::Scene& scene, engine::GameObject& canvas) {
+  auto& notice = UiKit::Picture(canvas, "ConnectionPanel", "sprites/ui/button_pill", {520.0f, 120.0f},
+                                {0.0f, 60.0f}, UiKit::kCream);
+  notice.SetAnchors({0.5f, 0.0f});
+  notice.GetComponent<engine::Image>()->SetColor(UiKit::kCream);
+  notice.GetComponent<engine::Image>()->SetRaycastTarget(false);
+  UiKit::Picture(notice, "Cloud", "sprites/ui/icon_offline", {120.0f, 90.0f}, {-185.0f, 4.0f})
+      .GetComponent<engine::Image>()
+      ->SetRaycastTarget(false);
+  UiKit::Label(notice, "Text", "No internet", 56.0f, {340.0f, 100.0f}, {60.0f, 4.0f});
+  notice.SetActive(false);
+  auto& manager = scene.CreateObject("ConnectionManager").AddComponent<ConnectionManager>();
+  manager.connectionPanel = &notice;
 }
 
 engine::GameObject& AddLoadingPanel(engine::GameObject& canvas) {
@@ -122,6 +151,8 @@ void MenuScene::Build(engine::Scene& scene, const std::vector<Entry>& entries) {
   AddLevelButtons(canvas, controller);
   AddActivityButtons(canvas, controller, entries);
   AddMascot(canvas);
+  MonsterBuilder::Build(scene, canvas);
+  AddConnectionNotice(scene, canvas);
   controller.loadingPanel = &AddLoadingPanel(canvas);
 }
 

@@ -21,7 +21,7 @@ class MenuScene {
     std::string title;
   };
 
-  // The buttons of `entries` appear in their order, in as many rows as they need.
+  // The buttons of `entries` appear in their order, in rows of up to five.
   static void Build(engine::Scene& scene, const std::vector<Entry>& entries);
 };
 

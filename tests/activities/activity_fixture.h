@@ -19,9 +19,11 @@ namespace wumblers::testing {
 class ActivityFixture : public ShellFixture {
  protected:
   void TearDown() override {
-    if (!std::filesystem::exists(levelRoot_)) return;
-    engine::Resources::ClearCache();
-    std::filesystem::remove_all(levelRoot_);
+    if (std::filesystem::exists(levelRoot_)) {
+      engine::Resources::ClearCache();
+      std::filesystem::remove_all(levelRoot_);
+    }
+    ShellFixture::TearDown();
   }
 
   // Plays from a level file of the test's own ("levels/<name>.csv") in place of the shipped one.

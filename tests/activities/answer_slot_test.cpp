@@ -49,6 +49,28 @@ TEST_F(AnswerSlotTest, ATwoDigitAnswerWaitsForItsSecondTile) {
   EXPECT_EQ(TextOf("Canvas/QuestionCard/Result/Answer"), "12");
 }
 
+TEST_F(AnswerSlotTest, TheHintShowsWhereTheNextDigitGoes) {
+  Ask("0", "+", "12");
+  auto hintShown = [&] { return Get("Canvas/Slots/Hint/Place").activeSelf(); };
+  auto hintAt = [&](int slot) {
+    return hintShown() && Get("Canvas/Slots/Hint").localPosition() == Slot(slot).localPosition();
+  };
+  h_.Step();
+  EXPECT_TRUE(hintAt(1)) << "before any tile: the first digit's place";
+  DragTile("1", Slot(1));
+  h_.Step();
+  EXPECT_TRUE(hintAt(2)) << "12 needs a second digit";
+  DragTile("2", Slot(2));
+  h_.StepSeconds(AnswerSlot::kHideDelay + 0.05);
+  EXPECT_TRUE(hintAt(1)) << "after the verdict the slots are empty again";
+
+  CookieSetup::quest_no = 1;
+  Ask("2", "+", "1");
+  DragTile("3", Slot(1));
+  h_.Step();
+  EXPECT_FALSE(hintShown()) << "a one-digit answer needs no second place";
+}
+
 TEST_F(AnswerSlotTest, ATileDroppedOnAFullSlotReplacesItsTile) {
   Ask("0", "+", "12");
   DragTile("5", Slot(1));

@@ -57,7 +57,8 @@ TEST_F(CookiesTest, AnAdditionCountsOutBothGroups) {
   at(1.65);
   EXPECT_EQ(CookieCount(), 3);
   at(4.5);
-  EXPECT_EQ(CookieCount(), 5);
+  EXPECT_EQ(CookieCount(), 3);
+  EXPECT_EQ(CookieCount("sprites/cookies/cookie_chocolate"), 2) << "the second group has its own look";
   EXPECT_EQ(CookieSetup::ans, 5);
 
   auto voice = PlayedOn("Voice");

@@ -53,7 +53,10 @@ TEST_P(PlayToWin, FromTheMenuButtonToTheWinPanel) {
   ConsoleProcess app(WUMBLERS_EXECUTABLE, dataDir_.string(), "5");
   app.Ask("step 2.5");
   ASSERT_EQ(app.Ask("scene").value("scene", ""), "Menu");
-  app.Ask("tap Canvas/Levels/Level2");
+  app.Ask("step 0.2");
+  ASSERT_TRUE(app.Ask("tap Canvas/MonstersPanel/Card/Done").value("ok", false))
+      << "a first run builds a monster";
+  app.Ask("tap Canvas/Levels/Level5");  // the longest answers
   ASSERT_TRUE(app.Ask("tap Canvas/Activities/" + scene).value("ok", false));
   app.Ask("step 2");
   ASSERT_EQ(app.Ask("scene").value("scene", ""), scene);

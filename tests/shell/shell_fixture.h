@@ -3,18 +3,24 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/resources/resources.h"
+#include "engine/storage/key_value_store.h"
 #include "engine/testing/harness.h"
+#include "engine/ui/graphic.h"
 #include "src/app/object_path.h"
 #include "src/app/scene_list.h"
+#include "src/connectivity/connection_manager.h"
 #include "src/shell/animation_sounds.h"
 #include "src/shell/game_controller.h"
+#include "src/shell/monster_manager.h"
 #include "src/shell/reset_table.h"
 
 namespace wumblers::testing {
@@ -30,7 +36,21 @@ class ShellFixture : public ::testing::Test {
     GameController::Level = 0;
     AnimationSounds::c_star = 0;
     for (const ResetTable::Row& row : ResetTable::Rows()) row.reset();
+    // A store of the test's own, as for a child who has built a monster already (the builder
+    // would open first otherwise), and no online check.
+    engine::KeyValueStore::Close();
+    engine::KeyValueStore::SetDirectory(StoreDirectory());
+    std::filesystem::remove(engine::KeyValueStore::filePath());
+    engine::KeyValueStore::SetInt(MonsterManager::kSelectedKey, 1);
+    ConnectionManager::settings().enabled = false;
     engine::Log::Clear();
+  }
+  void TearDown() override {
+    engine::KeyValueStore::Close();
+    std::filesystem::remove_all(StoreDirectory());
+  }
+  static std::filesystem::path StoreDirectory() {
+    return std::filesystem::temp_directory_path() / ("wumblers-test-store-" + std::to_string(getpid()));
   }
 
   // The error lines logged since the test began.

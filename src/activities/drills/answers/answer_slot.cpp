@@ -14,6 +14,13 @@ namespace {
 
 bool Named(const engine::GameObject& slot, const char* name) { return slot.name() == name; }
 
+// The smallest value with more than `digits` digits.
+int Limit(int digits) {
+  int limit = 1;
+  for (int i = 0; i < digits; ++i) limit *= 10;
+  return limit;
+}
+
 std::optional<std::string> Join(std::initializer_list<std::optional<std::string>> digits) {
   std::string answer;
   for (const auto& digit : digits) {
@@ -38,6 +45,7 @@ void AnswerSlot::OnTriggerEnter2D(engine::BoxTrigger& other) {
 }
 
 void AnswerSlot::OnDisable() {
+  waitsForNextDigit_ = false;
   for (const auto& child : gameObject().children()) engine::Destroy(*child);
 }
 
@@ -85,12 +93,16 @@ std::optional<int> AnswerSlot::QuickFactsExpected(const std::string& question) {
 }
 
 void AnswerSlot::CheckAnswer() {
+  waitsForNextDigit_ = false;
   const AnswerCheck* check = AnswerChecks::For(engine::SceneManager::ActiveSceneName());
   if (!check) return;
   std::optional<int> expected = check->expected();
   if (!expected) return;
   std::optional<std::string> given = Answer(*expected, check->digits);
-  if (!given) return;
+  if (!given) {
+    waitsForNextDigit_ = Digit(gameObject()) && *expected >= 10 && *expected < Limit(check->digits);
+    return;
+  }
   int value = *expected;
   Judge(*given, value, [check, value] { check->right(value); });
 }

@@ -31,6 +31,8 @@ class AnswerSlot : public engine::Behaviour, public engine::IPointerUpHandler {
   // slot per digit, "Slot1" to "Slot3"); none while there is no verdict yet (the first digits
   // of a longer answer, an empty slot) or when `expected` has more than `digits` digits.
   std::optional<std::string> Answer(int expected, int digits) const;
+  // The answer in the slots so far is known to need another digit (no verdict yet).
+  bool waitsForNextDigit() const { return waitsForNextDigit_; }
   // The value of a quick facts question ("7-2", "3x4"); none when it is neither a product nor a
   // sum or difference of two integers.
   static std::optional<int> QuickFactsExpected(const std::string& question);
@@ -42,6 +44,8 @@ class AnswerSlot : public engine::Behaviour, public engine::IPointerUpHandler {
   void Judge(const std::string& given, int expected, const std::function<void()>& right);
   std::optional<std::string> OtherDigit(std::size_t index) const;
   engine::Routine wait();
+
+  bool waitsForNextDigit_ = false;
 };
 
 }  // namespace wumblers
