@@ -189,13 +189,14 @@ engine::GameObject& ControlConsole::Resolve(const std::string& path) {
 ControlConsole::Json ControlConsole::Tap(const std::string& path) {
   engine::GameObject& object = Resolve(path);
   engine::Vector2 p = CentreOnScreen(object);
+  // Named before the frames run: a tap that leaves the scene takes the object with it.
   engine::GameObject* hit = engine::EventSystem::RaycastScreen(p);
+  Json hitPath = hit ? Json(ObjectPath::Of(*hit)) : Json(nullptr);
   runtime_.QueuePointer({PointerEvent::Type::Down, p});
   host_.RunFrames(1);
   runtime_.QueuePointer({PointerEvent::Type::Up, p});
   host_.RunFrames(1);
-  return Json{
-      {"ok", true}, {"x", p.x}, {"y", p.y}, {"hit", hit ? Json(ObjectPath::Of(*hit)) : Json(nullptr)}};
+  return Json{{"ok", true}, {"x", p.x}, {"y", p.y}, {"hit", hitPath}};
 }
 
 ControlConsole::Json ControlConsole::Pointer(int type, const Args& args) {

@@ -144,4 +144,15 @@ TEST_F(ConsoleTest, PointerLoadDragLogAndScreenshot) {
   EXPECT_EQ(app.Wait(), 0);
 }
 
+TEST_F(ConsoleTest, ATapThatLeavesTheSceneNamesWhatItHit) {
+  Wumblers app((dir_ / "data").string());
+  app.Ask("load Compare");
+  Json tap = app.Ask("tap Canvas/MenuButton");  // the way back loads the menu at once
+  EXPECT_EQ(tap["ok"], true);
+  EXPECT_EQ(tap["hit"], "Canvas/MenuButton");
+  EXPECT_EQ(app.Ask("scene")["scene"], "Menu");
+  EXPECT_EQ(app.Ask("quit")["ok"], true);
+  EXPECT_EQ(app.Wait(), 0);
+}
+
 }  // namespace
