@@ -18,7 +18,7 @@ const std::vector<Activity>& Activities::All() {
        .reset = [] { CookieSetup::quest_no = 1; },
        .check = CookieSetup::Check(),
        .rightAnswer = CookieSetup::RightAnswer},
-      {.scenes = {{"FairBalance", "sprites/activities/balance", "Fair balance"}},
+      {.scenes = {{"FairBalance", "sprites/activities/balance", "Balance"}},
        .build = BalanceScene::Build,
        .reset = [] { BalanceSetup::quest_no = 1; },
        .rightAnswer = BalanceSetup::RightAnswer},

@@ -33,7 +33,9 @@ constexpr engine::Vector2 kTileReach{40.0f, 40.0f};
 constexpr engine::Vector2 kTray{0.0f, -345.0f};
 constexpr engine::Vector2 kTraySize{960.0f, 180.0f};
 constexpr float kSlotSize = 140.0f;
-constexpr float kEquationY = -150.0f;
+// The equations stand under the pans, a little towards the middle so that the longest
+// (such as 150+50=200) stays on a 4:3 screen.
+constexpr engine::Vector2 kEquation{440.0f, -150.0f};
 
 void NoHits(engine::GameObject& object) {
   if (auto* image = object.GetComponent<engine::Image>()) image->SetRaycastTarget(false);
@@ -112,7 +114,7 @@ engine::GameObject& BuildPan(engine::GameObject& canvas, const char* name, float
 
 engine::Text& BuildEquation(engine::GameObject& canvas, const char* name, float side) {
   engine::Text& label =
-      UiKit::OutlinedLabel(canvas, name, "", 80.0f, {520.0f, 110.0f}, {side * kArm, kEquationY});
+      UiKit::OutlinedLabel(canvas, name, "", 68.0f, {520.0f, 100.0f}, {side * kEquation.x, kEquation.y});
   label.gameObject().SetActive(false);
   return label;
 }
@@ -136,7 +138,7 @@ BalanceSetup& BuildController(engine::Scene& scene) {
   setup.path = "levels/FairBalance";
   setup.question = MarkTemplate();
   setup.numberTypes = {NumberTemplate(110.0f, 80.0f), NumberTemplate(124.0f, 72.0f),
-                       NumberTemplate(128.0f, 64.0f)};
+                       NumberTemplate(130.0f, 64.0f)};
   setup.operatorTypes = {SignTemplate(BalanceSetup::kPlusName, "sprites/balance/plus"),
                          SignTemplate(BalanceSetup::kMinusName, "sprites/balance/minus")};
   setup.clip = {engine::Resources::LoadAudioClip(UiKit::kClickSound),
