@@ -144,6 +144,17 @@ TEST_F(BalanceTest, WithMovableTilesAPanTileSwapsWithTheOneItIsDroppedOn) {
   EXPECT_TRUE(Errors().empty());
 }
 
+TEST_F(BalanceTest, TheRightAnswerMovesPanTilesBackWhereTheTrayAloneCannotLevel) {
+  Enter(4, 3);  // True: 40-? against 10+?, tray 15 15
+  DragBelow(Get(Mark("LeftPan", 0) + "/Number(Clone)"), Get(Mark("RightPan", 0)));
+  ASSERT_EQ(Held("LeftPan", 0), "10");  // 10-? against 40+?: no tray tiles level it
+  std::vector<Gesture> gestures = BalanceSetup::RightAnswer();
+  ASSERT_FALSE(gestures.empty());
+  for (const Gesture& g : gestures) h_.Drag(Get(g.from), Get(g.to));  // as the console drags
+  EXPECT_TRUE(Shown("Canvas/Light"));
+  EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(BalanceTest, ASignTileGoesOnlyToASignMark) {
   Enter(4, 8);  // ? ? 9 against 20+9, tray 20 + - 29
   const std::string plus = "Canvas/Tray/Slot1/" + std::string(BalanceSetup::kPlusName);

@@ -52,22 +52,19 @@ std::optional<int> SideValue(const std::string& a, const std::string& op, const 
   return op == "+" ? x + y : x - y;
 }
 
-// The object's path from the scene's root, each name with its rank among same-named siblings.
+// The object's path from the scene's root as the automation console reads it: a name shared
+// by siblings carries its rank among them ("Mark(Clone)[2]").
 std::string PathOf(const engine::GameObject& object) {
-  std::string segment = object.name();
-  if (const engine::GameObject* parent = object.parent()) {
-    int rank = 0;
-    bool shared = false;
-    for (const auto& sibling : parent->children()) {
-      if (sibling.get() == &object) break;
-      if (sibling->name() == object.name()) ++rank;
-    }
-    for (const auto& sibling : parent->children())
-      shared = shared || (sibling.get() != &object && sibling->name() == object.name());
-    if (shared) segment += "[" + std::to_string(rank) + "]";
-    return PathOf(*parent) + "/" + segment;
+  const engine::GameObject* parent = object.parent();
+  if (!parent) return object.name();
+  int same = 0, rank = 0;
+  for (const auto& sibling : parent->children()) {
+    if (sibling->name() != object.name()) continue;
+    if (sibling.get() == &object) rank = same;
+    ++same;
   }
-  return segment;
+  std::string segment = same > 1 ? object.name() + "[" + std::to_string(rank) + "]" : object.name();
+  return PathOf(*parent) + "/" + segment;
 }
 
 }  // namespace
@@ -80,21 +77,28 @@ std::vector<Gesture> BalanceSetup::RightAnswer() {
     if (!mark.get()) return {};
     marks.push_back(mark.get());
   }
-  std::vector<engine::GameObject*> trayTiles;
+  auto movable = [](engine::GameObject& tile) {
+    auto* drag = tile.GetComponent<BalanceDrag>();
+    return drag && drag->enabled();
+  };
+  // The tiles that can go anywhere: those of the tray and those in the marks that take tiles.
+  std::vector<engine::GameObject*> tiles;
   engine::GameObject& tray = *setup->ansParent;
   for (const auto& slot : tray.children()) {
-    if (slot->activeSelf() && slot->childCount() > 0) {
-      engine::GameObject& tile = slot->GetChild(0);
-      auto* drag = tile.GetComponent<BalanceDrag>();
-      if (drag && drag->enabled()) trayTiles.push_back(&tile);
-    }
+    if (slot->activeSelf() && slot->childCount() > 0 && movable(slot->GetChild(0)))
+      tiles.push_back(&slot->GetChild(0));
   }
+  for (engine::GameObject* mark : marks) {
+    engine::GameObject* held = TileOf(*mark);
+    if (held && DropAreaOn(*mark) && movable(*held)) tiles.push_back(held);
+  }
+  auto inMark = [](const engine::GameObject& tile) { return tile.parent()->name() == kMarkName; };
 
-  // Each open mark keeps its tile or takes one from the tray; the first levelling choice with
-  // the fewest drags wins.
+  // Each mark that takes tiles keeps its own or gets another; the levelling choice with the
+  // fewest drags wins (a tile from another mark goes by the tray: two drags).
   std::vector<engine::GameObject*> chosen(6, nullptr);
   std::vector<engine::GameObject*> best;
-  std::vector<bool> used(trayTiles.size(), false);
+  std::vector<bool> used(tiles.size(), false);
   int bestMoves = 1 << 20;
   std::function<void(std::size_t, int)> search = [&](std::size_t i, int moves) {
     if (moves >= bestMoves) return;
@@ -110,26 +114,43 @@ std::vector<Gesture> BalanceSetup::RightAnswer() {
       return;
     }
     engine::GameObject* held = TileOf(*marks[i]);
-    if (held) {
+    if (!DropAreaOn(*marks[i])) {
       chosen[i] = held;
       search(i + 1, moves);
+      return;
     }
-    if (!DropAreaOn(*marks[i])) return;
-    for (std::size_t t = 0; t < trayTiles.size(); ++t) {
-      if (used[t] || !trayTiles[t]->CompareTag(marks[i]->tag())) continue;
+    for (std::size_t t = 0; t < tiles.size(); ++t) {
+      if (used[t] || !tiles[t]->CompareTag(marks[i]->tag())) continue;
       used[t] = true;
-      chosen[i] = trayTiles[t];
-      search(i + 1, moves + 1);
+      chosen[i] = tiles[t];
+      search(i + 1, moves + (tiles[t] == held ? 0 : inMark(*tiles[t]) ? 2 : 1));
       used[t] = false;
     }
     chosen[i] = nullptr;
   };
   search(0, 0);
+  if (best.empty()) return {};
 
+  // First the tiles that change marks go to the tray, each to its first free slot; then every
+  // mark gets its tile from the tray (a tile it still holds goes to the tray by the swap).
   std::vector<Gesture> gestures;
-  if (best.empty()) return gestures;
+  std::map<const engine::GameObject*, std::string> trayPath;
+  std::vector<const engine::GameObject*> freeSlots;
+  for (const auto& slot : tray.children())
+    if (slot->childCount() == 0) freeSlots.push_back(slot.get());
+  std::size_t nextFree = 0;
   for (std::size_t i = 0; i < marks.size(); ++i) {
-    if (best[i] != TileOf(*marks[i])) gestures.push_back({PathOf(*best[i]), PathOf(*marks[i])});
+    engine::GameObject* tile = best[i];
+    if (!tile || tile == TileOf(*marks[i]) || !inMark(*tile)) continue;
+    if (nextFree == freeSlots.size()) return {};
+    gestures.push_back({PathOf(*tile), PathOf(tray)});
+    trayPath[tile] = PathOf(*freeSlots[nextFree++]) + "/" + tile->name();
+  }
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    engine::GameObject* tile = best[i];
+    if (!tile || tile == TileOf(*marks[i])) continue;
+    auto moved = trayPath.find(tile);
+    gestures.push_back({moved != trayPath.end() ? moved->second : PathOf(*tile), PathOf(*marks[i])});
   }
   return gestures;
 }

@@ -42,27 +42,25 @@ int FeedingAnswer::CheckMultiply(const std::string& a) {
 }
 
 void FeedingAnswer::LeftAns() {
-  if (revealing_) return;
-  Answer(CheckMultiply(FeedingTimeSetup::leftAns) > CheckMultiply(FeedingTimeSetup::rightAns), ">", "Left");
+  Answer([](int a, int b) { return a > b; }, ">", "Left");
 }
 
 void FeedingAnswer::RightAns() {
-  if (revealing_) return;
-  Answer(CheckMultiply(FeedingTimeSetup::leftAns) < CheckMultiply(FeedingTimeSetup::rightAns), "<", "Right");
+  Answer([](int a, int b) { return a < b; }, "<", "Right");
 }
 
 void FeedingAnswer::EqualAns() {
-  if (revealing_) return;
-  Answer(CheckMultiply(FeedingTimeSetup::leftAns) == CheckMultiply(FeedingTimeSetup::rightAns), "=", "Front");
+  Answer([](int a, int b) { return a == b; }, "=", "Front");
 }
 
-void FeedingAnswer::Answer(bool right, const char* sign, const char* trigger) {
-  if (!right) {
+void FeedingAnswer::Answer(bool (*holds)(int, int), const char* sign, const char* trigger) {
+  if (revealing_) return;
+  int a = CheckMultiply(FeedingTimeSetup::leftAns);
+  int b = CheckMultiply(FeedingTimeSetup::rightAns);
+  if (!holds(a, b)) {
     if (auto* sounds = engine::FindObjectOfType<AnimationSounds>()) sounds->Lose();
     return;
   }
-  int a = CheckMultiply(FeedingTimeSetup::leftAns);
-  int b = CheckMultiply(FeedingTimeSetup::rightAns);
   StartRoutine(ShowingAns(a, b, sign, trigger));
   if (auto* setup = engine::FindObjectOfType<FeedingTimeSetup>()) setup->NextTurn();
 }

@@ -46,7 +46,8 @@ class FeedingAnswer : public engine::Behaviour {
   bool revealing() const { return revealing_; }
 
  private:
-  void Answer(bool right, const char* sign, const char* trigger);
+  // A tap's verdict: right when `holds` of the two values; a reveal under way takes none.
+  void Answer(bool (*holds)(int, int), const char* sign, const char* trigger);
   bool revealing_ = false;
 };
 
