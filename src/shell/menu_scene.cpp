@@ -12,6 +12,7 @@
 #include "engine/ui/layout.h"
 #include "src/connectivity/connection_manager.h"
 #include "src/shell/game_controller.h"
+#include "src/shell/grownups_gate.h"
 #include "src/shell/level_marker.h"
 #include "src/shell/monster_builder.h"
 #include "src/shell/spinner.h"
@@ -154,6 +155,7 @@ void MenuScene::Build(engine::Scene& scene, const std::vector<Entry>& entries) {
   MonsterBuilder::Build(scene, canvas);
   AddConnectionNotice(scene, canvas);
   controller.loadingPanel = &AddLoadingPanel(canvas);
+  GrownUpsGate::Build(canvas);
 }
 
 }  // namespace wumblers

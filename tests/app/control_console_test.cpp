@@ -104,6 +104,8 @@ TEST_F(ConsoleTest, BadCommandsAnswerErrorsAndTheAppGoesOn) {
       {"step -1", "SECONDS"},
       {"key home", "back"},
       {"load NoSuchScene", "NoSuchScene"},
+      {"drag \"Canvas/Title\" \"Canvas/Mascot", "quote"},
+      {"screenshot /dev/full", "/dev/full"},
       {"", "empty"},
   };
   for (const auto& c : cases) {
@@ -112,6 +114,24 @@ TEST_F(ConsoleTest, BadCommandsAnswerErrorsAndTheAppGoesOn) {
     EXPECT_NE(answer.value("error", "").find(c.fragment), std::string::npos) << c.command << " -> " << answer;
   }
   EXPECT_EQ(app.Ask("scene")["scene"], "Logo");
+}
+
+// A tap whose button loads another scene still names what it hit, though that object is
+// gone by the time the answer is written.
+TEST_F(ConsoleTest, TapThatLeavesTheSceneNamesItsHit) {
+  Wumblers app((dir_ / "data").string());
+  app.Ask("step 2.5");
+  app.Ask("tap Canvas/MonstersPanel/Card/Done");  // the avatar builder of a first run
+  app.Ask("tap Canvas/Levels/Level1");
+  app.Ask("tap Canvas/Activities/Cookies");
+  app.Ask("step 3");
+  ASSERT_EQ(app.Ask("scene")["scene"], "Cookies");
+  Json tap = app.Ask("tap Canvas/MenuButton");
+  EXPECT_EQ(tap["ok"], true);
+  EXPECT_EQ(tap["hit"], "Canvas/MenuButton");
+  EXPECT_EQ(app.Ask("scene")["scene"], "Menu");
+  EXPECT_EQ(app.Ask("quit")["ok"], true);
+  EXPECT_EQ(app.Wait(), 0);
 }
 
 TEST_F(ConsoleTest, PointerLoadDragLogAndScreenshot) {
@@ -140,17 +160,6 @@ TEST_F(ConsoleTest, PointerLoadDragLogAndScreenshot) {
   EXPECT_EQ(app.Ask("screenshot " + shot.string())["ok"], true);
   EXPECT_GT(std::filesystem::file_size(shot), 1000u);
 
-  EXPECT_EQ(app.Ask("quit")["ok"], true);
-  EXPECT_EQ(app.Wait(), 0);
-}
-
-TEST_F(ConsoleTest, ATapThatLeavesTheSceneNamesWhatItHit) {
-  Wumblers app((dir_ / "data").string());
-  app.Ask("load Compare");
-  Json tap = app.Ask("tap Canvas/MenuButton");  // the way back loads the menu at once
-  EXPECT_EQ(tap["ok"], true);
-  EXPECT_EQ(tap["hit"], "Canvas/MenuButton");
-  EXPECT_EQ(app.Ask("scene")["scene"], "Menu");
   EXPECT_EQ(app.Ask("quit")["ok"], true);
   EXPECT_EQ(app.Wait(), 0);
 }
