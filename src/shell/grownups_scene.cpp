@@ -12,6 +12,7 @@
 #include "src/shell/progress_store.h"
 #include "src/shell/settings.h"
 #include "src/shell/ui_kit.h"
+#include "src/shell/ui_manager.h"
 #include "src/tracing/closes_on_back.h"
 
 namespace wumblers {
@@ -233,7 +234,10 @@ void GrownUpsScene::Build(engine::Scene& scene,
                                     {95.0f, -85.0f}, engine::Color::Hex(0x2ec4b6));
   back.gameObject().SetAnchors({0.0f, 1.0f});
   UiKit::ClickSoundOnTap(back);
-  back.AddListener([] { engine::SceneManager::LoadScene(0); });
+  back.AddListener([] {
+    UIManager::ResetAll();
+    engine::SceneManager::LoadScene(0);
+  });
 
   auto& page = canvas.CreateChild("Page");
   page.SetSizeDelta({1440.0f, 1080.0f});

@@ -74,8 +74,9 @@ void AddActivityButtons(engine::GameObject& canvas, GameController& controller,
     if (engine::SceneManager::IndexOf(entry.scene) >= 0) shown.push_back(&entry);
   }
   int count = std::max(1, static_cast<int>(shown.size()));
-  int columns = std::min(count, kActivityColumns);
-  int rows = (count + columns - 1) / columns;
+  // As few rows as five columns allow, and the buttons spread evenly over them.
+  int rows = (count + kActivityColumns - 1) / kActivityColumns;
+  int columns = (count + rows - 1) / rows;
   float cell = std::min({kActivityPicture, (kActivityArea.x - (columns - 1) * kActivityGap) / columns,
                          (kActivityArea.y - (rows - 1) * kActivityGap) / rows / (1.0f + kCaption * 1.3f)});
   float caption = cell * kCaption;
