@@ -30,7 +30,7 @@ constexpr engine::Color kLevelColours[MenuScene::kLevels] = {
 constexpr float kLevelButtonSize = 140.0f;
 constexpr float kLevelSpacing = 180.0f;
 // The activity buttons stand below the levels, between the bottom corners.
-constexpr engine::Vector2 kActivityArea{900.0f, 690.0f};
+constexpr engine::Vector2 kActivityArea{900.0f, 630.0f};  // the last captions hang below it
 constexpr float kActivityTop = 160.0f;
 constexpr float kActivityPicture = 280.0f;  // the largest picture
 constexpr float kCaption = 0.22f;           // caption size, of the picture's
