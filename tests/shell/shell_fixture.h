@@ -48,9 +48,6 @@ class ShellFixture : public ::testing::Test {
     engine::Log::Clear();
   }
   void TearDown() override {
-    // The progress tables share the store's file: closed with it, so the next test's fresh
-    // file is opened again instead of writing through a handle to the removed one.
-    ProgressStore::Close();
     engine::KeyValueStore::Close();
     ProgressStore::Close();
     std::filesystem::remove_all(StoreDirectory());
