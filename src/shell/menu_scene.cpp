@@ -114,17 +114,16 @@ void AddMascot(engine::GameObject& canvas) {
       engine::Resources::LoadController("Animations/Mascot"));
 }
 
-// A small notice at the bottom while the device is offline; the child plays on regardless.
+// A small notice over the mascot while the device is offline; the child plays on.
 void AddConnectionNotice(engine::Scene& scene, engine::GameObject& canvas) {
-  auto& notice = UiKit::Picture(canvas, "ConnectionPanel", "sprites/ui/button_pill", {520.0f, 120.0f},
-                                {0.0f, 60.0f}, UiKit::kCream);
-  notice.SetAnchors({0.5f, 0.0f});
+  auto& notice = UiKit::Picture(canvas, "ConnectionPanel", "sprites/ui/button_pill", {260.0f, 84.0f},
+                                {-595.0f, -205.0f}, UiKit::kCream);
   notice.GetComponent<engine::Image>()->SetColor(UiKit::kCream);
   notice.GetComponent<engine::Image>()->SetRaycastTarget(false);
-  UiKit::Picture(notice, "Cloud", "sprites/ui/icon_offline", {120.0f, 90.0f}, {-185.0f, 4.0f})
+  UiKit::Picture(notice, "Cloud", "sprites/ui/icon_offline", {76.0f, 57.0f}, {-78.0f, 3.0f})
       .GetComponent<engine::Image>()
       ->SetRaycastTarget(false);
-  UiKit::Label(notice, "Text", "No internet", 56.0f, {340.0f, 100.0f}, {60.0f, 4.0f});
+  UiKit::Label(notice, "Text", "Offline", 40.0f, {150.0f, 70.0f}, {38.0f, 3.0f});
   notice.SetActive(false);
   auto& manager = scene.CreateObject("ConnectionManager").AddComponent<ConnectionManager>();
   manager.connectionPanel = &notice;
