@@ -141,9 +141,11 @@ void App::RequestQuit() {
 
 int App::RunPlain() {
   bool screenshot = !options_.screenshot.empty();
-  while (!runtime_.quitRequested()) {
+  for (int frames = 1; !runtime_.quitRequested(); ++frames) {
     Frame();
-    if (screenshot && engine::Time::unscaledTime() >= options_.after - 1e-9) {
+    if (frames == options_.frames) {
+      RequestQuit();
+    } else if (screenshot && engine::Time::unscaledTime() >= options_.after - 1e-9) {
       exitCode_ = SaveScreenshot(options_.screenshot) ? 0 : 1;
       RequestQuit();
     } else if (platform_->headless() && !screenshot) {

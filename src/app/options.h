@@ -20,6 +20,7 @@ class Options {
   std::optional<std::uint64_t> seed;
   std::string screenshot;  // empty: none
   double after = 0.0;      // seconds before the screenshot
+  int frames = 0;          // quit after this many frames; 0: run until closed
   int width = 1280;
   int height = 800;
 
