@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/graphic.h"
 
@@ -188,9 +189,12 @@ class SceneRenderer::Sizes {
     s.frame = frame_;
     return !s.changing;
   }
-  void NextFrame() {
-    ++frame_;
-    if (frame_ % 256 == 0) std::erase_if(seen_, [&](const auto& e) { return e.second.frame < frame_ - 256; });
+  // Drawing the same frame again (a screenshot) changes nothing.
+  void SetFrame(long frame) {
+    if (frame == frame_) return;
+    frame_ = frame;
+    if (++draws_ % 256 == 0)
+      std::erase_if(seen_, [&](const auto& e) { return e.second.frame < frame_ - 256; });
   }
 
  private:
@@ -202,7 +206,8 @@ class SceneRenderer::Sizes {
     bool changing = false;
   };
   std::unordered_map<const Graphic*, Seen> seen_;
-  long frame_ = 0;
+  long frame_ = -1;
+  long draws_ = 0;
 };
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
@@ -216,7 +221,7 @@ SceneRenderer::~SceneRenderer() = default;
 const std::vector<SDL_Rect>& SceneRenderer::Draw(Scene& scene, Vector2 pixels) {
   sprites_.NextFrame();
   texts_.NextFrame();
-  sizes_->NextFrame();
+  sizes_->SetFrame(Time::frameCount());
   SDL_Rect screen{0, 0, static_cast<int>(pixels.x), static_cast<int>(pixels.y)};
   if (!Same(screen, screen_)) full_ = true;
   screen_ = screen;
