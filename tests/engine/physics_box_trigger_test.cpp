@@ -181,6 +181,6 @@ TEST_F(BoxTriggerTest, ManyAreasMeetThePieceInSceneOrder) {
   }
   harness_.Step();
   piece_->SetLocalPosition({0, 0});
-  EXPECT_EQ(StepEvents(),
-            (Events{"area2 enter piece", "piece enter area2", "area4 enter piece", "piece enter area4"}));
+  EXPECT_EQ(StepEvents(), (Events{"area2 enter piece", "piece enter area2", "area4 enter piece",
+                                  "piece enter area4", "slot enter piece", "piece enter slot"}));
 }
