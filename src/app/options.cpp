@@ -107,7 +107,7 @@ Options:
   --after SECONDS      when to take the screenshot (default 0: the first frame)
   --frames N           quit after N frames (1: right after the first picture)
   --control            read automation commands on standard input, answer JSON lines
-  --timing             print start-up timings on standard error
+  --timing             print start-up timings, and frame times and CPU use at the end
   --help               show this help
 )";
 }
