@@ -67,7 +67,14 @@ Platform::~Platform() {
   if (window_) SDL_DestroyWindow(window_);
   TTF_Quit();
   IMG_Quit();
-  SDL_Quit();
+  // Audio is still up only where no device could be opened. SDL then polls for devices
+  // every tenth of a second, and quitting waits for the poll to end: a slow close of the
+  // window for nothing, as the process is about to end and takes the poll with it.
+  if (SDL_WasInit(SDL_INIT_AUDIO)) {
+    SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
+  } else {
+    SDL_Quit();
+  }
 }
 
 void Platform::CreateWindowAndRenderer(const PlatformOptions& options) {
