@@ -1,5 +1,6 @@
-// The recogniser's cost per cast: one written digit matched against the shipped digit set by
-// each method, and the making of the written glyph from the pad's strokes.
+// The recogniser's cost per cast: a written digit read as the scenes read it (DigitReader: the
+// shipped sets, the shortlist, dynamic time warping), one matched against the hand-made digit
+// set by each method, and the making of the written glyph from the pad's strokes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "src/glyphs/engine/glyph_recognition.h"
+#include "src/glyphs/input/digit_reader.h"
 
 using namespace Orvik::GlyphRecognition;
 
@@ -112,6 +114,44 @@ void BM_LegendreFirstCast(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LegendreFirstCast)->Unit(benchmark::kMicrosecond);
+
+DigitReader::Strokes AsPairs(const std::vector<std::vector<Vector2>>& strokes) {
+  DigitReader::Strokes pairs;
+  for (const auto& stroke : strokes) {
+    auto& points = pairs.emplace_back();
+    for (const Vector2& p : stroke) points.emplace_back(p.x, p.y);
+  }
+  return pairs;
+}
+
+// The scenes' reading, from the pad's points to the digit. Arg: the stroke count of the
+// written digit (1: a "3", 2: a "4"), or 0 for a scribble of 100,000 points, the worst a
+// cast can be (the glyph holds at most Glyph::maxResampledPoints).
+void BM_DigitReader(benchmark::State& state) {
+  static DigitReader reader = DigitReader::Default(WUMBLERS_ASSETS_DIR);
+  DigitReader::Strokes strokes;
+  if (state.range(0) > 0) {
+    strokes = AsPairs(WrittenDigit(static_cast<int>(state.range(0))));
+  } else {
+    auto& scribble = strokes.emplace_back();
+    for (int k = 0; k < 100000; ++k)
+      scribble.emplace_back(static_cast<float>(k % 7) * 0.1f, static_cast<float>(k % 11) * 0.1f);
+  }
+  DigitReading reading{};
+  for (auto _ : state) {
+    reading = reader.Read(strokes);
+    benchmark::DoNotOptimize(reading);
+  }
+  state.SetLabel("read " + std::to_string(reading.digit) + (reading.accepted ? ", accepted" : ", refused") +
+                 " of " + std::to_string(reader.StoredCount()) + " stored");
+}
+BENCHMARK(BM_DigitReader)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// Loading the shipped sets and listing their profiles, once per scene that reads digits.
+void BM_DigitReaderDefault(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(DigitReader::Default(WUMBLERS_ASSETS_DIR));
+}
+BENCHMARK(BM_DigitReaderDefault)->Unit(benchmark::kMillisecond);
 
 // The pad's cast: new strokes from the recorded points, normalised and resampled.
 void BM_CreateGlyph(benchmark::State& state) {

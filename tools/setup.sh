@@ -10,7 +10,8 @@ packages=(
   libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-sil-andika fonts-dejavu-core
-  flite sox python3
+  festival festvox-us-slt-hts htsengine flite sox opus-tools python3
+  pocketsphinx pocketsphinx-en-us
   xvfb xauth
   clang-format
 )

@@ -141,19 +141,52 @@ float WavLength(const std::string& bytes) {
   return 0.0f;
 }
 
-// Ogg Vorbis: the sample rate from the identification header, the sample count from the
-// granule position of the last page.
+std::uint64_t LittleEndian64(const unsigned char* p) {
+  return std::uint64_t(LittleEndian32(p)) | (std::uint64_t(LittleEndian32(p + 4)) << 32);
+}
+
+// Ogg Vorbis or Ogg Opus. The granule position of a page counts the samples decoded up to
+// its end, so the last page of the first stream gives the length; Opus counts at 48 kHz
+// from before its pre-skip (the encoder's delay, which the decoder drops), Vorbis at the
+// rate of its identification header. The pages are walked one by one, so that bytes
+// inside a packet that happen to spell "OggS" are never taken for a page. A truncated or
+// damaged file gives the length of its whole pages.
 float OggLength(const std::string& bytes) {
-  auto id = bytes.find("\x01vorbis");
-  if (id == std::string::npos || id + 16 > bytes.size()) return 0.0f;
   auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  std::uint32_t rate = LittleEndian32(p + id + 12);
-  auto last = bytes.rfind("OggS");
-  if (!rate || last == std::string::npos || last + 14 > bytes.size()) return 0.0f;
-  std::uint64_t granule = 0;
-  for (int i = 7; i >= 0; --i) granule = (granule << 8) | p[last + 6 + static_cast<std::size_t>(i)];
-  if (granule == ~std::uint64_t{0}) return 0.0f;
-  return static_cast<float>(static_cast<double>(granule) / rate);
+  std::uint32_t serial = 0, rate = 0, preSkip = 0;
+  std::uint64_t samples = 0;
+  for (std::size_t at = 0; at + 27 <= bytes.size() && std::memcmp(p + at, "OggS", 4) == 0;) {
+    std::size_t segments = p[at + 26], body = at + 27 + segments;
+    if (body > bytes.size()) break;
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < segments; ++i) size += p[at + 27 + i];
+    if (body + size > bytes.size()) break;
+    std::uint64_t granule = LittleEndian64(p + at + 6);
+    std::uint32_t pageSerial = LittleEndian32(p + at + 14);
+    if (at == 0) {
+      serial = pageSerial;
+      if (size >= 16 && std::memcmp(p + body, "\x01vorbis", 7) == 0) {
+        rate = LittleEndian32(p + body + 12);
+      } else if (size >= 19 && std::memcmp(p + body, "OpusHead", 8) == 0) {
+        rate = 48000;
+        preSkip = std::uint32_t(p[body + 10]) | (std::uint32_t(p[body + 11]) << 8);
+      } else {
+        return 0.0f;
+      }
+    } else if (pageSerial == serial && granule != ~std::uint64_t{0}) {
+      samples = granule;  // a page on which no packet ends has no granule position
+    }
+    at = body + size;
+  }
+  if (!rate || samples <= preSkip) return 0.0f;
+  return static_cast<float>(static_cast<double>(samples - preSkip) / rate);
+}
+
+// The length in seconds of a WAV or Ogg clip, told by its first bytes; 0 when unknown.
+float ClipLength(const std::string& bytes) {
+  if (bytes.starts_with("RIFF")) return WavLength(bytes);
+  if (bytes.starts_with("OggS")) return OggLength(bytes);
+  return 0.0f;
 }
 
 }  // namespace
@@ -202,14 +235,14 @@ std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& path) {
 std::shared_ptr<AudioClip> Resources::LoadAudioClip(const std::string& path) {
   auto& clips = store().clips;
   if (auto it = clips.find(path); it != clips.end()) return it->second;
-  auto file = Resolve(path, {".wav", ".ogg", ""});
+  auto file = Resolve(path, {".wav", ".ogg", ".opus", ""});
   if (!file) return nullptr;
   auto bytes = ReadFile(*file);
   if (!bytes) return nullptr;
   auto clip = std::make_shared<AudioClip>();
   clip->name = path;
   clip->file = file->string();
-  clip->length = file->extension() == ".wav" ? WavLength(*bytes) : OggLength(*bytes);
+  clip->length = ClipLength(*bytes);
   clips[path] = clip;
   return clip;
 }

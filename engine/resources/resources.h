@@ -32,9 +32,10 @@ class Resources {
   static std::optional<std::filesystem::path> Resolve(const std::string& path,
                                                       const std::vector<std::string>& extensions);
 
-  static std::optional<std::string> LoadText(const std::string& path);       // .txt .csv .tsv .json ""
-  static std::shared_ptr<Sprite> LoadSprite(const std::string& path);        // .svg .png
-  static std::shared_ptr<AudioClip> LoadAudioClip(const std::string& path);  // .wav .ogg
+  static std::optional<std::string> LoadText(const std::string& path);  // .txt .csv .tsv .json ""
+  static std::shared_ptr<Sprite> LoadSprite(const std::string& path);   // .svg .png
+  // .wav .ogg .opus (Ogg Vorbis or Opus); the clip's length comes from the file's headers.
+  static std::shared_ptr<AudioClip> LoadAudioClip(const std::string& path);
   static std::shared_ptr<AnimatorController> LoadController(const std::string& path);  // .json
   static std::optional<std::string> LoadJson(const std::string& path);                 // .json text
   static void ClearCache();

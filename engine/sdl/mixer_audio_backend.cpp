@@ -36,7 +36,9 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open() {
     Log::Warning(std::string("No audio (") + SDL_GetError() + "): sounds are silent");
     return nullptr;
   }
-  Mix_Init(MIX_INIT_OGG);
+  // Loads the decoders of the compressed clips up front; a missing one shows as an error
+  // on the first clip that needs it.
+  Mix_Init(MIX_INIT_OGG | MIX_INIT_OPUS);
   if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSize) != 0) {
     Log::Warning(std::string("No audio device (") + Mix_GetError() + "): sounds are silent");
     // The audio subsystem stays up until SDL_Quit: shutting it down here costs a tenth of a

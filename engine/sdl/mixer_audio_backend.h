@@ -1,6 +1,6 @@
 // Sound through SDL2_mixer: one mixer channel per audio source, so that a source's play cuts
-// off its own previous sound only. WAV and OGG clips are decoded on their first play and
-// kept in the clip (AudioClip::native).
+// off its own previous sound only. WAV, Ogg Vorbis and Ogg Opus clips are decoded whole on
+// their first play and kept in the clip (AudioClip::native).
 #pragma once
 
 #include <memory>

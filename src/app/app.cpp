@@ -15,6 +15,7 @@
 #include "src/app/control_console.h"
 #include "src/app/scene_list.h"
 #include "src/app/stdin_line_reader.h"
+#include "src/connectivity/connection_manager.h"
 #include "src/shell/game_controller.h"
 
 namespace wumblers {
@@ -60,9 +61,17 @@ void App::AddResourceRoots() {
   if (added.empty()) engine::Log::Warning("No assets folder found: pictures and sounds are missing");
 }
 
+void App::ConfigureOnlineCheck() {
+  ConnectionManager::Settings& check = ConnectionManager::settings();
+  check.enabled = !options_.noNetwork && engine::KeyValueStore::GetInt(kOnlineCheckKey, 1) != 0;
+  if (!options_.checkUrl.empty()) check.webURL = options_.checkUrl;
+  if (!options_.checkMarker.empty()) check.marker = options_.checkMarker;
+}
+
 void App::SetUpServices() {
   if (!options_.dataDir.empty()) engine::KeyValueStore::SetDirectory(options_.dataDir);
   if (options_.seed) engine::Random::Seed(*options_.seed);
+  ConfigureOnlineCheck();
   AddResourceRoots();
   SceneList::Install();
 }

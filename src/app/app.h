@@ -41,6 +41,8 @@ class App : public ConsoleHost {
  private:
   void SetUpServices();
   void AddResourceRoots();
+  // The menu's online check: off with --no-network or the grown-ups' setting; its page.
+  void ConfigureOnlineCheck();
   void Frame();
   void Draw(engine::Scene& scene);
   int RunPlain();

@@ -16,6 +16,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "src/app/activities.h"
 #include "src/app/console_host.h"
 #include "src/app/object_path.h"
 
@@ -121,6 +122,7 @@ ControlConsole::Json ControlConsole::Run(const std::string& command, const Args&
   if (command == "release") return Pointer(static_cast<int>(PointerEvent::Type::Up), args);
   if (command == "drag") return Drag(args);
   if (command == "key") return Key(args);
+  if (command == "answer") return AnswerRightly();
   if (command == "step") return Step(args);
   if (command == "load") return Load(rest);
   if (command == "log") return LogLines(args);
@@ -208,16 +210,45 @@ ControlConsole::Json ControlConsole::Drag(const Args& args) {
   if (args.size() != 2) throw CommandError("two paths are needed: drag FROM TO");
   engine::Vector2 from = CentreOnScreen(Resolve(args[0]));
   engine::Vector2 to = CentreOnScreen(Resolve(args[1]));
-  runtime_.QueuePointer({PointerEvent::Type::Down, from});
-  host_.RunFrames(1);
-  for (int i = 1; i <= kDragFrames; ++i) {
-    runtime_.QueuePointer(
-        {PointerEvent::Type::Move, engine::Vector2::Lerp(from, to, i / float(kDragFrames))});
-    host_.RunFrames(1);
-  }
-  runtime_.QueuePointer({PointerEvent::Type::Up, to});
-  host_.RunFrames(1);
+  DragAlong({from, to});
   return Json{{"ok", true}, {"from", {from.x, from.y}}, {"to", {to.x, to.y}}};
+}
+
+void ControlConsole::DragAlong(const std::vector<engine::Vector2>& points) {
+  runtime_.QueuePointer({PointerEvent::Type::Down, points.front()});
+  host_.RunFrames(1);
+  for (std::size_t leg = 1; leg < points.size(); ++leg) {
+    for (int i = 1; i <= kDragFrames; ++i) {
+      runtime_.QueuePointer({PointerEvent::Type::Move,
+                             engine::Vector2::Lerp(points[leg - 1], points[leg], i / float(kDragFrames))});
+      host_.RunFrames(1);
+    }
+  }
+  runtime_.QueuePointer({PointerEvent::Type::Up, points.back()});
+  host_.RunFrames(1);
+}
+
+ControlConsole::Json ControlConsole::AnswerRightly() {
+  std::string scene = engine::SceneManager::ActiveSceneName();
+  const Activity* activity = Activities::Of(scene);
+  if (!activity || !activity->rightAnswer) throw CommandError("the scene \"" + scene + "\" takes no answers");
+  std::vector<Gesture> gestures = activity->rightAnswer();
+  if (gestures.empty()) throw CommandError("nothing to answer yet in \"" + scene + "\"");
+  Json done = Json::array();
+  for (const Gesture& g : gestures) {
+    if (g.to.empty()) {
+      Tap(g.from);
+      done.push_back({{"tap", g.from}});
+    } else {
+      // Along first, then straight to the place, as a child drags a tile up from the palette
+      // without brushing the places it passes.
+      engine::Vector2 from = CentreOnScreen(Resolve(g.from));
+      engine::Vector2 to = CentreOnScreen(Resolve(g.to));
+      DragAlong({from, {to.x, from.y}, to});
+      done.push_back({{"drag", {g.from, g.to}}});
+    }
+  }
+  return Json{{"ok", true}, {"gestures", done}};
 }
 
 ControlConsole::Json ControlConsole::Key(const Args& args) {
@@ -269,10 +300,11 @@ ControlConsole::Json ControlConsole::Quit() {
 }
 
 ControlConsole::Json ControlConsole::Help() {
-  return Json{{"ok", true},
-              {"commands",
-               {"scene", "tree [PATH]", "tap PATH", "press X Y", "move X Y", "release X Y", "drag PATH PATH",
-                "key back", "step SECONDS", "load SCENE", "log [N]", "screenshot FILE", "quit", "help"}}};
+  return Json{
+      {"ok", true},
+      {"commands",
+       {"scene", "tree [PATH]", "tap PATH", "press X Y", "move X Y", "release X Y", "drag PATH PATH",
+        "key back", "answer", "step SECONDS", "load SCENE", "log [N]", "screenshot FILE", "quit", "help"}}};
 }
 
 }  // namespace wumblers

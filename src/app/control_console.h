@@ -11,6 +11,9 @@
 //   press X Y | move X Y | release X Y    the pointer at screen pixels, one frame each
 //   drag PATH PATH         press on the first, move in 8 frames to the second, release
 //   key back               the back key, one frame
+//   answer                 performs the taps and drags that answer the question on show
+//                          rightly (the activity's row knows them; a drag goes along, then
+//                          up or down to its place): {"ok":true,"gestures":[..]}
 //   step SECONDS           runs frames for SECONDS (at most 3600)
 //   load SCENE             loads a scene of the scene list by name, then one frame
 //   log [N]                the last N log lines (default 20)
@@ -26,6 +29,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "engine/core/math.h"
 
 namespace engine {
 class Runtime;
@@ -56,6 +61,9 @@ class ControlConsole {
   Json Pointer(int type, const Args& args);
   Json Drag(const Args& args);
   Json Key(const Args& args);
+  Json AnswerRightly();
+  // Presses at the first point, moves through the others (8 frames a leg), releases at the last.
+  void DragAlong(const std::vector<engine::Vector2>& points);
   Json Step(const Args& args);
   Json Load(const std::string& scene);
   Json LogLines(const Args& args);

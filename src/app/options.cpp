@@ -49,6 +49,12 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
       o.timing = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--no-network") {
+      o.noNetwork = true;
+    } else if (a == "--check-url") {
+      if (!value(o.checkUrl)) return std::nullopt;
+    } else if (a == "--check-marker") {
+      if (!value(o.checkMarker)) return std::nullopt;
     } else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
     } else if (a == "--data-dir") {
@@ -106,6 +112,9 @@ Options:
   --screenshot FILE    save a PNG of the screen after --after seconds, then quit
   --after SECONDS      when to take the screenshot (default 0: the first frame)
   --frames N           quit after N frames (1: right after the first picture)
+  --no-network         never run the menu's online check (no request leaves the app)
+  --check-url URL      the page the online check fetches (default http://www.google.com/)
+  --check-marker TEXT  what its first 80 characters must hold (default schema.org/WebPage)
   --control            read automation commands on standard input, answer JSON lines
   --timing             print start-up timings, and frame times and CPU use at the end
   --help               show this help

@@ -4,9 +4,10 @@
 #include <string>
 
 #include "engine/ui/canvas.h"
-#include "src/activities/drills/cookies_scene.h"
+#include "src/app/activities.h"
 #include "src/app/coming_soon_scene.h"
 #include "src/shell/menu_scene.h"
+#include "src/shell/reset_table.h"
 #include "src/tracing/back_key_handler.h"
 #include "src/tracing/exit_dialog.h"
 #include "src/tracing/logo_scene.h"
@@ -36,32 +37,62 @@ Builder WithBackToMenu(Builder build) {
   };
 }
 
-engine::SceneInfo Reserved(const char* name) { return {name, WithBackToMenu(ComingSoonScene::Build)}; }
+// One button per activity scene that has a picture, in the order of the rows.
+std::vector<MenuScene::Entry> MenuEntries() {
+  std::vector<MenuScene::Entry> entries;
+  for (const Activity& activity : Activities::All()) {
+    for (const Activity::Scene& scene : activity.scenes) {
+      if (!scene.picture.empty()) entries.push_back({scene.name, scene.picture, scene.title});
+    }
+  }
+  return entries;
+}
+
+engine::SceneInfo ActivityScene(const std::string& name) {
+  const Activity* activity = Activities::Of(name);
+  return {name, WithBackToMenu(activity ? activity->build : ComingSoonScene::Build)};
+}
 
 }  // namespace
 
-std::vector<engine::SceneInfo> SceneList::Scenes() {
-  return {
-      {"Menu", WithExitDialog(MenuScene::Build)},
-      {LogoScene::kName, LogoScene::Build},
-      {CookiesScene::kName, WithBackToMenu(CookiesScene::Build)},
-      Reserved("Counting"),
-      Reserved("QuickFacts"),
-      Reserved("NumberLine"),
-      Reserved("MultiDigit"),
-      Reserved("FairBalance"),
-      Reserved("Compare"),
-      Reserved("TrainOrder"),
-      Reserved("FroggyHop"),
-      Reserved("MissingNumbers"),
-      Reserved("MagicFarm"),
-      Reserved("NumberTracing"),
-      Reserved("QuickAdd"),
-      Reserved("QuickSubtract"),
-      Reserved("QuickMultiply"),
-  };
+const std::vector<std::string>& SceneList::Names() {
+  static const std::vector<std::string> names = {
+      "Menu",       "Logo",          "Cookies",  "Counting",      "QuickFacts",   "NumberLine",
+      "MultiDigit", "FairBalance",   "Compare",  "TrainOrder",    "FroggyHop",    "MissingNumbers",
+      "MagicFarm",  "NumberTracing", "QuickAdd", "QuickSubtract", "QuickMultiply"};
+  return names;
 }
 
-void SceneList::Install() { engine::SceneManager::SetSceneList(Scenes()); }
+std::vector<engine::SceneInfo> SceneList::Scenes() {
+  std::vector<engine::SceneInfo> scenes;
+  for (const std::string& name : Names()) {
+    if (name == "Menu") {
+      scenes.push_back({name, WithExitDialog([entries = MenuEntries()](engine::Scene& scene) {
+                          MenuScene::Build(scene, entries);
+                        })});
+    } else if (name == LogoScene::kName) {
+      scenes.push_back({name, LogoScene::Build});
+    } else {
+      scenes.push_back(ActivityScene(name));
+    }
+  }
+  return scenes;
+}
+
+void SceneList::Install() {
+  engine::SceneManager::SetSceneList(Scenes());
+  std::vector<ResetTable::Row> resets;
+  AnswerChecks::Table checks;
+  for (const Activity& activity : Activities::All()) {
+    std::vector<std::string> names;
+    for (const Activity::Scene& scene : activity.scenes) {
+      names.push_back(scene.name);
+      if (activity.check) checks.emplace_back(scene.name, *activity.check);
+    }
+    if (activity.reset) resets.push_back({names, activity.reset});
+  }
+  ResetTable::Install(std::move(resets));
+  AnswerChecks::Install(std::move(checks));
+}
 
 }  // namespace wumblers

@@ -1,29 +1,30 @@
 // The numbered scene list of the app, in one place.
 //
-//   index  scene            built by
-//   0      "Menu"           MenuScene (src/shell); activities return here
-//   1      "Logo"           LogoScene (src/tracing): the app opens here, hops to the menu after 2 s
-//   2      "Cookies"        CookiesScene (src/activities/drills)
-//   3      "Counting"       reserved
-//   4      "QuickFacts"     reserved
-//   5      "NumberLine"     reserved; it must stay at 5, the number line reloads itself by index
-//   6      "MultiDigit"     reserved
-//   7      "FairBalance"    reserved
-//   8      "Compare"        reserved
-//   9      "TrainOrder"     reserved
-//   10     "FroggyHop"      reserved
-//   11     "MissingNumbers" reserved
-//   12     "MagicFarm"      reserved
-//   13     "NumberTracing"  reserved (tracing package)
-//   14     "QuickAdd"       reserved (quick facts, reloaded by name)
-//   15     "QuickSubtract"  reserved
-//   16     "QuickMultiply"  reserved
+//   index  scene
+//   0      "Menu"           the menu (src/shell); activities return here
+//   1      "Logo"           the logo (src/tracing): the app opens here, hops to the menu after 2 s
+//   2      "Cookies"
+//   3      "Counting"
+//   4      "QuickFacts"
+//   5      "NumberLine"     it must stay at 5: the number line reloads itself by index
+//   6      "MultiDigit"
+//   7      "FairBalance"
+//   8      "Compare"
+//   9      "TrainOrder"
+//   10     "FroggyHop"
+//   11     "MissingNumbers"
+//   12     "MagicFarm"
+//   13     "NumberTracing"  (tracing package)
+//   14     "QuickAdd"       (quick facts, reloaded by name)
+//   15     "QuickSubtract"
+//   16     "QuickMultiply"
 //
-// A reserved scene is a friendly "coming soon" screen until its activity puts its builder in
-// scene_list.cpp. Every scene but the logo gets the back key: the menu's opens the exit
-// dialog, the others' load the menu.
+// The activity scenes are built by their rows in activities.cpp; a scene that no row builds
+// yet is a friendly "coming soon" screen. Every scene but the logo gets the back key: the
+// menu's opens the exit dialog, the others' load the menu.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/scene.h"
@@ -38,8 +39,11 @@ class SceneList {
   static constexpr int kNumberLine = 5;
   static constexpr const char* kFirstScene = "Logo";
 
+  // The scene names in the order of the list above.
+  static const std::vector<std::string>& Names();
   static std::vector<engine::SceneInfo> Scenes();
-  // Makes Scenes() the engine's scene list.
+  // Makes Scenes() the engine's scene list, and hands the activities' resets to UIManager and
+  // their answer checks to the answer entry.
   static void Install();
 };
 

@@ -126,4 +126,17 @@ engine::GameObject& ActivityHud::WinPanel(engine::GameObject& canvas, std::funct
   return panel;
 }
 
+ActivityHud::Pieces ActivityHud::Standard(engine::Scene& scene, engine::GameObject& canvas,
+                                          const Layout& layout, std::function<void()> home) {
+  engine::Button& menuButton = MenuButton(canvas);
+  menuButton.AddListener(home);
+  UIManager& manager = LevelBadge(scene, canvas);
+  AnimationSounds& sounds = StarsAndMascot(canvas, layout.mascot, layout.mascotSize, layout.stars);
+  std::string again = scene.name();
+  engine::GameObject& winPanel = WinPanel(canvas, std::move(home), [&manager, again] {
+    manager.LoadScene(engine::SceneManager::IndexOf(again));
+  });
+  return {menuButton, manager, sounds, winPanel};
+}
+
 }  // namespace wumblers

@@ -21,6 +21,22 @@ class ActivityHud {
  public:
   static constexpr int kStarsPerSet = 5;
 
+  struct Layout {
+    engine::Vector2 mascot;  // the mascot's centre, canvas units
+    float mascotSize = 230.0f;
+    int stars = kStarsPerSet;  // one per question of the set
+  };
+  struct Pieces {
+    engine::Button& menuButton;
+    UIManager& manager;
+    AnimationSounds& sounds;
+    engine::GameObject& winPanel;
+  };
+  // Everything above at once: the menu button and the win panel's Home run `home` (the
+  // controller's LoadResetMenu); the win panel's Again plays the scene afresh.
+  static Pieces Standard(engine::Scene& scene, engine::GameObject& canvas, const Layout& layout,
+                         std::function<void()> home);
+
   // The round home button in the top-left corner; the activity binds its LoadResetMenu.
   static engine::Button& MenuButton(engine::GameObject& canvas);
   // The "Level n" badge beside the menu button, with the scene's UIManager that fills it.

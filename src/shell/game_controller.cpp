@@ -3,10 +3,14 @@
 #include "engine/audio/audio.h"
 #include "engine/core/scene.h"
 #include "engine/ui/event_system.h"
+#include "src/shell/monster_manager.h"
 
 namespace wumblers {
 
-void GameController::Start() { Level = 1; }
+void GameController::Start() {
+  Level = 1;
+  if (MonsterManager* monsters = MonsterManager::Instance()) monsters->InitCheck();
+}
 
 void GameController::SelectLevel(int lvl) { Level = lvl; }
 

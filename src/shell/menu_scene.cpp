@@ -1,5 +1,7 @@
 #include "src/shell/menu_scene.h"
 
+#include <algorithm>
+
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/scene.h"
@@ -8,30 +10,14 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
+#include "src/connectivity/connection_manager.h"
 #include "src/shell/game_controller.h"
 #include "src/shell/level_marker.h"
+#include "src/shell/monster_builder.h"
 #include "src/shell/spinner.h"
 #include "src/shell/ui_kit.h"
 
 namespace wumblers {
-
-// A landing activity sets `built` on its row.
-const std::vector<MenuScene::Activity>& MenuScene::Activities() {
-  static const std::vector<Activity> activities = {
-      {"Cookies", "sprites/activities/cookies", "Cookies", true},
-      {"Counting", "sprites/activities/counting", "Counting", false},
-      {"QuickFacts", "sprites/activities/quickfacts", "Quick facts", false},
-      {"MultiDigit", "sprites/activities/multidigit", "Big sums", false},
-      {"FairBalance", "sprites/activities/balance", "Balance", false},
-      {"Compare", "sprites/activities/compare", "Compare", false},
-      {"TrainOrder", "sprites/activities/train", "Train", false},
-      {"FroggyHop", "sprites/activities/frog", "Froggy hop", false},
-      {"MissingNumbers", "sprites/activities/missing", "Missing", false},
-      {"NumberLine", "sprites/activities/numberline", "Number line", false},
-      {"MagicFarm", "sprites/activities/farm", "Magic farm", false},
-  };
-  return activities;
-}
 
 namespace {
 
@@ -40,9 +26,15 @@ constexpr engine::Color kTitle = engine::Color::Hex(0xff8a3d);
 constexpr engine::Color kLevelColours[MenuScene::kLevels] = {
     engine::Color::Hex(0x7ed957), engine::Color::Hex(0x4cb8f5), engine::Color::Hex(0xffd23f),
     engine::Color::Hex(0xff9f43), engine::Color::Hex(0xff6fa8)};
-constexpr float kLevelButtonSize = 170.0f;
-constexpr float kLevelSpacing = 205.0f;
-constexpr engine::Vector2 kActivityCell{300.0f, 360.0f};
+constexpr float kLevelButtonSize = 140.0f;
+constexpr float kLevelSpacing = 180.0f;
+// The activity buttons stand below the levels, between the bottom corners.
+constexpr engine::Vector2 kActivityArea{900.0f, 690.0f};
+constexpr float kActivityTop = 160.0f;
+constexpr float kActivityPicture = 280.0f;  // the largest picture
+constexpr float kCaption = 0.22f;           // caption size, of the picture's
+constexpr float kActivityGap = 28.0f;
+constexpr int kActivityColumns = 5;
 
 void AddTitle(engine::GameObject& canvas) {
   engine::Text& title =
@@ -52,7 +44,7 @@ void AddTitle(engine::GameObject& canvas) {
 
 void AddLevelButtons(engine::GameObject& canvas, GameController& controller) {
   auto& levels = canvas.CreateChild("Levels");
-  levels.SetLocalPosition({0.0f, 200.0f});
+  levels.SetLocalPosition({0.0f, 262.0f});
   levels.SetSizeDelta({kLevelSpacing * MenuScene::kLevels, kLevelButtonSize});
   auto& ring = UiKit::Picture(levels, "Ring", "sprites/ui/ring",
                               {kLevelButtonSize * 1.35f, kLevelButtonSize * 1.35f}, {0.0f, 0.0f});
@@ -64,7 +56,7 @@ void AddLevelButtons(engine::GameObject& canvas, GameController& controller) {
     auto& button =
         UiKit::PictureButton(levels, "Level" + std::to_string(level), "sprites/ui/button_round",
                              {kLevelButtonSize, kLevelButtonSize}, {x, 0.0f}, kLevelColours[level - 1]);
-    UiKit::OutlinedLabel(button.gameObject(), "Number", std::to_string(level), 100.0f, {150.0f, 150.0f},
+    UiKit::OutlinedLabel(button.gameObject(), "Number", std::to_string(level), 90.0f, {140.0f, 140.0f},
                          {0.0f, 8.0f});
     UiKit::ClickSoundOnTap(button);
     button.AddListener([&controller, level] { controller.SelectLevel(level); });
@@ -72,25 +64,38 @@ void AddLevelButtons(engine::GameObject& canvas, GameController& controller) {
   }
 }
 
-void AddActivityButtons(engine::GameObject& canvas, GameController& controller) {
+// The activity buttons in rows of up to five, as large as the space between the levels and
+// the bottom corners (the mascot and the child's monster) allows.
+void AddActivityButtons(engine::GameObject& canvas, GameController& controller,
+                        const std::vector<MenuScene::Entry>& entries) {
+  std::vector<const MenuScene::Entry*> shown;
+  for (const auto& entry : entries) {
+    if (engine::SceneManager::IndexOf(entry.scene) >= 0) shown.push_back(&entry);
+  }
+  int count = std::max(1, static_cast<int>(shown.size()));
+  int columns = std::min(count, kActivityColumns);
+  int rows = (count + columns - 1) / columns;
+  float cell = std::min({kActivityPicture, (kActivityArea.x - (columns - 1) * kActivityGap) / columns,
+                         (kActivityArea.y - (rows - 1) * kActivityGap) / rows / (1.0f + kCaption * 1.3f)});
+  float caption = cell * kCaption;
+  engine::Vector2 cellSize{cell, cell + caption * 1.3f};
   auto& grid = canvas.CreateChild("Activities");
-  grid.SetLocalPosition({0.0f, -170.0f});
-  grid.SetSizeDelta({1400.0f, 420.0f});
+  grid.SetSizeDelta(
+      {columns * cellSize.x + (columns - 1) * kActivityGap, rows * cellSize.y + (rows - 1) * kActivityGap});
+  grid.SetLocalPosition({0.0f, kActivityTop - grid.sizeDelta().y / 2.0f});
   auto& layout = grid.AddComponent<engine::GridLayout>();
-  layout.cellSize = kActivityCell;
-  layout.spacing = {40.0f, 30.0f};
+  layout.cellSize = cellSize;
+  layout.spacing = {kActivityGap, kActivityGap};
   layout.constraint = engine::GridLayout::Constraint::FixedColumnCount;
-  layout.constraintCount = 4;
-  for (const MenuScene::Activity& activity : MenuScene::Activities()) {
-    int index = engine::SceneManager::IndexOf(activity.scene);
-    auto& button =
-        UiKit::PictureButton(grid, activity.scene, activity.picture, {300.0f, 300.0f}, {0.0f, 0.0f});
+  layout.constraintCount = columns;
+  for (const MenuScene::Entry* entry : shown) {
+    int index = engine::SceneManager::IndexOf(entry->scene);
+    auto& button = UiKit::PictureButton(grid, entry->scene, entry->picture, {cell, cell}, {0.0f, 0.0f});
     button.GetComponent<engine::Image>()->preserveAspect = true;
-    UiKit::OutlinedLabel(button.gameObject(), "Name", activity.title, 60.0f, {320.0f, 80.0f},
-                         {0.0f, -186.0f});
+    UiKit::OutlinedLabel(button.gameObject(), "Name", entry->title, caption,
+                         {cell + kActivityGap, caption * 1.3f}, {0.0f, -cell / 2.0f - caption * 0.6f});
     // GameController::Load plays the button's click sound.
     button.AddListener([&controller, index] { controller.LoadScene(index); });
-    button.gameObject().SetActive(activity.built && index >= 0);
   }
 }
 
@@ -101,6 +106,22 @@ void AddMascot(engine::GameObject& canvas) {
   mascot.GetComponent<engine::Image>()->SetRaycastTarget(false);
   mascot.AddComponent<engine::Animator>().SetController(
       engine::Resources::LoadController("Animations/Mascot"));
+}
+
+// A small notice at the bottom while the device is offline; the child plays on regardless.
+void AddConnectionNotice(engine::Scene& scene, engine::GameObject& canvas) {
+  auto& notice = UiKit::Picture(canvas, "ConnectionPanel", "sprites/ui/button_pill", {520.0f, 120.0f},
+                                {0.0f, 60.0f}, UiKit::kCream);
+  notice.SetAnchors({0.5f, 0.0f});
+  notice.GetComponent<engine::Image>()->SetColor(UiKit::kCream);
+  notice.GetComponent<engine::Image>()->SetRaycastTarget(false);
+  UiKit::Picture(notice, "Cloud", "sprites/ui/icon_offline", {120.0f, 90.0f}, {-185.0f, 4.0f})
+      .GetComponent<engine::Image>()
+      ->SetRaycastTarget(false);
+  UiKit::Label(notice, "Text", "No internet", 56.0f, {340.0f, 100.0f}, {60.0f, 4.0f});
+  notice.SetActive(false);
+  auto& manager = scene.CreateObject("ConnectionManager").AddComponent<ConnectionManager>();
+  manager.connectionPanel = &notice;
 }
 
 engine::GameObject& AddLoadingPanel(engine::GameObject& canvas) {
@@ -119,7 +140,7 @@ engine::GameObject& AddLoadingPanel(engine::GameObject& canvas) {
 
 }  // namespace
 
-void MenuScene::Build(engine::Scene& scene) {
+void MenuScene::Build(engine::Scene& scene, const std::vector<Entry>& entries) {
   auto& canvas = engine::Canvas::Create(scene);
   UiKit::Background(canvas, "sprites/ui/background_menu", kSky);
   auto& controllerObject = scene.CreateObject("GameController");
@@ -128,8 +149,10 @@ void MenuScene::Build(engine::Scene& scene) {
 
   AddTitle(canvas);
   AddLevelButtons(canvas, controller);
-  AddActivityButtons(canvas, controller);
+  AddActivityButtons(canvas, controller, entries);
   AddMascot(canvas);
+  MonsterBuilder::Build(scene, canvas);
+  AddConnectionNotice(scene, canvas);
   controller.loadingPanel = &AddLoadingPanel(canvas);
 }
 

@@ -1,5 +1,5 @@
 // The menu: the title, the five level buttons, one picture button per activity, the mascot
-// and the loading panel. The activity buttons come from the table in menu_scene.cpp.
+// and the loading panel. The app hands the menu its activity buttons (src/app/activities.cpp).
 #pragma once
 
 #include <string>
@@ -15,15 +15,14 @@ class MenuScene {
  public:
   static constexpr int kLevels = 5;
 
-  struct Activity {
+  struct Entry {
     std::string scene;    // its name in the scene list (the object name of its button)
     std::string picture;  // sprite path
     std::string title;
-    bool built;  // false: the button stays hidden until the activity lands
   };
-  static const std::vector<Activity>& Activities();
 
-  static void Build(engine::Scene& scene);
+  // The buttons of `entries` appear in their order, in rows of up to five.
+  static void Build(engine::Scene& scene, const std::vector<Entry>& entries);
 };
 
 }  // namespace wumblers

@@ -2,20 +2,16 @@
 
 #include <algorithm>
 
-#include "src/activities/drills/cookie_setup.h"
-#include "src/tracing/tracing_progress.h"
-
 namespace wumblers {
 
-// A new activity adds its row here, with the statics its question set must start over from.
-// (The stars, `c_star`, are reset for every scene by UIManager::ResetAll.)
-const std::vector<ResetTable::Row>& ResetTable::Rows() {
-  static const std::vector<Row> rows = {
-      {{"Cookies"}, [] { CookieSetup::quest_no = 1; }},
-      {{"NumberTracing"}, [] { TracingProgress::currentShape = 0; }},
-  };
-  return rows;
+std::vector<ResetTable::Row>& ResetTable::rows() {
+  static std::vector<Row> installed;
+  return installed;
 }
+
+void ResetTable::Install(std::vector<Row> rows) { ResetTable::rows() = std::move(rows); }
+
+const std::vector<ResetTable::Row>& ResetTable::Rows() { return rows(); }
 
 void ResetTable::Apply(std::string_view sceneName) {
   for (const Row& row : Rows()) {

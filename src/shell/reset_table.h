@@ -1,5 +1,6 @@
-// What leaving each activity scene resets: one row per activity, in reset_table.cpp.
-// Statics that no row names are left alone (each controller sets them again when created).
+// What leaving each activity scene resets: one row per activity, installed by the app from
+// its activity rows. Statics that no row names are left alone (each controller sets them
+// again when created).
 #pragma once
 
 #include <functional>
@@ -16,9 +17,13 @@ class ResetTable {
     std::function<void()> reset;
   };
 
+  static void Install(std::vector<Row> rows);
   static const std::vector<Row>& Rows();
   // Runs every row that names `sceneName`.
   static void Apply(std::string_view sceneName);
+
+ private:
+  static std::vector<Row>& rows();
 };
 
 }  // namespace wumblers

@@ -1,11 +1,11 @@
 // Number tiles and answer slots: taking, replacing and throwing away tiles, and when a verdict
 // is given for one, two and three digits.
-#include "src/activities/drills/answer_slot.h"
+#include "src/activities/drills/answers/answer_slot.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/ui/canvas.h"
-#include "src/activities/drills/number_palette.h"
+#include "src/activities/drills/answers/number_palette.h"
 #include "tests/activities/cookies_fixture.h"
 
 namespace wumblers {
@@ -47,6 +47,28 @@ TEST_F(AnswerSlotTest, ATwoDigitAnswerWaitsForItsSecondTile) {
   DragTile("2", Slot(2));
   EXPECT_TRUE(ResultShown());
   EXPECT_EQ(TextOf("Canvas/QuestionCard/Result/Answer"), "12");
+}
+
+TEST_F(AnswerSlotTest, TheHintShowsWhereTheNextDigitGoes) {
+  Ask("0", "+", "12");
+  auto hintShown = [&] { return Get("Canvas/Slots/Hint/Place").activeSelf(); };
+  auto hintAt = [&](int slot) {
+    return hintShown() && Get("Canvas/Slots/Hint").localPosition() == Slot(slot).localPosition();
+  };
+  h_.Step();
+  EXPECT_TRUE(hintAt(1)) << "before any tile: the first digit's place";
+  DragTile("1", Slot(1));
+  h_.Step();
+  EXPECT_TRUE(hintAt(2)) << "12 needs a second digit";
+  DragTile("2", Slot(2));
+  h_.StepSeconds(AnswerSlot::kHideDelay + 0.05);
+  EXPECT_TRUE(hintAt(1)) << "after the verdict the slots are empty again";
+
+  CookieSetup::quest_no = 1;
+  Ask("2", "+", "1");
+  DragTile("3", Slot(1));
+  h_.Step();
+  EXPECT_FALSE(hintShown()) << "a one-digit answer needs no second place";
 }
 
 TEST_F(AnswerSlotTest, ATileDroppedOnAFullSlotReplacesItsTile) {
@@ -125,8 +147,8 @@ class DigitRulesTest : public testing::ShellFixture {
 struct DigitCase {
   int slot;  // 0, 1, 2: "Slot1", "Slot2", "Slot3"
   int expected;
-  std::optional<std::string> drill;
-  std::optional<std::string> cookie;
+  std::optional<std::string> threeDigits;
+  std::optional<std::string> twoDigits;
 };
 
 TEST_F(DigitRulesTest, TheSlotNameAndTheExpectedValueDecideWhatIsRead) {
@@ -143,15 +165,15 @@ TEST_F(DigitRulesTest, TheSlotNameAndTheExpectedValueDecideWhatIsRead) {
                                         {2, 1000, std::nullopt, std::nullopt}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.slot) + " expecting " + std::to_string(c.expected));
-    EXPECT_EQ(At(c.slot).DrillAnswer(c.expected), c.drill);
-    EXPECT_EQ(At(c.slot).CookieAnswer(c.expected), c.cookie);
+    EXPECT_EQ(At(c.slot).Answer(c.expected, 3), c.threeDigits);
+    EXPECT_EQ(At(c.slot).Answer(c.expected, 2), c.twoDigits);
   }
 }
 
 TEST_F(DigitRulesTest, AnEmptySlotGivesNoVerdict) {
   Hold(1, "4");
-  EXPECT_EQ(At(1).DrillAnswer(34), std::nullopt);
-  EXPECT_EQ(At(0).CookieAnswer(3), std::nullopt);
+  EXPECT_EQ(At(1).Answer(34, 3), std::nullopt);
+  EXPECT_EQ(At(0).Answer(3, 2), std::nullopt);
 }
 
 TEST(QuickFactsExpectedTest, ProductsSumsAndDifferences) {

@@ -57,7 +57,8 @@ TEST_F(CookiesTest, AnAdditionCountsOutBothGroups) {
   at(1.65);
   EXPECT_EQ(CookieCount(), 3);
   at(4.5);
-  EXPECT_EQ(CookieCount(), 5);
+  EXPECT_EQ(CookieCount(), 3);
+  EXPECT_EQ(CookieCount("sprites/cookies/cookie_chocolate"), 2) << "the second group has its own look";
   EXPECT_EQ(CookieSetup::ans, 5);
 
   auto voice = PlayedOn("Voice");
@@ -204,6 +205,30 @@ TEST_F(CookiesTest, LeavingByTheBackKeyResumesAtTheNextQuestion) {
   EXPECT_EQ(Question(), std::get<0>(row) + std::get<1>(row) + std::get<2>(row))
       << "row 3, the fourth question of level 1";
   EXPECT_EQ(LitStars(), FirstLit(3));
+}
+
+TEST_F(CookiesTest, ASetWonAndLeftByTheBackKeyStartsAfreshWhenEnteredAgain) {
+  for (int level : {5, 2}) {
+    SCOPED_TRACE(level);
+    CookieSetup::quest_no = 5;
+    AnimationSounds::c_star = 4;
+    Enter(level);
+    WaitForTheSecondGroup();
+    Answer(Worked());
+    h_.StepSeconds(CookieSetup::kBeforeNextQuestion + 0.05);
+    ASSERT_TRUE(Get("Canvas/WinPanel").activeSelf());
+    h_.BackKey();
+    StepUntilScene("Menu");
+    h_.Tap(Get("Canvas/Levels/Level" + std::to_string(level)));
+    h_.Tap(Get("Canvas/Activities/Cookies"));
+    StepUntilScene("Cookies");
+    h_.Step();
+    EXPECT_EQ(CookieSetup::quest_no, 1);
+    const auto& row = engine::FindObjectOfType<CookieSetup>()->query.at(5 * level - 5);
+    EXPECT_EQ(Question(), std::get<0>(row) + std::get<1>(row) + std::get<2>(row)) << "the level's first row";
+    EXPECT_EQ(LitStars(), FirstLit(0));
+    EXPECT_EQ(Errors(), std::vector<std::string>{});
+  }
 }
 
 TEST_F(CookiesTest, AfterABackKeyAnotherLevelChangesTheRowsButNotTheQuestion) {

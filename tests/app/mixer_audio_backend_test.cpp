@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/resources/resources.h"
 
 namespace {
 
@@ -82,6 +83,30 @@ TEST_F(MixerTest, PlaysWavOnTheSourcesOwnChannel) {
   EXPECT_TRUE(mixer->IsPlaying(b));
   mixer->Forget(b);
   EXPECT_FALSE(mixer->IsPlaying(b));
+  mixer->Forget(a);
+}
+
+TEST_F(MixerTest, DecodesAGeneratedVoiceClipToTheLengthItsHeadersTell) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto mixer = engine::sdl::MixerAudioBackend::Open();
+  ASSERT_NE(mixer, nullptr);
+  engine::Resources::ClearCache();
+  engine::Resources::AddRoot(WUMBLERS_GENERATED_ASSETS_DIR);
+  auto clip = engine::Resources::LoadAudioClip("Wumblers/Menu/voice/ChildVoice/en.lproj/C_047");
+  engine::Resources::ClearRoots();
+  engine::Resources::ClearCache();
+  ASSERT_NE(clip, nullptr);
+  const float fromHeaders = clip->length;
+  EXPECT_GT(fromHeaders, 0.3f);
+
+  engine::Scene scene("Audio");
+  auto& a = scene.CreateObject("A").AddComponent<engine::AudioSource>();
+  clip->length = 0.0f;  // unknown: the backend measures the decoded sound
+  mixer->Play(a, clip);
+  EXPECT_TRUE(mixer->IsPlaying(a));
+  // SDL_mixer's Opus decoding may leave out the part of the last 20 ms frame that the
+  // clip uses (its closing silence).
+  EXPECT_NEAR(clip->length, fromHeaders, 0.021f);
   mixer->Forget(a);
 }
 

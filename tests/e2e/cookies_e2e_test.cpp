@@ -40,6 +40,13 @@ TEST_F(CookiesEndToEnd, FromTheLogoThroughTheMenuToAnAnsweredQuestion) {
   EXPECT_EQ(Scene(app), "Logo");
   app.Ask("step 2.5");
   ASSERT_EQ(Scene(app), "Menu");
+  EXPECT_TRUE(Object(app, "Canvas/MonstersPanel").value("activeSelf", false))
+      << "a first run opens the builder";
+  app.Ask("step 0.2");
+  app.Ask("tap Canvas/MonstersPanel/Card/Done");
+  EXPECT_FALSE(Object(app, "Canvas/MonstersPanel").value("activeSelf", true));
+  EXPECT_TRUE(Object(app, "Canvas/MyMonster").value("activeSelf", false))
+      << "the finished monster on the menu";
 
   Json tap = app.Ask("tap Canvas/Activities/Cookies");
   ASSERT_TRUE(tap.value("ok", false)) << tap.dump();

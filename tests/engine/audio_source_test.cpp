@@ -6,6 +6,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/resources/resources.h"
 #include "engine/testing/harness.h"
 
 namespace {
@@ -51,6 +52,23 @@ TEST_F(AudioSourceTest, ClipPlaysForItsLengthAndIsRecorded) {
   EXPECT_DOUBLE_EQ(played.time, start);
   EXPECT_EQ(played.source, "voice");
   EXPECT_EQ(played.clip, "D_7");
+}
+
+TEST_F(AudioSourceTest, AGeneratedVoiceClipPlaysForTheLengthOfItsSound) {
+  Resources::ClearCache();
+  Resources::AddRoot(WUMBLERS_GENERATED_ASSETS_DIR);
+  voice_->clip = Resources::LoadAudioClip("Wumblers/Menu/voice/AdultVoice/en.lproj/D_17");
+  Resources::ClearRoots();
+  Resources::ClearCache();
+  ASSERT_NE(voice_->clip, nullptr);
+  const float length = voice_->clip->length;
+  EXPECT_GT(length, 0.3f);  // "seventeen"
+  EXPECT_LT(length, 1.5f);
+  voice_->Play();
+  harness_.StepSeconds(length - 0.05);
+  EXPECT_TRUE(voice_->isPlaying());
+  harness_.StepSeconds(0.1);
+  EXPECT_FALSE(voice_->isPlaying());
 }
 
 TEST_F(AudioSourceTest, PlayCutsThePreviousSoundOfTheSameSourceOnly) {

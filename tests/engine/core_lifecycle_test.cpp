@@ -206,4 +206,31 @@ TEST_F(LifecycleTest, AThrowingCallIsLoggedAndEndsThatCallOnly) {
   EXPECT_EQ(harness.Find("after")->GetComponent<Recorder>()->updates, 2);
 }
 
+// A controller that reaches through a Ref to a piece that is gone: the step ends with a
+// logged error instead of a crash, and the next frame runs.
+class Reacher : public engine::Behaviour {
+ public:
+  engine::Ref<GameObject> piece;
+  int reached = 0;
+  void Update() override {
+    piece->SetActive(true);
+    ++reached;
+  }
+};
+
+TEST_F(LifecycleTest, ReachingThroughARefToADestroyedObjectEndsTheStepWithALoggedError) {
+  harness.Load("refs", [](Scene& scene) {
+    auto& reacher = scene.CreateObject("reacher").AddComponent<Reacher>();
+    reacher.piece = &scene.CreateObject("piece");
+  });
+  harness.Step();
+  auto* reacher = harness.Find("reacher")->GetComponent<Reacher>();
+  EXPECT_EQ(reacher->reached, 1);
+  engine::Destroy(*harness.Find("piece"));
+  harness.Step(2);
+  EXPECT_EQ(reacher->reached, 1);
+  EXPECT_EQ(reacher->piece.get(), nullptr) << "get() is the unchecked way";
+  EXPECT_TRUE(engine::Log::Contains("destroyed or was never set", engine::LogLevel::Error));
+}
+
 }  // namespace

@@ -12,97 +12,16 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/scripted_server.h"
+
 using engine::Http;
 using engine::HttpResponse;
 
 namespace {
 
-// Listens on an ephemeral loopback port and answers each connection with the scripted
-// response; an empty script accepts connections and never answers.
-class ScriptedServer {
- public:
-  explicit ScriptedServer(std::string response) : response_(std::move(response)) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr = Loopback(0);
-    bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(listener_, 4);
-    socklen_t len = sizeof addr;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~ScriptedServer() {
-    stop_ = true;
-    thread_.join();
-    for (int fd : open_) close(fd);
-    close(listener_);
-  }
-  std::string url(const std::string& path = "/") const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
-  int connections() const { return connections_; }
-
-  static sockaddr_in Loopback(int port) {
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return addr;
-  }
-
- private:
-  void Serve() {
-    while (!stop_) {
-      pollfd p{listener_, POLLIN, 0};
-      if (poll(&p, 1, 20) <= 0) continue;
-      int fd = accept(listener_, nullptr, nullptr);
-      if (fd < 0) continue;
-      ++connections_;
-      ReadRequestHead(fd);
-      if (response_.empty()) {
-        open_.push_back(fd);  // holds the connection open, silent
-        continue;
-      }
-      send(fd, response_.data(), response_.size(), MSG_NOSIGNAL);
-      close(fd);
-    }
-  }
-  void ReadRequestHead(int fd) {
-    std::string head;
-    char buf[1024];
-    while (head.find("\r\n\r\n") == std::string::npos) {
-      pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, 1000) <= 0) return;
-      ssize_t n = recv(fd, buf, sizeof buf, 0);
-      if (n <= 0) return;
-      head.append(buf, static_cast<std::size_t>(n));
-    }
-  }
-
-  std::string response_;
-  int listener_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::atomic<int> connections_{0};
-  std::vector<int> open_;
-  std::thread thread_;
-};
-
-std::string Reply(const std::string& statusLine, const std::string& body, const std::string& extra = "") {
-  return "HTTP/1.1 " + statusLine + "\r\nContent-Length: " + std::to_string(body.size()) +
-         "\r\nConnection: close\r\n" + extra + "\r\n" + body;
-}
-
-// A port that was free a moment ago and has nothing listening on it.
-int UnusedPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr = ScriptedServer::Loopback(0);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
+using testsupport::Reply;
+using testsupport::ScriptedServer;
+using testsupport::UnusedPort;
 
 struct StatusCase {
   const char* statusLine;

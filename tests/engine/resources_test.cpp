@@ -33,6 +33,29 @@ std::string Wav(double seconds) {
          fmt + list + data;
 }
 
+std::string Le64(std::uint64_t v) {
+  return Le32(static_cast<std::uint32_t>(v)) + Le32(static_cast<std::uint32_t>(v >> 32));
+}
+
+// One Ogg page holding `body` (lacing values of 255 and the rest; the checksum is not read).
+std::string OggPage(std::uint32_t serial, std::uint64_t granule, const std::string& body) {
+  std::string lacing(body.size() / 255, char(255));
+  lacing += char(body.size() % 255);
+  return "OggS" + std::string(2, '\0') + Le64(granule) + Le32(serial) + Le32(0) + Le32(0) +
+         char(lacing.size()) + lacing + body;
+}
+
+const std::uint64_t kNoGranule = ~std::uint64_t{0};
+
+std::string OpusHead(std::uint16_t preSkip) {
+  return "OpusHead" + std::string(1, '\1') + std::string(1, '\1') + Le16(preSkip) + Le32(24000) + Le16(0) +
+         std::string(1, '\0');
+}
+
+std::string VorbisId(std::uint32_t rate) {
+  return "\x01vorbis" + Le32(0) + std::string(1, '\1') + Le32(rate) + std::string(13, '\0');
+}
+
 class ResourcesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -80,6 +103,40 @@ TEST_F(ResourcesTest, WavLengthComesFromItsHeader) {
   EXPECT_NEAR(clip->length, 0.75f, 1e-4f);
   EXPECT_EQ(clip->name, "Voice/three");
   EXPECT_EQ(Resources::LoadAudioClip("Voice/three"), clip);  // cached
+}
+
+TEST_F(ResourcesTest, OggLengthComesFromTheLastGranuleOfItsStream) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    float length;
+  };
+  const std::string opus = OggPage(7, 0, OpusHead(312)) + OggPage(7, 0, "OpusTags");
+  const std::string audio(600, 'a');
+  for (const Case& c : {
+           // Opus counts at 48 kHz and drops the encoder's pre-skip.
+           Case{"opus", opus + OggPage(7, 24312, audio) + OggPage(7, 60312, audio), 1.25f},
+           Case{"vorbis",
+                OggPage(3, 0, VorbisId(22050)) + OggPage(3, 11025, audio) + OggPage(3, 33075, audio), 1.5f},
+           // A page on which no packet ends carries no granule position.
+           Case{"open-page", opus + OggPage(7, 48312, audio) + OggPage(7, kNoGranule, audio), 1.0f},
+           // "OggS" inside a packet is no page.
+           Case{"lookalike", opus + OggPage(7, 48312, audio + "OggS" + std::string(20, '\x7f')), 1.0f},
+           Case{"other-stream", opus + OggPage(7, 48312, audio) + OggPage(9, 480000, audio), 1.0f},
+           Case{"truncated", opus + OggPage(7, 48312, audio) + OggPage(7, 96312, audio).substr(0, 300), 1.0f},
+           Case{"unknown-codec",
+                OggPage(5, 0,
+                        "\x7f"
+                        "FLAC" +
+                            audio) +
+                    OggPage(5, 44100, audio),
+                0.0f},
+       }) {
+    Write(base / "generated/Voice" / (std::string(c.name) + ".opus"), c.bytes);
+    auto clip = Resources::LoadAudioClip(std::string("Voice/") + c.name);
+    ASSERT_NE(clip, nullptr) << c.name;
+    EXPECT_NEAR(clip->length, c.length, 1e-4f) << c.name;
+  }
 }
 
 TEST_F(ResourcesTest, SpriteSizeComesFromSvgAttributesOrViewBoxOrPngHeader) {

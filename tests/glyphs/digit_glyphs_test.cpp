@@ -39,10 +39,13 @@ class DigitGlyphsTest : public ::testing::Test {
     engine::Resources::ClearRoots();
     engine::Resources::AddRoot(WUMBLERS_ASSETS_DIR);
     digits_ = GlyphSetLoader::Load("glyphs/Digits");
+    prototypes_ = GlyphSetLoader::Load("glyphs/DigitPrototypes");
   }
   static std::shared_ptr<GlyphSet> digits_;
+  static std::shared_ptr<GlyphSet> prototypes_;
 };
 std::shared_ptr<GlyphSet> DigitGlyphsTest::digits_;
+std::shared_ptr<GlyphSet> DigitGlyphsTest::prototypes_;
 
 TEST_F(DigitGlyphsTest, EveryDigitIsThereWithStrokesOfTwoPointsOrMore) {
   ASSERT_TRUE(digits_);
@@ -53,31 +56,36 @@ TEST_F(DigitGlyphsTest, EveryDigitIsThereWithStrokesOfTwoPointsOrMore) {
   }
   for (char d = '0'; d <= '9'; ++d) EXPECT_TRUE(strokeCounts.count(std::string(1, d))) << d;
   // The digits children write in more than one stroke have variants for those counts.
-  for (const char* d : {"1", "3", "4", "5", "7", "8", "9"}) EXPECT_TRUE(strokeCounts[d].count(2)) << d;
-  EXPECT_TRUE(strokeCounts["4"].count(3));
+  for (const char* d : {"0", "1", "3", "4", "5", "6", "7", "8", "9"})
+    EXPECT_TRUE(strokeCounts[d].count(2)) << d;
+  for (const char* d : {"1", "4", "5", "7"}) EXPECT_TRUE(strokeCounts[d].count(3)) << d;
 }
 
 // Centred, larger side 1, points spaced evenly at the pad's sample distance. Resampling comes
-// after normalising, so on curves the samples may miss the extremes by a little.
+// after normalising, so the samples may miss the extremes by a little: on the hand-made arcs
+// by less than 0.02, on the sharp turns of real writers' digits by less than 0.05.
 TEST_F(DigitGlyphsTest, GlyphsAreInNormalForm) {
   ASSERT_TRUE(digits_);
-  for (const auto& glyph : *digits_) {
-    float xMin = 1e9f, yMin = 1e9f, xMax = -1e9f, yMax = -1e9f;
-    for (const auto& stroke : *glyph) {
-      const Rect r = stroke->Bounds();
-      xMin = std::min(xMin, r.xMin());
-      yMin = std::min(yMin, r.yMin());
-      xMax = std::max(xMax, r.xMax());
-      yMax = std::max(yMax, r.yMax());
-      float step = 0.0f;
-      for (int i = 0; i + 1 < stroke->Length(); ++i)
-        step = std::max(step, Vector2::Distance((*stroke)[i], (*stroke)[i + 1]));
-      EXPECT_GE(step, kPadSampleDistance * 0.99f) << glyph->name;
-      EXPECT_LT(step, 2 * kPadSampleDistance) << glyph->name;
+  ASSERT_TRUE(prototypes_);
+  for (const auto& [set, tolerance] : {std::pair{digits_, 0.02f}, std::pair{prototypes_, 0.05f}}) {
+    for (const auto& glyph : *set) {
+      float xMin = 1e9f, yMin = 1e9f, xMax = -1e9f, yMax = -1e9f;
+      for (const auto& stroke : *glyph) {
+        const Rect r = stroke->Bounds();
+        xMin = std::min(xMin, r.xMin());
+        yMin = std::min(yMin, r.yMin());
+        xMax = std::max(xMax, r.xMax());
+        yMax = std::max(yMax, r.yMax());
+        float step = 0.0f;
+        for (int i = 0; i + 1 < stroke->Length(); ++i)
+          step = std::max(step, Vector2::Distance((*stroke)[i], (*stroke)[i + 1]));
+        EXPECT_GE(step, kPadSampleDistance * 0.99f) << glyph->name;
+        EXPECT_LT(step, 2 * kPadSampleDistance) << glyph->name;
+      }
+      EXPECT_NEAR(xMin + xMax, 0.0f, tolerance) << glyph->name;
+      EXPECT_NEAR(yMin + yMax, 0.0f, tolerance) << glyph->name;
+      EXPECT_NEAR(std::max(xMax - xMin, yMax - yMin), 1.0f, tolerance) << glyph->name;
     }
-    EXPECT_NEAR(xMin + xMax, 0.0f, 0.02f) << glyph->name;
-    EXPECT_NEAR(yMin + yMax, 0.0f, 0.02f) << glyph->name;
-    EXPECT_NEAR(std::max(xMax - xMin, yMax - yMin), 1.0f, 0.02f) << glyph->name;
   }
 }
 
@@ -138,7 +146,8 @@ TEST(GlyphSetLoaderTest, RejectsMalformedSetsAndLogsOnLoad) {
                        R"({"glyphs": [{"name": 7, "strokes": []}]})",
                        R"({"glyphs": [{"name": "7", "strokes": [{"points": [[1]]}]}]})",
                        R"({"glyphs": [{"name": "7", "strokes": [{"points": [["a", 1]]}]}]})",
-                       R"({"glyphs": [{"name": "7"}]})"};
+                       R"({"glyphs": [{"name": "7"}]})",
+                       R"({"glyphs": [{"name": "7", "strokes": [{"points": [[1e39, 0], [0, 0]]}]}]})"};
   for (const char* text : bad) EXPECT_THROW(GlyphSetLoader::FromJson(text), std::invalid_argument) << text;
 
   engine::Log::SetSink({});

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
 #include "src/glyphs/engine/glyph_recognition.h"
@@ -110,6 +111,53 @@ TEST(GlyphTest, CreateGlyphWithDistanceNormalisesBeforeResampling) {
   EXPECT_EQ(glyph->name, "");
   glyph->name = "1";
   EXPECT_EQ(glyph->ToString(), "1");
+}
+
+// A point that is not a number or infinite is refused before the glyph is touched; resampling
+// a path of infinite length directly is refused as well.
+TEST(GlyphTest, NonFinitePointsAreRefused) {
+  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  for (const Vector2 bad : {Vector2(nan, 0), Vector2(0, inf), Vector2(-inf, -inf)}) {
+    const auto stroke = MakeStroke({{0, 0}, bad, {1, 1}});
+    try {
+      Glyph::CreateGlyph({MakeStroke({{0, 0}, {0, 1}}), stroke}, 0.05f);
+      ADD_FAILURE() << "no error for (" << bad.x << ", " << bad.y << ")";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_STREQ(e.what(), "Glyph: a point is not a finite number.");
+    }
+    EXPECT_EQ((*stroke)[2], Vector2(1, 1)) << "left as it was";
+    EXPECT_THROW(stroke->Resample(0.05f), std::invalid_argument);
+  }
+  // Finite but so far apart that the distance overflows.
+  Stroke wide({{-3e38f, 0}, {3e38f, 0}});
+  EXPECT_THROW(wide.Resample(0.05f), std::invalid_argument);
+}
+
+int PointCount(const Glyph& glyph) {
+  int count = 0;
+  for (const auto& stroke : glyph) count += stroke->Length();
+  return count;
+}
+
+// A scribble of 100,000 points back and forth is resampled to at most the bound; a digit-sized
+// glyph keeps the pad's spacing; a glyph of more strokes than the bound keeps one point each.
+TEST(GlyphTest, ResamplingKeepsAGlyphWithinTheBound) {
+  std::vector<Vector2> zigzag;
+  for (int k = 0; k < 100000; ++k)
+    zigzag.emplace_back(static_cast<float>(k % 2), static_cast<float>(k) * 1e-5f);
+  const auto scribble = Glyph::CreateGlyph({MakeStroke(zigzag), MakeStroke({{0, 0}, {1, 1}})}, 0.05f);
+  EXPECT_LE(PointCount(*scribble), Glyph::maxResampledPoints);
+  EXPECT_GE(PointCount(*scribble), Glyph::maxResampledPoints - 4);
+
+  const auto line = Glyph::CreateGlyph({MakeStroke({{0, 0}, {0, 10}})}, 0.05f);
+  EXPECT_EQ(PointCount(*line), 21);
+
+  std::vector<StrokePtr> dots;
+  for (int k = 0; k < Glyph::maxResampledPoints + 5; ++k)
+    dots.push_back(MakeStroke({{static_cast<float>(k), 0}, {static_cast<float>(k), 1}}));
+  const auto many = Glyph::CreateGlyph(dots, 0.05f);
+  for (const auto& stroke : *many) EXPECT_EQ(stroke->Length(), 1);
 }
 
 TEST(GlyphTest, EqualityByValueIgnoresName) {

@@ -3,6 +3,8 @@
 
 #include "engine/core/time.h"
 #include "engine/ui/graphic.h"
+#include "src/activities/drills/cookies/cookie_setup.h"
+#include "src/app/activities.h"
 #include "src/shell/menu_scene.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -39,12 +41,17 @@ TEST_F(MenuTest, LevelButtonSelectsItsLevelShowsItAndClicks) {
   }
 }
 
-TEST_F(MenuTest, OnlyBuiltActivitiesShowAButton) {
+TEST_F(MenuTest, EveryActivitySceneWithAPictureHasAButton) {
   OpenMenu();
-  for (const auto& activity : MenuScene::Activities()) {
-    SCOPED_TRACE(activity.scene);
-    EXPECT_EQ(Get("Canvas/Activities/" + activity.scene).activeSelf(), activity.built);
+  std::vector<std::string> shown;
+  for (const auto& button : Get("Canvas/Activities").children()) shown.push_back(button->name());
+  std::vector<std::string> expected;
+  for (const Activity& activity : Activities::All()) {
+    for (const Activity::Scene& scene : activity.scenes) {
+      if (!scene.picture.empty()) expected.push_back(scene.name);
+    }
   }
+  EXPECT_EQ(shown, expected);
   EXPECT_TRUE(Get("Canvas/Activities/Cookies").activeSelf());
 }
 

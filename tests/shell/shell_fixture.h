@@ -1,20 +1,26 @@
 // A headless harness on the app's own scene list, with the shipped and generated assets and the
-// statics of the question sets back at their start values.
+// statics of every question set back at their start values (through the activities' rows).
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/resources/resources.h"
+#include "engine/storage/key_value_store.h"
 #include "engine/testing/harness.h"
-#include "src/activities/drills/cookie_setup.h"
+#include "engine/ui/graphic.h"
 #include "src/app/scene_list.h"
+#include "src/connectivity/connection_manager.h"
 #include "src/shell/animation_sounds.h"
 #include "src/shell/game_controller.h"
-#include "src/tracing/tracing_progress.h"
+#include "src/shell/monster_manager.h"
+#include "src/shell/reset_table.h"
 
 namespace wumblers::testing {
 
@@ -28,10 +34,30 @@ class ShellFixture : public ::testing::Test {
     engine::Random::Seed(7);
     GameController::Level = 0;
     AnimationSounds::c_star = 0;
-    CookieSetup::quest_no = 1;
-    CookieSetup::ques_lvl = 0;
-    CookieSetup::ans = 0;
-    TracingProgress::currentShape = 0;
+    for (const ResetTable::Row& row : ResetTable::Rows()) row.reset();
+    // A store of the test's own, as for a child who has built a monster already (the builder
+    // would open first otherwise), and no online check.
+    engine::KeyValueStore::Close();
+    engine::KeyValueStore::SetDirectory(StoreDirectory());
+    std::filesystem::remove(engine::KeyValueStore::filePath());
+    engine::KeyValueStore::SetInt(MonsterManager::kSelectedKey, 1);
+    ConnectionManager::settings().enabled = false;
+    engine::Log::Clear();
+  }
+  void TearDown() override {
+    engine::KeyValueStore::Close();
+    std::filesystem::remove_all(StoreDirectory());
+  }
+  static std::filesystem::path StoreDirectory() {
+    return std::filesystem::temp_directory_path() / ("wumblers-test-store-" + std::to_string(getpid()));
+  }
+
+  // The error lines logged since the test began.
+  static std::vector<std::string> Errors() {
+    std::vector<std::string> errors;
+    for (const auto& line : engine::Log::Lines())
+      if (line.level == engine::LogLevel::Error) errors.push_back(line.text);
+    return errors;
   }
 
   engine::GameObject& Get(const std::string& path) {
@@ -39,6 +65,7 @@ class ShellFixture : public ::testing::Test {
     if (!object) throw std::runtime_error("no object \"" + path + "\"");
     return *object;
   }
+  std::string TextOf(const std::string& path) { return Get(path).GetComponent<engine::Text>()->text(); }
   // Clips played on the source named `source`, in order.
   std::vector<engine::PlayedClip> PlayedOn(const std::string& source) const {
     std::vector<engine::PlayedClip> clips;

@@ -7,9 +7,11 @@
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "src/activities/drills/cookies/cookie_setup.h"
 #include "src/shell/activity_hud.h"
 #include "src/shell/clip_queue.h"
 #include "src/shell/game_main.h"
+#include "src/shell/reset_table.h"
 #include "src/shell/ui_manager.h"
 #include "src/shell/voice_paths.h"
 #include "tests/shell/shell_fixture.h"
@@ -117,34 +119,24 @@ TEST_F(ShellTest, ReactionsSetTheMascotTriggersAndPlayTheirSounds) {
   EXPECT_EQ(played[1].clip, "Wumblers/Sounds/wrong");
 }
 
-struct ResetCase {
-  const char* scene;
-  int questNo;       // CookieSetup::quest_no after the reset (it was 4)
-  int currentShape;  // TracingProgress::currentShape after the reset (it was 7)
-};
-
-class ResetAllTest : public testing::ShellFixture, public ::testing::WithParamInterface<ResetCase> {};
-
-TEST_P(ResetAllTest, ResetsOnlyTheRowsOfTheActiveSceneAndTheStars) {
-  const ResetCase& c = GetParam();
-  h_.Load(c.scene, [](engine::Scene&) {});
-  CookieSetup::quest_no = 4;
-  CookieSetup::ques_lvl = 10;
-  CookieSetup::ans = 9;
-  TracingProgress::currentShape = 7;
-  AnimationSounds::c_star = 3;
-  UIManager::ResetAll();
-  EXPECT_EQ(CookieSetup::quest_no, c.questNo);
-  EXPECT_EQ(TracingProgress::currentShape, c.currentShape);
-  EXPECT_EQ(AnimationSounds::c_star, 0);
-  EXPECT_EQ(CookieSetup::ques_lvl, 10) << "not in the table: left alone";
-  EXPECT_EQ(CookieSetup::ans, 9);
+// The app installs one row per activity; here rows of their own show what ResetAll runs.
+TEST_F(ShellTest, ResetAllRunsTheRowsOfTheActiveSceneOnlyAndAlwaysResetsTheStars) {
+  std::vector<std::string> ran;
+  ResetTable::Install({{{"Drill", "DrillTwo"}, [&] { ran.push_back("drill"); }},
+                       {{"Other"}, [&] { ran.push_back("other"); }},
+                       {{"DrillTwo"}, [&] { ran.push_back("second"); }}});
+  const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+      {"Drill", {"drill"}}, {"DrillTwo", {"drill", "second"}}, {"Other", {"other"}}, {"Menu", {}}};
+  for (const auto& [scene, expected] : cases) {
+    SCOPED_TRACE(scene);
+    ran.clear();
+    h_.Load(scene, [](engine::Scene&) {});
+    AnimationSounds::c_star = 3;
+    UIManager::ResetAll();
+    EXPECT_EQ(ran, expected);
+    EXPECT_EQ(AnimationSounds::c_star, 0);
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(Scenes, ResetAllTest,
-                         ::testing::Values(ResetCase{"Cookies", 1, 7}, ResetCase{"NumberTracing", 4, 0},
-                                           ResetCase{"Compare", 4, 7}, ResetCase{"Menu", 4, 7}),
-                         [](const auto& info) { return std::string(info.param.scene); });
 
 TEST_F(ShellTest, UIManagerShowsTheLevelAndItsWayBackResetsBeforeLoading) {
   GameController::Level = 3;

@@ -29,7 +29,7 @@ class ConsoleProcess {
       close(toChild[1]);
       close(fromChild[0]);
       execl(executable.c_str(), executable.c_str(), "--headless", "--control", "--seed", seed.c_str(),
-            "--data-dir", dataDir.c_str(), static_cast<char*>(nullptr));
+            "--data-dir", dataDir.c_str(), "--no-network", static_cast<char*>(nullptr));
       _exit(127);
     }
     close(toChild[0]);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace Orvik::GlyphRecognition {
 
@@ -17,6 +18,11 @@ Glyph::Glyph(std::vector<std::shared_ptr<Stroke>> strokes, std::string name)
     : name(std::move(name)), strokes_(std::move(strokes)) {}
 
 std::shared_ptr<Glyph> Glyph::CreateGlyph(const std::vector<std::shared_ptr<Stroke>>& strokes) {
+  for (const auto& stroke : strokes)
+    if (stroke)
+      for (const Vector2& p : *stroke)
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+          throw std::invalid_argument("Glyph: a point is not a finite number.");
   auto glyph = std::make_shared<Glyph>(strokes);
   glyph->Normalize();
   return glyph;
@@ -53,9 +59,21 @@ void Glyph::Normalize() {
   for (const auto& stroke : strokes_) stroke->Scale({factor, factor});
 }
 
+// Each stroke gets floor(L / d) + 1 points for its length L, so the glyph holds at most
+// (total length) / d + (stroke count) points. When that exceeds the bound, d becomes the
+// total length over the intervals left beside the strokes' end points, a thousandth larger
+// so that float rounding cannot add a point.
 void Glyph::Resample(float sampleDistance) {
   if (sampleDistance < Stroke::minSampleDistance) return;
-  for (const auto& stroke : strokes_) stroke->Resample(sampleDistance);
+  const int intervals = maxResampledPoints - Length();
+  float total = 0.0f;
+  for (const auto& stroke : strokes_) total += stroke->PathLength();
+  float distance = sampleDistance;
+  if (intervals <= 0)
+    distance = std::numeric_limits<float>::infinity();
+  else if (total / sampleDistance > static_cast<float>(intervals))
+    distance = total / static_cast<float>(intervals) * 1.001f;
+  for (const auto& stroke : strokes_) stroke->Resample(distance);
 }
 
 bool Glyph::operator==(const Glyph& other) const {

@@ -11,10 +11,16 @@ namespace Orvik::GlyphRecognition {
 
 class Glyph {
  public:
+  // The most points a glyph holds after resampling, all strokes together. A digit written on
+  // the pad needs about 20 to 150 at the pad's sample distance; the bound keeps the matchers'
+  // work (quadratic in the points for dynamic time warping) bounded for any scribble.
+  static constexpr int maxResampledPoints = 400;
+
   // As stored: the strokes are taken as they are, without normalising.
   explicit Glyph(std::vector<std::shared_ptr<Stroke>> strokes = {}, std::string name = {});
 
-  // A new glyph holding these stroke references (not copies), normalised in place.
+  // A new glyph holding these stroke references (not copies), normalised in place. Throws
+  // std::invalid_argument when a point is not finite (NaN or infinite), before any change.
   static std::shared_ptr<Glyph> CreateGlyph(const std::vector<std::shared_ptr<Stroke>>& strokes);
   // The same, then resampled; the distance is in normalised units.
   static std::shared_ptr<Glyph> CreateGlyph(const std::vector<std::shared_ptr<Stroke>>& strokes,
@@ -31,7 +37,10 @@ class Glyph {
 
   // Centres the joint bounding box on the origin and scales its larger side to 1.
   void Normalize();
-  // Resamples every stroke; distances below Stroke::minSampleDistance change nothing.
+  // Resamples every stroke; distances below Stroke::minSampleDistance change nothing. Where
+  // the distance would give more than maxResampledPoints points, the spacing grows alike for
+  // every stroke so that the glyph holds at most that many (a glyph of that many strokes or
+  // more keeps only the last point of each).
   void Resample(float sampleDistance);
   std::string ToString() const { return name; }
 

@@ -1,5 +1,6 @@
 #include "src/glyphs/engine/glyph_set_loader.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
@@ -27,7 +28,10 @@ std::shared_ptr<Stroke> ReadStroke(const json& stroke, const std::string& where)
   for (const json& p : points) {
     if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
       Fail(where + ": a point is not an [x, y] pair of numbers");
-    read.emplace_back(p[0].get<float>(), p[1].get<float>());
+    const Vector2 point(p[0].get<float>(), p[1].get<float>());
+    if (!std::isfinite(point.x) || !std::isfinite(point.y))
+      Fail(where + ": a point is beyond the float range");
+    read.push_back(point);
   }
   return std::make_shared<Stroke>(read);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <stdexcept>
 
 #include "src/glyphs/engine/stroke_match.h"
 
@@ -30,10 +32,18 @@ void Stroke::Scale(Vector2 scale) {
   for (Vector2& p : points_) p = Vector2::Scale(p, scale);
 }
 
+float Stroke::PathLength() const {
+  float total = 0.0f;
+  for (std::size_t k = 0; k + 1 < points_.size(); ++k) total += Vector2::Distance(points_[k], points_[k + 1]);
+  return total;
+}
+
 // Samples at arc lengths 0, step, 2 step, ... with step = L / floor(L / d), so the spacing is
 // even along the whole path, followed by the original end point. The negated comparison also
 // refuses a NaN distance, whose sample count would be meaningless. A stroke without points
-// has nothing to sample and stays empty.
+// has nothing to sample and stays empty. A path of infinite or NaN length (a point that is
+// not finite, or coordinates so far apart that their distance overflows) has no sample count
+// at all and is refused, as is one needing more samples than an int can count.
 void Stroke::Resample(float sampleDistance) {
   if (!(sampleDistance >= minSampleDistance) || points_.empty()) return;
   const std::size_t n = points_.size();
@@ -43,7 +53,10 @@ void Stroke::Resample(float sampleDistance) {
     len[k] = Vector2::Distance(points_[k], points_[k + 1]);
     total += len[k];
   }
-  const int count = static_cast<int>(std::floor(total / sampleDistance));
+  const float samples = std::floor(total / sampleDistance);
+  if (!(samples < static_cast<float>(std::numeric_limits<int>::max())))
+    throw std::invalid_argument("Stroke: the path is too long or not finite, it cannot be resampled.");
+  const int count = static_cast<int>(samples);
   const float step = total / static_cast<float>(count);
 
   std::vector<Vector2> resampled(static_cast<std::size_t>(count) + 1);

@@ -36,7 +36,10 @@ class Stroke {
   void Translate(Vector2 position);
   // Component by component.
   void Scale(Vector2 scale);
+  // The length of the path through the points, summed segment by segment.
+  float PathLength() const;
   // Respaces the points evenly along the path at about `sampleDistance` (see the .cpp).
+  // Throws std::invalid_argument when the path's length is not finite.
   void Resample(float sampleDistance);
   // A new stroke with the points in reverse order.
   std::shared_ptr<Stroke> Inverse() const;

@@ -1,4 +1,4 @@
-#include "src/activities/drills/cookies_scene.h"
+#include "src/activities/drills/cookies/cookies_scene.h"
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
@@ -8,12 +8,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
-#include "src/activities/drills/cookie_setup.h"
-#include "src/activities/drills/number_palette.h"
+#include "src/activities/drills/answers/number_palette.h"
+#include "src/activities/drills/cookies/cookie_setup.h"
 #include "src/shell/activity_hud.h"
-#include "src/shell/animation_sounds.h"
 #include "src/shell/ui_kit.h"
-#include "src/shell/ui_manager.h"
 
 namespace wumblers {
 
@@ -37,22 +35,25 @@ struct QuestionLine {
   engine::GameObject* qBG;
 };
 
+// The card sits below the top bar of the screen (menu button, level badge, stars), clear of
+// them at 4:3, with room for two-digit numbers and a two-digit result.
 QuestionLine BuildQuestionLine(engine::GameObject& canvas) {
-  auto& card = UiKit::Picture(canvas, "QuestionCard", "sprites/tiles/question_card", {590.0f, 200.0f},
-                              {0.0f, 380.0f}, engine::Color::white());
+  auto& card = UiKit::Picture(canvas, "QuestionCard", "sprites/tiles/question_card", {700.0f, 180.0f},
+                              {0.0f, 300.0f}, engine::Color::white());
   card.GetComponent<engine::Image>()->SetRaycastTarget(false);
   QuestionLine line{};
-  line.q1 = &UiKit::Label(card, "q1", "", 110.0f, {160.0f, 160.0f}, {-200.0f, 4.0f});
+  line.q1 = &UiKit::Label(card, "q1", "", 100.0f, {150.0f, 150.0f}, {-215.0f, 4.0f});
   line.op =
-      &UiKit::Label(card, "op", "", 110.0f, {70.0f, 160.0f}, {-96.0f, 4.0f}, engine::Color::Hex(0xff6fa8));
-  line.q2 = &UiKit::Label(card, "q2", "", 110.0f, {160.0f, 160.0f}, {6.0f, 4.0f});
-  UiKit::Label(card, "Equals", "=", 110.0f, {70.0f, 160.0f}, {106.0f, 4.0f});
+      &UiKit::Label(card, "op", "", 100.0f, {70.0f, 150.0f}, {-115.0f, 4.0f}, engine::Color::Hex(0xff6fa8));
+  line.q2 = &UiKit::Label(card, "q2", "", 100.0f, {150.0f, 150.0f}, {-15.0f, 4.0f});
+  UiKit::Label(card, "Equals", "=", 100.0f, {70.0f, 150.0f}, {85.0f, 4.0f});
   auto& result = card.CreateChild("Result");
-  result.SetLocalPosition({212.0f, 0.0f});
-  result.SetSizeDelta({140.0f, 140.0f});
-  UiKit::Picture(result, "Badge", "sprites/tiles/result_badge", {140.0f, 140.0f}, {0.0f, 0.0f},
+  result.SetLocalPosition({215.0f, 0.0f});
+  result.SetSizeDelta({170.0f, 170.0f});
+  UiKit::Picture(result, "Badge", "sprites/tiles/result_badge", {170.0f, 170.0f}, {0.0f, 0.0f},
                  engine::Color::Hex(0x7ed957));
-  UiKit::OutlinedLabel(result, "Answer", "", 96.0f, {140.0f, 140.0f}, {0.0f, 6.0f});
+  // Sized for two digits inside the badge's circle.
+  UiKit::OutlinedLabel(result, "Answer", "", 80.0f, {150.0f, 150.0f}, {0.0f, 6.0f});
   for (const auto& child : result.children()) child->SetActive(false);
   line.qBG = &result;
   return line;
@@ -104,9 +105,9 @@ CookieSetup& BuildController(engine::Scene& scene) {
   auto& setup = object.AddComponent<CookieSetup>();
   setup.path = "levels/Cookies";
   setup.s = &voice;
-  auto cookie = engine::Resources::LoadSprite("sprites/cookies/cookie");
-  setup.cookiesDown = {cookie};
-  setup.cookiesUp = {cookie};
+  // The two groups of a sum look different, so the child sees its two parts on the plate.
+  setup.cookiesDown = {engine::Resources::LoadSprite("sprites/cookies/cookie")};
+  setup.cookiesUp = {engine::Resources::LoadSprite("sprites/cookies/cookie_chocolate")};
   setup.missingCookies = {engine::Resources::LoadSprite("sprites/cookies/cookie_missing")};
   setup.cookie = CookieTemplate();
   setup.clip = {engine::Resources::LoadAudioClip(UiKit::kClickSound),
@@ -132,13 +133,10 @@ void CookiesScene::Build(engine::Scene& scene) {
   setup.qBG = line.qBG;
 
   NumberPalette::Slots slots = NumberPalette::BuildSlots(canvas, {465.0f, -60.0f});
-  ActivityHud::StarsAndMascot(canvas, {520.0f, 175.0f}, 230.0f, ActivityHud::kStarsPerSet);
-  ActivityHud::MenuButton(canvas).AddListener([&setup] { setup.LoadResetMenu(); });
-  UIManager& manager = ActivityHud::LevelBadge(scene, canvas);
+  auto hud = ActivityHud::Standard(scene, canvas, {.mascot = {520.0f, 175.0f}, .mascotSize = 230.0f},
+                                   [&setup] { setup.LoadResetMenu(); });
+  setup.winPanel = &hud.winPanel;
   NumberPalette::BuildPalette(canvas, slots);
-  setup.winPanel = &ActivityHud::WinPanel(
-      canvas, [&setup] { setup.LoadResetMenu(); },
-      [&manager] { manager.LoadScene(engine::SceneManager::IndexOf(kName)); });
 }
 
 }  // namespace wumblers

@@ -11,7 +11,9 @@
 #include "engine/core/prefab.h"
 #include "engine/core/ref.h"
 #include "src/leveldata/read_data.h"
+#include "src/shell/answer_check.h"
 #include "src/shell/clip_queue.h"
+#include "src/shell/gesture.h"
 
 namespace engine {
 class Animator;
@@ -60,6 +62,10 @@ class CookieSetup : public engine::Behaviour {
   bool isDone = false;
   ClipQueue clipQueue;
   std::vector<ReadData::Row3> query;
+
+  // How tile answers are judged in "Cookies", and the tiles that answer rightly.
+  static AnswerCheck Check();
+  static std::vector<Gesture> RightAnswer();
 
   void OnCreate() override;
   void Start() override;

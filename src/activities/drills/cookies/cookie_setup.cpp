@@ -1,4 +1,4 @@
-#include "src/activities/drills/cookie_setup.h"
+#include "src/activities/drills/cookies/cookie_setup.h"
 
 #include <tuple>
 
@@ -8,9 +8,9 @@
 #include "engine/core/scene.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/graphic.h"
-#include "src/shell/animation_sounds.h"
-#include "src/shell/game_controller.h"
+#include "src/activities/drills/answers/number_palette.h"
 #include "src/shell/number_text.h"
+#include "src/shell/question_set.h"
 #include "src/shell/voice_paths.h"
 
 namespace wumblers {
@@ -23,16 +23,33 @@ void ShowSprite(engine::GameObject& object, const std::shared_ptr<engine::Sprite
 
 }  // namespace
 
+AnswerCheck CookieSetup::Check() {
+  return {.expected = []() -> std::optional<int> {
+            // While the first group is still counted out, `ans` is the previous question's
+            // answer: no verdict yet, so neither that answer earns a star nor the right one a
+            // lose reaction.
+            auto* cookies = engine::FindObjectOfType<CookieSetup>();
+            if (!cookies || !cookies->answerKnown()) return std::nullopt;
+            return ans;
+          },
+          .right =
+              [](int) {
+                if (auto* cookies = engine::FindObjectOfType<CookieSetup>()) cookies->NextTurn();
+              },
+          .digits = 2};
+}
+
+std::vector<Gesture> CookieSetup::RightAnswer() {
+  auto* cookies = engine::FindObjectOfType<CookieSetup>();
+  if (!cookies || !cookies->answerKnown() || cookies->answered_) return {};
+  return NumberPalette::Gestures(ans);
+}
+
 void CookieSetup::OnCreate() {
   isDone = false;
-  ques_lvl = GameController::Level * kQuestions - kQuestions;
-  query = {};
-  std::optional<std::string> text = engine::Resources::LoadText(path);
-  if (!text) {
-    engine::Log::Error("Cookies: no level data at \"" + path + "\"");
-    return;
-  }
-  ReadData::ReadCookieFile(*text, query);
+  QuestionSet::RestartIfWon(quest_no, 1, quest_no > kQuestions);
+  ques_lvl = QuestionSet::FirstRow(kQuestions);
+  QuestionSet::LoadRows("Cookies", path, ReadData::ReadCookieFile, query);
 }
 
 void CookieSetup::Start() {
@@ -115,9 +132,7 @@ void CookieSetup::NextTurn() {
     if (auto* label = result.GetChild(result.childCount() - 1).GetComponent<engine::Text>())
       label->SetText(std::to_string(ans));
   }
-  auto* sounds = engine::FindObjectOfType<AnimationSounds>();
-  if (sounds) sounds->Animations();
-  if (sounds && instance) instance->StartRoutine(sounds->StarIncrease(quest_no));
+  QuestionSet::Reward(instance.get(), quest_no);
   StartRoutine(wait());
 }
 
@@ -126,19 +141,13 @@ engine::Routine CookieSetup::wait() {
   co_await engine::WaitForSeconds(kBeforeNextQuestion);
   DestroyAllChilds();
   if (quest_no > kQuestions) {
-    PlaySFX(clip.at(1));
-    winPanel->SetActive(true);
+    QuestionSet::Win(*this, clip, winPanel.get());
   } else {
     BuildLevel(quest_no + ques_lvl - 1);
   }
 }
 
-void CookieSetup::PlaySFX(const std::shared_ptr<engine::AudioClip>& c) {
-  auto* source = GetComponent<engine::AudioSource>();
-  if (!source) return;
-  source->clip = c;
-  source->Play();
-}
+void CookieSetup::PlaySFX(const std::shared_ptr<engine::AudioClip>& c) { QuestionSet::PlaySFX(*this, c); }
 
 void CookieSetup::DestroyAllChilds() {
   // A quick answer may come while the second group is still shown; once its question is
@@ -153,11 +162,9 @@ void CookieSetup::DestroyAllChilds() {
 }
 
 void CookieSetup::LoadResetMenu() {
-  PlaySFX(clip.at(0));
   DestroyAllChilds();
   quest_no = 1;
-  AnimationSounds::c_star = 0;
-  engine::SceneManager::LoadScene(0);
+  QuestionSet::BackToMenu(*this, clip);
 }
 
 }  // namespace wumblers

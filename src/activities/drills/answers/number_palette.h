@@ -3,10 +3,12 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/prefab.h"
+#include "src/shell/gesture.h"
 
 namespace wumblers {
 
@@ -25,6 +27,9 @@ class NumberPalette {
   // The palette with its keys "0" to "9", each making tiles for `slots`. Build it after the
   // slots, so a dragged tile is drawn over them.
   static engine::GameObject& BuildPalette(engine::GameObject& canvas, const Slots& slots);
+  // The drags that write `value` digit by digit, the most significant first: from the key of
+  // each digit to its slot.
+  static std::vector<Gesture> Gestures(int value);
   // The number tile: image, digit label, a small trigger area and a moving body.
   static engine::Prefab TileTemplate();
 };

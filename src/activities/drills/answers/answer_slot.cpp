@@ -1,11 +1,11 @@
-#include "src/activities/drills/answer_slot.h"
+#include "src/activities/drills/answers/answer_slot.h"
 
 #include "engine/core/scene.h"
 #include "engine/physics2d/box_trigger.h"
 #include "engine/ui/graphic.h"
-#include "src/activities/drills/cookie_setup.h"
 #include "src/leveldata/level_row.h"
 #include "src/shell/animation_sounds.h"
+#include "src/shell/answer_check.h"
 #include "src/shell/number_text.h"
 
 namespace wumblers {
@@ -13,6 +13,13 @@ namespace wumblers {
 namespace {
 
 bool Named(const engine::GameObject& slot, const char* name) { return slot.name() == name; }
+
+// The smallest value with more than `digits` digits.
+int Limit(int digits) {
+  int limit = 1;
+  for (int i = 0; i < digits; ++i) limit *= 10;
+  return limit;
+}
 
 std::optional<std::string> Join(std::initializer_list<std::optional<std::string>> digits) {
   std::string answer;
@@ -38,6 +45,7 @@ void AnswerSlot::OnTriggerEnter2D(engine::BoxTrigger& other) {
 }
 
 void AnswerSlot::OnDisable() {
+  waitsForNextDigit_ = false;
   for (const auto& child : gameObject().children()) engine::Destroy(*child);
 }
 
@@ -57,18 +65,12 @@ std::optional<std::string> AnswerSlot::OtherDigit(std::size_t index) const {
   return Digit(*otherSlot[index]);
 }
 
-std::optional<std::string> AnswerSlot::DrillAnswer(int expected) const {
+std::optional<std::string> AnswerSlot::Answer(int expected, int digits) const {
   const engine::GameObject& self = gameObject();
   if (expected < 10) return Digit(self);
-  if (Named(self, "Slot2") && expected < 100) return Join({OtherDigit(0), Digit(self)});
-  if (Named(self, "Slot3") && expected < 1000) return Join({OtherDigit(0), OtherDigit(1), Digit(self)});
-  return std::nullopt;
-}
-
-std::optional<std::string> AnswerSlot::CookieAnswer(int expected) const {
-  const engine::GameObject& self = gameObject();
-  if (expected <= 9) return Digit(self);
-  if (Named(self, "Slot2") && expected < 100) return Join({OtherDigit(0), Digit(self)});
+  if (Named(self, "Slot2") && expected < 100 && digits >= 2) return Join({OtherDigit(0), Digit(self)});
+  if (Named(self, "Slot3") && expected < 1000 && digits >= 3)
+    return Join({OtherDigit(0), OtherDigit(1), Digit(self)});
   return std::nullopt;
 }
 
@@ -91,32 +93,18 @@ std::optional<int> AnswerSlot::QuickFactsExpected(const std::string& question) {
 }
 
 void AnswerSlot::CheckAnswer() {
-  // Counting and the quick facts scenes ("Counting", "QuickFacts", "QuickAdd", "QuickSubtract",
-  // "QuickMultiply") call Counting() and Quickfacts() here once their controllers exist.
-  if (engine::SceneManager::ActiveSceneName() == "Cookies") Cookies();
-}
-
-void AnswerSlot::Cookies() {
-  auto* cookies = engine::FindObjectOfType<CookieSetup>();
-  // While the first group is still counted out, `ans` is the previous question's answer:
-  // no verdict yet, so neither that answer earns a star nor the right one a lose reaction.
-  if (!cookies || !cookies->answerKnown()) return;
-  int expected = CookieSetup::ans;
-  std::optional<std::string> given = CookieAnswer(expected);
-  if (!given) return;
-  Judge(*given, expected, [cookies] { cookies->NextTurn(); });
-}
-
-void AnswerSlot::Counting(int total, const std::function<void()>& nextTurn) {
-  std::optional<std::string> given = DrillAnswer(total);
-  if (given) Judge(*given, total, nextTurn);
-}
-
-void AnswerSlot::Quickfacts(const std::string& question, const std::function<void(int)>& nextTurn) {
-  std::optional<int> expected = QuickFactsExpected(question);
+  waitsForNextDigit_ = false;
+  const AnswerCheck* check = AnswerChecks::For(engine::SceneManager::ActiveSceneName());
+  if (!check) return;
+  std::optional<int> expected = check->expected();
   if (!expected) return;
-  std::optional<std::string> given = DrillAnswer(*expected);
-  if (given) Judge(*given, *expected, [&] { nextTurn(*expected); });
+  std::optional<std::string> given = Answer(*expected, check->digits);
+  if (!given) {
+    waitsForNextDigit_ = Digit(gameObject()) && *expected >= 10 && *expected < Limit(check->digits);
+    return;
+  }
+  int value = *expected;
+  Judge(*given, value, [check, value] { check->right(value); });
 }
 
 void AnswerSlot::Judge(const std::string& given, int expected, const std::function<void()>& right) {

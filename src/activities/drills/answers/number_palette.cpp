@@ -1,12 +1,13 @@
-#include "src/activities/drills/number_palette.h"
+#include "src/activities/drills/answers/number_palette.h"
 
 #include <string>
 
 #include "engine/physics2d/box_trigger.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/graphic.h"
-#include "src/activities/drills/answer_slot.h"
-#include "src/activities/drills/draggable_object.h"
+#include "src/activities/drills/answers/answer_slot.h"
+#include "src/activities/drills/answers/draggable_object.h"
+#include "src/activities/drills/answers/next_place_hint.h"
 #include "src/shell/ui_kit.h"
 
 namespace wumblers {
@@ -38,15 +39,16 @@ NumberPalette::Slots NumberPalette::BuildSlots(engine::GameObject& canvas, engin
   slots[1]->GetComponent<AnswerSlot>()->otherSlot = {slots[0], slots[2]};
   slots[2]->GetComponent<AnswerSlot>()->otherSlot = {slots[0], slots[1]};
   for (auto* slot : slots) slot->SetActive(false);
-  // A faint place for the first digit, so the child sees where the answer goes.
-  auto& hint = UiKit::Picture(row, "Hint", "sprites/tiles/slot", {kSlotSize, kSlotSize},
-                              {-(kSlotSize + kSlotGap), 0.0f});
-  auto* hintImage = hint.GetComponent<engine::Image>();
-  hintImage->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.55f));
-  hintImage->SetRaycastTarget(false);
+  // Where the next digit goes: the first slot's place, then the next one's while a longer
+  // answer waits for its next digit.
+  auto& hint = row.CreateChild("Hint");
+  hint.SetSizeDelta({kSlotSize, kSlotSize});
   hint.SetAsFirstSibling();
-  UiKit::Label(hint, "Mark", "?", 96.0f, {kSlotSize, kSlotSize}, {0.0f, 4.0f},
-               engine::Color(0.17f, 0.17f, 0.23f, 0.35f));
+  hint.AddComponent<NextPlaceHint>().slots = {slots[0], slots[1], slots[2]};
+  auto& place = UiKit::Picture(hint, "Place", "sprites/tiles/slot", {kSlotSize, kSlotSize}, {0.0f, 0.0f});
+  place.GetComponent<engine::Image>()->SetRaycastTarget(false);
+  UiKit::Label(place, "Mark", "?", 110.0f, {kSlotSize, kSlotSize}, {0.0f, 4.0f},
+               engine::Color::Hex(0x6b6b85));
   return slots;
 }
 
@@ -93,6 +95,16 @@ engine::Prefab NumberPalette::TileTemplate() {
     tile->SetActive(false);
     return tile;
   });
+}
+
+std::vector<Gesture> NumberPalette::Gestures(int value) {
+  std::vector<Gesture> drags;
+  std::string digits = std::to_string(value);
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    drags.push_back({std::string("Canvas/") + DraggableObject::kPaletteName + "/" + digits[i],
+                     "Canvas/Slots/Slot" + std::to_string(i + 1)});
+  }
+  return drags;
 }
 
 }  // namespace wumblers

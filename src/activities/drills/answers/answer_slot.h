@@ -27,26 +27,25 @@ class AnswerSlot : public engine::Behaviour, public engine::IPointerUpHandler {
 
   // The digit of a slot: the label (child 1) of the tile it holds (child 0); none when empty.
   static std::optional<std::string> Digit(const engine::GameObject& slot);
-  // The answer as the quick facts and counting drills read it at `slot` (one to three digits),
-  // or none when there is no verdict yet (the first digits of a longer answer, an empty slot).
-  std::optional<std::string> DrillAnswer(int expected) const;
-  // The same for Cookies: one or two digits, and no verdict on answers of 100 or more.
-  std::optional<std::string> CookieAnswer(int expected) const;
+  // The answer written in the slots up to this one, read with at most `digits` digits (one
+  // slot per digit, "Slot1" to "Slot3"); none while there is no verdict yet (the first digits
+  // of a longer answer, an empty slot) or when `expected` has more than `digits` digits.
+  std::optional<std::string> Answer(int expected, int digits) const;
+  // The answer in the slots so far is known to need another digit (no verdict yet).
+  bool waitsForNextDigit() const { return waitsForNextDigit_; }
   // The value of a quick facts question ("7-2", "3x4"); none when it is neither a product nor a
   // sum or difference of two integers.
   static std::optional<int> QuickFactsExpected(const std::string& question);
 
  private:
+  // Judges the slots' answer by the check of the active scene (AnswerChecks).
   void CheckAnswer();
-  void Cookies();
-  // Counting and the quick facts drills: their expected value and right-answer reaction come
-  // from their controllers (CountingSetup::total, the question of LevelBuild).
-  void Counting(int total, const std::function<void()>& nextTurn);
-  void Quickfacts(const std::string& question, const std::function<void(int)>& nextTurn);
   // A verdict: the reaction to a right or a wrong answer, then the slots empty and hide.
   void Judge(const std::string& given, int expected, const std::function<void()>& right);
   std::optional<std::string> OtherDigit(std::size_t index) const;
   engine::Routine wait();
+
+  bool waitsForNextDigit_ = false;
 };
 
 }  // namespace wumblers

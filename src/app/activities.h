@@ -1,0 +1,49 @@
+// The activities of the app, one row each: everything that joins an activity to the app.
+// The scene list builds their scenes, the menu shows their pictures, leaving a scene applies
+// their resets, the answer entry judges by their checks, and the automation console and the
+// tests answer through their gestures. Adding an activity is its folder, its row in
+// activities.cpp and its level file.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "src/shell/answer_check.h"
+#include "src/shell/gesture.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace wumblers {
+
+struct Activity {
+  struct Scene {
+    std::string name;     // in the scene list (src/app/scene_list.h keeps the order)
+    std::string picture;  // the menu's picture for it; empty: no button on the menu
+    std::string title;    // the caption under the picture
+  };
+
+  std::vector<Scene> scenes;
+  // Builds any of its scenes (a builder shared by several scenes reads the scene's name).
+  std::function<void(engine::Scene&)> build;
+  // The statics its question set starts over from when its scene is left by the way back
+  // (the stars, `c_star`, are reset for every scene).
+  std::function<void()> reset;
+  // How number answers (tiles, handwriting) are judged in its scenes; none: it takes none.
+  std::optional<AnswerCheck> check;
+  // The gestures that answer the question on show rightly (automation and tests).
+  RightAnswer rightAnswer;
+};
+
+class Activities {
+ public:
+  static const std::vector<Activity>& All();
+  // The row that owns the scene `sceneName`; none for the menu, the logo and unbuilt scenes.
+  static const Activity* Of(std::string_view sceneName);
+};
+
+}  // namespace wumblers

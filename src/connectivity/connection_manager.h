@@ -1,0 +1,74 @@
+// The menu's online check: every `checkTime` seconds it fetches one web page and looks for a
+// marker in the first characters of its body (so a captive portal or an error page counts as
+// offline), and shows the notice panel while the device is offline.
+//
+// The request runs on a worker thread with a bounded time-out, so a slow or silent network
+// never stalls a frame; its result is applied on the main thread, in the frame it arrives, in
+// the order a synchronous check would take (log, `connected`, panel). At most one request is
+// under way; a check that falls due meanwhile is skipped. The check can be switched off: then
+// no request is ever sent and the panel stays hidden.
+#pragma once
+
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+
+namespace wumblers {
+
+// The store key of the grown-ups' setting: 0 turns the online check off (absent: on).
+inline constexpr const char* kOnlineCheckKey = "onlineCheck";
+
+class ConnectionManager : public engine::Behaviour {
+ public:
+  static constexpr std::size_t kReadLength = 80;  // characters of the body that are read
+
+  // What the check fetches, and whether it runs at all: the app's settings.
+  struct Settings {
+    bool enabled = true;
+    std::string webURL = "http://www.google.com/";  // a plain-HTTP home page that carries the marker
+    std::string marker = "schema.org/WebPage";
+    long timeoutMs = 4000;  // the whole request, connecting included
+  };
+  static Settings& settings();
+
+  // The last manager created.
+  static ConnectionManager* Instance() { return instance_.get(); }
+
+  bool connected = false;
+  engine::Ref<engine::GameObject> connectionPanel;
+  engine::Ref<engine::GameObject> remoteConfig;  // held for the scene, never read
+  std::string webURL;                            // from the settings when the manager is created
+  std::string marker;
+  std::string htmlContent;
+  float checkTime = 30.0f;
+  float timer = 30.0f;  // so the first check runs on the first frame
+
+  void OnCreate() override;
+  void Update() override;
+  void OnDestroy() override;
+
+  // Starts a check now; its result arrives in a later frame.
+  void Check();
+  // One check on the calling thread: fetches the page, fills `htmlContent` and says whether
+  // the marker was found.
+  bool GetHtmlFromUri();
+  void DisplayConnectionPanel(bool enabled);
+  // A request is under way.
+  bool checking() const { return pending_.valid(); }
+
+  // The first characters of the page's body when its status is 200 to 298; empty otherwise
+  // (no answer, time-out, any other status, redirects included).
+  static std::string Fetch(const std::string& url, long timeoutMs);
+
+ private:
+  void Apply(const std::string& content);
+
+  static inline engine::Ref<ConnectionManager> instance_;
+  std::future<std::string> pending_;
+};
+
+}  // namespace wumblers

@@ -1,0 +1,157 @@
+#include "src/shell/monster_builder.h"
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
+#include "engine/core/scene.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "src/shell/button_selection.h"
+#include "src/shell/ui_kit.h"
+
+namespace wumblers {
+
+namespace {
+
+// Drawing order, back to front: head parts behind the body, then the body, what is on it,
+// the hands, the eyes and the mouth.
+constexpr std::array<int, MonsterManager::kGroups> kDrawOrder = {4, 0, 1, 3, 2, 5};
+// The picture on each group's button: a variant that says what the group is.
+constexpr std::array<int, MonsterManager::kGroups> kGroupIcon = {0, 1, 0, 0, 0, 0};
+constexpr std::array<engine::Color, MonsterManager::kGroups> kGroupColours = {
+    engine::Color::Hex(0xffd23f), engine::Color::Hex(0x7ed957), engine::Color::Hex(0x4cb8f5),
+    engine::Color::Hex(0xff9f43), engine::Color::Hex(0xff6fa8), engine::Color::Hex(0xb28dff)};
+
+constexpr engine::Vector2 kFinishedAt{605.0f, -385.0f};
+constexpr float kFinishedSize = 270.0f;
+constexpr float kGroupButton = 170.0f;
+
+std::string VariantSprite(int group, int variant) {
+  return std::string("sprites/monster/") + MonsterBuilder::kFolders[static_cast<std::size_t>(group)] + "/" +
+         std::to_string(variant);
+}
+
+engine::Button& IconButton(engine::GameObject& parent, std::string name, const char* icon,
+                           engine::Vector2 size, engine::Vector2 position, engine::Color colour,
+                           float iconSize) {
+  const char* sprite = size.x > size.y ? "sprites/ui/button_pill" : "sprites/ui/button_round";
+  auto& button = UiKit::PictureButton(parent, std::move(name), sprite, size, position, colour);
+  UiKit::Picture(button.gameObject(), "Icon", icon, {iconSize, iconSize}, {0.0f, 6.0f})
+      .GetComponent<engine::Image>()
+      ->SetRaycastTarget(false);
+  UiKit::ClickSoundOnTap(button);
+  return button;
+}
+
+// The six group buttons; the ring marks the group being edited.
+engine::GameObject& GroupButtons(engine::GameObject& card, MonsterManager& manager) {
+  auto& groups = card.CreateChild("Groups");
+  groups.SetLocalPosition({300.0f, 150.0f});
+  groups.SetSizeDelta({3 * kGroupButton + 80.0f, 2 * kGroupButton + 40.0f});
+  auto& ring = UiKit::Picture(groups, "Ring", "sprites/ui/ring", {kGroupButton * 1.3f, kGroupButton * 1.3f},
+                              {0.0f, 0.0f});
+  ring.GetComponent<engine::Image>()->SetRaycastTarget(false);
+  engine::GameObject* ringObject = &ring;
+  for (int group = 0; group < MonsterManager::kGroups; ++group) {
+    engine::Vector2 at{(group % 3 - 1) * (kGroupButton + 40.0f),
+                       (group < 3 ? 1 : -1) * (kGroupButton / 2 + 20.0f)};
+    auto& button = UiKit::PictureButton(groups, MonsterManager::kKeys[static_cast<std::size_t>(group)],
+                                        "sprites/ui/button_round", {kGroupButton, kGroupButton}, at,
+                                        kGroupColours[static_cast<std::size_t>(group)]);
+    UiKit::Picture(button.gameObject(), "Icon",
+                   VariantSprite(group, kGroupIcon[static_cast<std::size_t>(group)]),
+                   {kGroupButton * 0.95f, kGroupButton * 0.95f}, {0.0f, 4.0f})
+        .GetComponent<engine::Image>()
+        ->SetRaycastTarget(false);
+    UiKit::ClickSoundOnTap(button);
+    button.AddListener([&manager, ringObject, at, group] {
+      manager.SelectElement(group);
+      ringObject->SetLocalPosition(at);
+    });
+  }
+  // Opening the builder chooses the first group, the body.
+  groups.AddComponent<ButtonSelection>();
+  return groups;
+}
+
+}  // namespace
+
+engine::GameObject& MonsterBuilder::Monster(engine::GameObject& parent, std::string name, float size,
+                                            engine::Vector2 position, Groups& groups) {
+  auto& monster = parent.CreateChild(std::move(name));
+  monster.SetLocalPosition(position);
+  monster.SetSizeDelta({size, size});
+  for (int group : kDrawOrder) {
+    auto& part = monster.CreateChild(MonsterManager::kKeys[static_cast<std::size_t>(group)]);
+    part.SetSizeDelta({size, size});
+    for (int variant = 0; variant < kVariants; ++variant) {
+      auto& picture = UiKit::Picture(part, std::to_string(variant), VariantSprite(group, variant),
+                                     {size, size}, {0.0f, 0.0f});
+      picture.GetComponent<engine::Image>()->SetRaycastTarget(false);
+      picture.AddComponent<PartVariant>();
+      picture.SetActive(variant == 0);
+    }
+    groups[static_cast<std::size_t>(group)] = &part;
+  }
+  monster.AddComponent<engine::Animator>();
+  return monster;
+}
+
+MonsterManager& MonsterBuilder::Build(engine::Scene& scene, engine::GameObject& canvas) {
+  auto& manager = scene.CreateObject("MonsterManager").AddComponent<MonsterManager>();
+
+  Groups finishedParts;
+  engine::GameObject& finished = Monster(canvas, "MyMonster", kFinishedSize, kFinishedAt, finishedParts);
+  finished.SetActive(false);
+  // The finished monster is a button: a tap opens the builder again.
+  auto& openObject = canvas.CreateChild("MonsterButton");
+  openObject.SetSizeDelta({kFinishedSize, kFinishedSize});
+  openObject.SetLocalPosition(kFinishedAt);
+  openObject.AddComponent<engine::Image>().SetColor(engine::Color::clear());
+  openObject.AddComponent<engine::AudioSource>().clip = engine::Resources::LoadAudioClip(UiKit::kClickSound);
+  auto& open = openObject.AddComponent<engine::Button>();
+  UiKit::ClickSoundOnTap(open);
+
+  auto& panel = canvas.CreateChild("MonstersPanel");
+  panel.Stretch();
+  UiKit::Dim(panel, 0.5f);
+  auto& card =
+      UiKit::Picture(panel, "Card", "sprites/ui/panel", {1380.0f, 960.0f}, {0.0f, -20.0f}, UiKit::kCream);
+  UiKit::OutlinedLabel(card, "Title", "Make your monster!", 84.0f, {1100.0f, 120.0f}, {0.0f, 385.0f},
+                       engine::Color::Hex(0xff8a3d))
+      .outlineWidth = 7.0f;
+  Groups progressParts;
+  engine::GameObject& progress =
+      Monster(card, "MyMonsterInProgress", 600.0f, {-330.0f, -30.0f}, progressParts);
+
+  GroupButtons(card, manager);
+  IconButton(card, "Previous", "sprites/ui/icon_back", {190.0f, 190.0f}, {130.0f, -175.0f},
+             engine::Color::Hex(0x2ec4b6), 120.0f)
+      .AddListener([&manager] { manager.PreviousElement(); });
+  IconButton(card, "Next", "sprites/ui/icon_next", {190.0f, 190.0f}, {470.0f, -175.0f},
+             engine::Color::Hex(0x2ec4b6), 120.0f)
+      .AddListener([&manager] { manager.NextElement(); });
+  engine::GameObject* panelObject = &panel;
+  IconButton(card, "Done", "sprites/ui/icon_check", {340.0f, 150.0f}, {300.0f, -360.0f},
+             engine::Color::Hex(0x7ed957), 110.0f)
+      .AddListener([&manager, panelObject] {
+        manager.SelectMonster();
+        panelObject->SetActive(false);
+      });
+  auto& close = IconButton(card, "CloseButton", "sprites/ui/icon_close", {120.0f, 120.0f}, {620.0f, 410.0f},
+                           engine::Color::Hex(0xff6f6f), 76.0f);
+  close.AddListener([panelObject] { panelObject->SetActive(false); });
+  close.gameObject().SetActive(false);
+  open.AddListener([panelObject] { panelObject->SetActive(true); });
+  panel.SetActive(false);
+
+  manager.monstersPanel = &panel;
+  manager.closeButton = &close.gameObject();
+  manager.myMonsterInProgress = &progress;
+  manager.myMonsterInProgressParts = progressParts;
+  manager.myMonster = &finished;
+  manager.myMonsterParts = finishedParts;
+  return manager;
+}
+
+}  // namespace wumblers

@@ -1,0 +1,60 @@
+// The steps of a question set that every activity controller shares: where the selected
+// level's rows begin, reading the level data, the reward of a right answer, the win panel
+// and the way back to the menu. The controllers keep their own BuildLevel, NextTurn and wait
+// (their row formulas, pauses and screens differ) and call these for the shared steps.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/log.h"
+#include "engine/resources/resources.h"
+
+namespace engine {
+struct AudioClip;
+}  // namespace engine
+
+namespace wumblers {
+
+class QuestionSet {
+ public:
+  using Clips = std::vector<std::shared_ptr<engine::AudioClip>>;
+
+  // The first row of the selected level when every level owns `questionsPerSet` rows.
+  static int FirstRow(int questionsPerSet);
+
+  // Fills `query` with `read` (a reader of ReadData) from the level data at `path`. A missing
+  // file is logged with the activity's name and leaves `query` empty; an error in the file is
+  // the reader's LevelDataError, which ends the step that read it.
+  template <class Rows, class Reader>
+  static void LoadRows(const std::string& activity, const std::string& path, Reader read, Rows& query) {
+    query = {};
+    std::optional<std::string> text = engine::Resources::LoadText(path);
+    if (!text) {
+      engine::Log::Error(activity + ": no level data at \"" + path + "\"");
+      return;
+    }
+    read(*text, query);
+  }
+
+  // A set that was won and then left without a reset (the back key on the win panel) starts
+  // afresh when it is entered again: `quest_no` back to `start`, no stars lit.
+  static void RestartIfWon(int& quest_no, int start, bool won);
+
+  // The reward of a right answer: the mascot's run and success sound, and the star of
+  // question `questNo`, lit 2 s later by a routine on `instance`.
+  static void Reward(engine::Behaviour* instance, int questNo);
+
+  // Plays `c` on the behaviour's own audio source, cutting off its previous sound.
+  static void PlaySFX(engine::Behaviour& self, const std::shared_ptr<engine::AudioClip>& c);
+  // The end of a set: the win sound (`clip` element 1) and the win panel.
+  static void Win(engine::Behaviour& self, const Clips& clip, engine::GameObject* winPanel);
+  // The way back: the click (`clip` element 0), no stars lit, the menu. The controller resets
+  // its own statics and clears its question first.
+  static void BackToMenu(engine::Behaviour& self, const Clips& clip);
+};
+
+}  // namespace wumblers

@@ -1,0 +1,81 @@
+// Every activity on the menu, played on the real executable from its menu button to its win
+// panel through the automation console, answering each question with `answer` (the gestures
+// the activity's row gives). A new activity joins by its row.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "src/app/activities.h"
+#include "tests/support/console_process.h"
+
+namespace wumblers::e2e {
+namespace {
+
+using testsupport::ConsoleProcess;
+using Json = ConsoleProcess::Json;
+
+// Game time an activity may take from its first question to its win panel.
+constexpr double kMaxSetSeconds = 900.0;
+constexpr double kPoll = 0.25;
+
+std::vector<std::string> MenuScenes() {
+  std::vector<std::string> scenes;
+  for (const Activity& activity : Activities::All()) {
+    for (const Activity::Scene& scene : activity.scenes) {
+      if (!scene.picture.empty() && activity.rightAnswer) scenes.push_back(scene.name);
+    }
+  }
+  return scenes;
+}
+
+class PlayToWin : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override {
+    dataDir_ = std::filesystem::temp_directory_path() /
+               ("wumblers-win-" + GetParam() + "-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dataDir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dataDir_); }
+
+  static bool Shown(ConsoleProcess& app, const std::string& path) {
+    Json tree = app.Ask("tree " + path);
+    return tree.value("ok", false) && !tree["objects"].empty() &&
+           tree["objects"][0].value("activeInHierarchy", false);
+  }
+
+  std::filesystem::path dataDir_;
+};
+
+TEST_P(PlayToWin, FromTheMenuButtonToTheWinPanel) {
+  const std::string& scene = GetParam();
+  ConsoleProcess app(WUMBLERS_EXECUTABLE, dataDir_.string(), "5");
+  app.Ask("step 2.5");
+  ASSERT_EQ(app.Ask("scene").value("scene", ""), "Menu");
+  app.Ask("step 0.2");
+  ASSERT_TRUE(app.Ask("tap Canvas/MonstersPanel/Card/Done").value("ok", false))
+      << "a first run builds a monster";
+  app.Ask("tap Canvas/Levels/Level5");  // the longest answers
+  ASSERT_TRUE(app.Ask("tap Canvas/Activities/" + scene).value("ok", false));
+  app.Ask("step 2");
+  ASSERT_EQ(app.Ask("scene").value("scene", ""), scene);
+
+  int answers = 0;
+  for (double t = 0; t < kMaxSetSeconds && !Shown(app, "Canvas/WinPanel"); t += kPoll) {
+    if (app.Ask("answer").value("ok", false)) ++answers;
+    app.Ask("step " + std::to_string(kPoll));
+  }
+  EXPECT_TRUE(Shown(app, "Canvas/WinPanel")) << "after " << answers << " answers";
+  EXPECT_GT(answers, 0);
+  Json log = app.Ask("log 1000");
+  for (const auto& line : log["lines"]) EXPECT_NE(line.value("level", ""), "error") << line.dump();
+  EXPECT_TRUE(app.Ask("quit").value("ok", false));
+  EXPECT_EQ(app.Wait(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, PlayToWin, ::testing::ValuesIn(MenuScenes()),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace wumblers::e2e
