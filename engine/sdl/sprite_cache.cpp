@@ -97,10 +97,20 @@ CachedTexture SpriteCache::Texture(const Sprite& sprite, Vector2 pixels, bool ex
     Vector2 size{std::min(kMaxRasterSide, std::max(1.0f, std::round(std::fabs(pixels.x)))),
                  std::min(kMaxRasterSide, std::max(1.0f, std::round(std::fabs(pixels.y))))};
     raster.cover = CoveringSize(NaturalSize(sprite), size);
+    std::string exactKey = sprite.file + "=" + std::to_string(static_cast<int>(size.x)) + "x" +
+                           std::to_string(static_cast<int>(size.y));
+    if (!exact) {
+      if (textures_.Lookup(exactKey, texture)) return texture;
+      // A size that comes back (an animation that loops) is worth its own raster, when small.
+      if (size.x * size.y <= kRepeatedSizePixels && ++askedSizes_[exactKey] >= 2) exact = raster.exact = true;
+      if (askedSizes_.size() > kMaxAskedSizes) askedSizes_.clear();
+    }
     if (!exact) size = RasterSize(raster.cover);
     raster.width = static_cast<int>(size.x);
     raster.height = static_cast<int>(size.y);
-    raster.key += (exact ? "=" : "@") + std::to_string(raster.width) + "x" + std::to_string(raster.height);
+    raster.key = exact
+                     ? exactKey
+                     : sprite.file + "@" + std::to_string(raster.width) + "x" + std::to_string(raster.height);
   }
   if (textures_.Lookup(raster.key, texture)) return texture;
   if (batching_) {

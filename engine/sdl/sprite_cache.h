@@ -5,6 +5,8 @@
 // renderer copies fastest and sharpest; each size it is drawn at gets its own. While its
 // drawn size changes (a scale that animates) the caller asks for a near size instead: the
 // larger side rounded up to a few steps, so that it is not rasterised again every frame.
+// A small sprite asked for at the same changing size a second time (an animation that
+// loops) gets that exact size too, so that after a round or two it is only ever copied.
 #pragma once
 
 #include <cstddef>
@@ -53,6 +55,8 @@ class SpriteCache {
 
  private:
   static constexpr std::size_t kMaxThreads = 8;
+  static constexpr float kRepeatedSizePixels = 512.0f * 512.0f;
+  static constexpr std::size_t kMaxAskedSizes = 4096;
   // A picture to rasterise: `width` × `height` for SVGs (covering `cover`), as it is for PNGs.
   struct Raster {
     std::string key;
@@ -74,6 +78,7 @@ class SpriteCache {
   TextureLru textures_;
   std::unordered_map<std::string, Vector2> naturalSizes_;
   long rasterised_ = 0;
+  std::unordered_map<std::string, int> askedSizes_;  // changing sizes asked for, by exact key
   bool batching_ = false;
   std::vector<Raster> batch_;
 };

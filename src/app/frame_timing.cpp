@@ -33,15 +33,17 @@ std::string FrameTiming::Summary() const {
 }
 
 std::string FrameTiming::Summary(double wallSeconds, double cpuSeconds) const {
-  std::vector<double> sorted = frames_;
+  // The first frame builds and rasterises everything: it is told apart from the others.
+  std::vector<double> sorted(frames_.begin() + std::min<std::size_t>(1, frames_.size()), frames_.end());
   std::sort(sorted.begin(), sorted.end());
   auto ms = [](double s) { return s * 1000.0; };
   std::ostringstream out;
-  out << std::fixed << std::setprecision(2) << sorted.size() << " frames in " << wallSeconds
-      << " s; frame time median " << ms(Percentile(sorted, 0.5)) << " ms, p95 "
-      << ms(Percentile(sorted, 0.95)) << " ms, max " << ms(sorted.empty() ? 0.0 : sorted.back()) << " ms; "
-      << std::setprecision(1) << (wallSeconds > 0 ? static_cast<double>(sorted.size()) / wallSeconds : 0.0)
-      << " frames/s; CPU " << (wallSeconds > 0 ? 100.0 * cpuSeconds / wallSeconds : 0.0) << " % of a core";
+  out << std::fixed << std::setprecision(2) << frames_.size() << " frames in " << wallSeconds
+      << " s; first frame " << ms(frames_.empty() ? 0.0 : frames_.front()) << " ms, then median "
+      << ms(Percentile(sorted, 0.5)) << " ms, p95 " << ms(Percentile(sorted, 0.95)) << " ms, max "
+      << ms(sorted.empty() ? 0.0 : sorted.back()) << " ms; " << std::setprecision(1)
+      << (wallSeconds > 0 ? static_cast<double>(frames_.size()) / wallSeconds : 0.0) << " frames/s; CPU "
+      << (wallSeconds > 0 ? 100.0 * cpuSeconds / wallSeconds : 0.0) << " % of a core";
   return out.str();
 }
 

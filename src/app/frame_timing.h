@@ -1,6 +1,6 @@
-// The frame-time report of --timing: how long the frames took to compute and draw (median,
-// 95th percentile, longest), how many came per second, and the processor time the app used
-// per second of running, as a share of one core.
+// The frame-time report of --timing: how long the frames took to compute and draw (the
+// first, then the median, 95th percentile and longest of the others), how many came per
+// second, and the processor time the app used per second of running, as a share of one core.
 #pragma once
 
 #include <string>

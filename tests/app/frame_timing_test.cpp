@@ -21,15 +21,14 @@ TEST(FrameTimingTest, PercentilesByNearestRank) {
 
 TEST(FrameTimingTest, SummarySaysFrameTimesRateAndCpu) {
   FrameTiming timing;
-  for (double ms : {4.0, 2.0, 3.0, 30.0}) timing.Add(ms / 1000.0);
-  EXPECT_EQ(
-      timing.Summary(2.0, 0.5),
-      "4 frames in 2.00 s; frame time median 3.00 ms, p95 30.00 ms, max 30.00 ms; 2.0 frames/s; CPU 25.0 % "
-      "of a core");
+  for (double ms : {90.0, 4.0, 2.0, 3.0, 30.0}) timing.Add(ms / 1000.0);
+  EXPECT_EQ(timing.Summary(2.0, 0.5),
+            "5 frames in 2.00 s; first frame 90.00 ms, then median 3.00 ms, p95 30.00 ms, max 30.00 ms; 2.5 "
+            "frames/s; CPU 25.0 % of a core");
   EXPECT_EQ(
       FrameTiming().Summary(0.0, 0.0),
-      "0 frames in 0.00 s; frame time median 0.00 ms, p95 0.00 ms, max 0.00 ms; 0.0 frames/s; CPU 0.0 % of a "
-      "core");
+      "0 frames in 0.00 s; first frame 0.00 ms, then median 0.00 ms, p95 0.00 ms, max 0.00 ms; 0.0 frames/s; "
+      "CPU 0.0 % of a core");
 }
 
 }  // namespace
