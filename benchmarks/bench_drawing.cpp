@@ -62,7 +62,12 @@ void BM_MenuFirstFrame(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_MenuFirstFrame)->Args({1280, 800})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+// Wall time: new pictures are rasterised on several threads.
+BENCHMARK(BM_MenuFirstFrame)
+    ->Args({1280, 800})
+    ->Args({1920, 1080})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // One frame (runtime and drawing) of a running scene, after its first two seconds.
 void SceneFrame(benchmark::State& state, const char* scene) {
