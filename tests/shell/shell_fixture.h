@@ -15,11 +15,13 @@
 #include "engine/storage/key_value_store.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/graphic.h"
+#include "src/app/object_path.h"
 #include "src/app/scene_list.h"
 #include "src/connectivity/connection_manager.h"
 #include "src/shell/animation_sounds.h"
 #include "src/shell/game_controller.h"
 #include "src/shell/monster_manager.h"
+#include "src/shell/progress_store.h"
 #include "src/shell/reset_table.h"
 
 namespace wumblers::testing {
@@ -38,6 +40,7 @@ class ShellFixture : public ::testing::Test {
     // A store of the test's own, as for a child who has built a monster already (the builder
     // would open first otherwise), and no online check.
     engine::KeyValueStore::Close();
+    ProgressStore::Close();  // its file lies beside the store's and goes with the folder
     engine::KeyValueStore::SetDirectory(StoreDirectory());
     std::filesystem::remove(engine::KeyValueStore::filePath());
     engine::KeyValueStore::SetInt(MonsterManager::kSelectedKey, 1);
@@ -46,6 +49,7 @@ class ShellFixture : public ::testing::Test {
   }
   void TearDown() override {
     engine::KeyValueStore::Close();
+    ProgressStore::Close();
     std::filesystem::remove_all(StoreDirectory());
   }
   static std::filesystem::path StoreDirectory() {
@@ -60,8 +64,12 @@ class ShellFixture : public ::testing::Test {
     return errors;
   }
 
+  // The object at a path as the automation console writes it ("Row/Tile[1]" for the second of
+  // two siblings named "Tile"), or the first object of that name.
   engine::GameObject& Get(const std::string& path) {
     engine::GameObject* object = h_.Find(path);
+    engine::Scene* scene = engine::SceneManager::activeScene();
+    if (!object && scene) object = ObjectPath::Find(*scene, path);
     if (!object) throw std::runtime_error("no object \"" + path + "\"");
     return *object;
   }
