@@ -76,6 +76,13 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
         error = "--after needs seconds (0 or more), not " + v;
         return std::nullopt;
       }
+    } else if (a == "--frames") {
+      if (!value(v)) return std::nullopt;
+      auto r = std::from_chars(v.data(), v.data() + v.size(), o.frames);
+      if (r.ec != std::errc() || r.ptr != v.data() + v.size() || o.frames < 1) {
+        error = "--frames needs a whole number of frames (1 or more), not " + v;
+        return std::nullopt;
+      }
     } else if (a == "--size") {
       if (!value(v)) return std::nullopt;
       if (!ParseSize(v, o.width, o.height)) {
@@ -104,11 +111,12 @@ Options:
   --seed N             seed the random draws (the same seed plays the same questions)
   --screenshot FILE    save a PNG of the screen after --after seconds, then quit
   --after SECONDS      when to take the screenshot (default 0: the first frame)
+  --frames N           quit after N frames (1: right after the first picture)
   --no-network         never run the menu's online check (no request leaves the app)
   --check-url URL      the page the online check fetches (default http://www.google.com/)
   --check-marker TEXT  what its first 80 characters must hold (default schema.org/WebPage)
   --control            read automation commands on standard input, answer JSON lines
-  --timing             print start-up timings on standard error
+  --timing             print start-up timings, and frame times and CPU use at the end
   --help               show this help
 )";
 }

@@ -20,6 +20,7 @@ class Options {
   std::optional<std::uint64_t> seed;
   std::string screenshot;   // empty: none
   double after = 0.0;       // seconds before the screenshot
+  int frames = 0;           // quit after this many frames; 0: run until closed
   bool noNetwork = false;   // the online check never runs
   std::string checkUrl;     // empty: the online check's own page
   std::string checkMarker;  // empty: its own marker
