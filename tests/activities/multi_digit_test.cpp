@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "src/activities/drills/multidigit/multi_digit_setup.h"
+#include "src/activities/drills/multidigit/number_ans.h"
+#include "src/glyphs/engine/glyph_set_loader.h"
+#include "src/glyphs/input/glyph_draw_input.h"
+#include "src/shell/animation_sounds.h"
+#include "tests/activities/activity_fixture.h"
+
+namespace wumblers::testing {
+namespace {
+
+class MultiDigitTest : public ActivityFixture {
+ protected:
+  void SetUp() override {
+    ActivityFixture::SetUp();
+    EnterScene("MultiDigit", 1);
+    h_.Step(2);
+  }
+  void TearDown() override {
+    Orvik::GlyphRecognition::GlyphDrawInput::done = false;
+    ActivityFixture::TearDown();
+  }
+  std::string Question() {
+    return TextOf("Canvas/Question/Num1") + TextOf("Canvas/Question/Op") + TextOf("Canvas/Question/Num2");
+  }
+  std::string Line() { return TextOf("Canvas/AnswerLine/Answer"); }
+  void Press(const std::string& digits) {
+    for (char d : digits) h_.Tap(Get(std::string("Canvas/Digits/") + d));
+  }
+  void Check() { h_.Tap(Get("Canvas/Check")); }
+  int Expected() { return *NumberAns::Expected(Question()); }
+};
+
+TEST_F(MultiDigitTest, TheLineHoldsFourDigitsAndTheWipeEmptiesIt) {
+  Press("12345");
+  EXPECT_EQ(Line(), "1234");
+  h_.Tap(Get("Canvas/AnswerLine/Wipe"));
+  EXPECT_EQ(Line(), "");
+}
+
+TEST_F(MultiDigitTest, TheQuestionIsTheLevelsFirstRow) {
+  EXPECT_EQ(MultiDigitSetup::quest_no, 1);  // row 0 shown
+  EXPECT_FALSE(Question().empty());
+}
+
+TEST_F(MultiDigitTest, AWrongAnswerEmptiesTheLineAndKeepsTheQuestion) {
+  const std::string question = Question();
+  Press(std::to_string(Expected() + 1));
+  Check();
+  EXPECT_EQ(Line(), "");
+  EXPECT_EQ(NumberAns::star, 0);
+  h_.StepSeconds(2.5);
+  EXPECT_EQ(Question(), question);
+  EXPECT_EQ(LitStars(), FirstLit(0));
+}
+
+TEST_F(MultiDigitTest, AnEmptyLineIsNotJudged) {
+  Check();
+  EXPECT_FALSE(Played("Wumblers/Sounds/wrong"));
+  EXPECT_EQ(NumberAns::star, 0);
+}
+
+TEST_F(MultiDigitTest, ARightAnswerCountsOnceAndTheNextQuestionFollowsTwoSecondsLater) {
+  const int value = Expected();
+  Press(std::to_string(value));
+  Check();
+  EXPECT_EQ(NumberAns::star, 1);
+  Press(std::to_string(value));  // again, in the pause
+  Check();
+  EXPECT_EQ(NumberAns::star, 1);
+  h_.StepSeconds(2.1);
+  EXPECT_EQ(MultiDigitSetup::quest_no, 2);
+  EXPECT_EQ(LitStars(), FirstLit(1));
+}
+
+TEST_F(MultiDigitTest, FiveRightAnswersOpenTheWinPanel) {
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(AnswerRightly()) << i;
+    h_.StepSeconds(2.1);
+  }
+  EXPECT_TRUE(Get("Canvas/WinPanel").activeSelf());
+  EXPECT_EQ(NumberAns::star, 0);
+  EXPECT_TRUE(Activities::Of("MultiDigit")->rightAnswer().empty());
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(MultiDigitTest, ADigitWrittenOnThePadJoinsTheLineAndARightAnswerWipesThePad) {
+  auto& pad = *Get("Canvas/Pad").GetComponent<Orvik::GlyphRecognition::GlyphDrawInput>();
+  for (const auto& glyph : Orvik::GlyphRecognition::GlyphSetLoader::Load("glyphs/Digits")->Glyphs()) {
+    if (glyph->name != "4" || glyph->Length() != 2) continue;
+    pad.Cast(glyph);
+    break;
+  }
+  EXPECT_EQ(Line(), "4");
+  pad.strokeList.emplace(1, std::make_shared<Orvik::GlyphRecognition::Stroke>(
+                                std::vector<engine::Vector2>{{0, 0}, {0.2f, 0.2f}}));
+  h_.Tap(Get("Canvas/AnswerLine/Wipe"));
+  Press(std::to_string(Expected()));
+  Check();
+  EXPECT_FALSE(pad.strokeList);
+}
+
+TEST(MultiDigitExpected, SumsDifferencesAndProducts) {
+  const std::vector<std::pair<std::string, std::optional<int>>> cases = {
+      {"245+37", 282}, {"300-20", 280},      {"12x3", 36},
+      {"5-9", -4},     {"12", std::nullopt}, {"a+1", std::nullopt}};
+  for (const auto& [question, value] : cases) EXPECT_EQ(NumberAns::Expected(question), value) << question;
+}
+
+}  // namespace
+}  // namespace wumblers::testing
