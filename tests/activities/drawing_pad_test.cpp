@@ -18,21 +18,13 @@
 #include "src/glyphs/input/sample_glyph_drawer.h"
 #include "src/glyphs/input/sample_listener.h"
 #include "tests/activities/activity_fixture.h"
+#include "tests/activities/pad_writing.h"
 
 namespace wumblers::testing {
 namespace {
 
 using namespace Orvik::GlyphRecognition;
 using engine::Vector2;
-
-// The screen point of a point in a pad's normalised coordinates.
-Vector2 ScreenAt(const engine::GameObject& pad, Vector2 p, float normalizedGlyphSize = 0.8f) {
-  const engine::Rect r = pad.rect();
-  const Vector2 local{r.center().x + p.x * r.width * normalizedGlyphSize,
-                      r.center().y + p.y * r.height * normalizedGlyphSize};
-  const Vector2 world = pad.localToWorld().MultiplyPoint(local);
-  return engine::Camera::WorldToScreenPoint({world.x, world.y, 0.0f});
-}
 
 class PadFixture : public ActivityFixture {
  protected:
@@ -50,15 +42,12 @@ class PadFixture : public ActivityFixture {
   }
   engine::PointerEventData At(const GlyphDrawInput& pad, Vector2 p, Vector2 press = {}) {
     engine::PointerEventData e;
-    e.position = ScreenAt(pad.gameObject(), p);
-    e.pressPosition = ScreenAt(pad.gameObject(), press);
+    e.position = PadScreenPoint(pad.gameObject(), p);
+    e.pressPosition = PadScreenPoint(pad.gameObject(), press);
     return e;
   }
-  // Writes one stroke through the pointer, point by point.
   void Write(const engine::GameObject& pad, const std::vector<Vector2>& points) {
-    h_.PressScreen(ScreenAt(pad, points.front()));
-    for (std::size_t i = 1; i < points.size(); ++i) h_.MoveScreen(ScreenAt(pad, points[i]));
-    h_.ReleaseScreen(ScreenAt(pad, points.back()));
+    WriteStroke(h_, pad, points);
   }
   void TearDown() override {
     GlyphDrawInput::done = false;
@@ -195,17 +184,6 @@ TEST_F(PadFixture, MethodIsBuiltAnewAndDroppedWhenASettingItUsesChanges) {
   EXPECT_EQ(pad.Method(), Matching_Method::LegendreMatchingMethod);
 }
 
-// The stored one-stroke 7, written on the pad at 90 % of its size.
-std::vector<Vector2> StoredSeven() {
-  for (const auto& glyph : GlyphSetLoader::Load("glyphs/Digits")->Glyphs()) {
-    if (glyph->name != "7" || glyph->Length() != 1) continue;
-    std::vector<Vector2> points;
-    for (const Vector2& p : *(*glyph)[0]) points.push_back(p * 0.9f);
-    return points;
-  }
-  return {};
-}
-
 class QuickFactsPad : public PadFixture {
  protected:
   void SetUp() override {
@@ -219,7 +197,7 @@ class QuickFactsPad : public PadFixture {
 
 TEST_F(QuickFactsPad, ASevenWrittenForThreePlusFourIsReadAndAnswersTheCard) {
   EXPECT_TRUE(Get("Canvas/Numbers").activeSelf());
-  Write(Pad(), StoredSeven());
+  Write(Pad(), StoredDigit("7", 1).front());
   EXPECT_TRUE(Get("Canvas/Drawing").activeSelf());  // drawing mode
   EXPECT_FALSE(Get("Canvas/Numbers").activeSelf());
   h_.Tap(Get("Canvas/Drawing/Done"));  // cast

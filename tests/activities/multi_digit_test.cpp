@@ -9,6 +9,7 @@
 #include "src/glyphs/input/glyph_draw_input.h"
 #include "src/shell/animation_sounds.h"
 #include "tests/activities/activity_fixture.h"
+#include "tests/activities/pad_writing.h"
 
 namespace wumblers::testing {
 namespace {
@@ -88,20 +89,27 @@ TEST_F(MultiDigitTest, FiveRightAnswersOpenTheWinPanel) {
   EXPECT_TRUE(Errors().empty());
 }
 
-TEST_F(MultiDigitTest, ADigitWrittenOnThePadJoinsTheLineAndARightAnswerWipesThePad) {
-  auto& pad = *Get("Canvas/Pad").GetComponent<Orvik::GlyphRecognition::GlyphDrawInput>();
-  for (const auto& glyph : Orvik::GlyphRecognition::GlyphSetLoader::Load("glyphs/Digits")->Glyphs()) {
-    if (glyph->name != "4" || glyph->Length() != 2) continue;
-    pad.Cast(glyph);
-    break;
-  }
+TEST_F(MultiDigitTest, DigitsWrittenOnThePadJoinTheLineOnceTheChildPauses) {
+  const auto& pad = Get("Canvas/Pad");
+  for (const auto& stroke : StoredDigit("4", 2)) WriteStroke(h_, pad, stroke);
+  h_.StepSeconds(0.5);
+  EXPECT_EQ(Line(), "");  // maybe another stroke is coming
+  h_.StepSeconds(0.6);
   EXPECT_EQ(Line(), "4");
-  pad.strokeList.emplace(1, std::make_shared<Orvik::GlyphRecognition::Stroke>(
-                                std::vector<engine::Vector2>{{0, 0}, {0.2f, 0.2f}}));
-  h_.Tap(Get("Canvas/AnswerLine/Wipe"));
+  WriteStroke(h_, pad, StoredDigit("1", 1).front());
+  h_.StepSeconds(1.1);
+  EXPECT_EQ(Line(), "41");
+  EXPECT_FALSE(Get("Canvas/Drawing").activeSelf());
+}
+
+TEST_F(MultiDigitTest, ARightAnswerWipesThePad) {
+  auto& pad = *Get("Canvas/Pad").GetComponent<Orvik::GlyphRecognition::GlyphDrawInput>();
+  WriteStroke(h_, pad.gameObject(), {{0, 0}, {0.1f, 0.1f}, {0.2f, 0.3f}});
   Press(std::to_string(Expected()));
   Check();
   EXPECT_FALSE(pad.strokeList);
+  h_.StepSeconds(1.5);
+  EXPECT_EQ(Line(), "");  // nothing was left to read
 }
 
 TEST(MultiDigitExpected, SumsDifferencesAndProducts) {

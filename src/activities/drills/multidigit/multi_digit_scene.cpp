@@ -10,6 +10,7 @@
 #include "engine/ui/graphic.h"
 #include "src/activities/drills/multidigit/multi_digit_setup.h"
 #include "src/activities/drills/multidigit/number_ans.h"
+#include "src/glyphs/input/cast_after_pause.h"
 #include "src/glyphs/input/drawing_pad.h"
 #include "src/glyphs/input/glyph_draw_input.h"
 #include "src/glyphs/input/sample_listener.h"
@@ -104,8 +105,12 @@ void MultiDigitScene::Build(engine::Scene& scene) {
   UiKit::ClickSoundOnTap(check);
   check.AddListener([&ans] { ans.CheckAns(); });
 
-  // A digit read on the pad joins the answer line, and the pad is ready for the next one.
+  // A digit written on the pad is read once the child pauses, joins the answer line, and the
+  // pad is ready for the next one: no done control beside the check button.
   auto pad = DrawingPad::Build(canvas, kPad, kPadSide, kPadControls, nullptr);
+  pad.done.gameObject().SetActive(false);
+  pad.wipe.gameObject().SetLocalPosition({0.0f, 0.0f});
+  pad.pad.gameObject().AddComponent<Orvik::GlyphRecognition::CastAfterPause>().pad = &pad.pad;
   ans.listener = &pad.listener;
   ans.pad = &pad.pad;
   pad.pad.OnGlyphCast.Add(&ans, [&ans, &listener = pad.listener](int, const GlyphMatchPtr& match) {
