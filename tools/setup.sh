@@ -14,6 +14,8 @@ packages=(
   pocketsphinx pocketsphinx-en-us
   xvfb xauth
   clang-format
+  clang libclang-rt-dev
+  appstream desktop-file-utils
 )
 
 missing=()

@@ -14,7 +14,7 @@ void HeadlessAudioBackend::Play(AudioSource& source, const std::shared_ptr<Audio
   Stop(source);
   if (!clip) return;
   double now = Time::unscaledTime();
-  played_.push_back({now, source.gameObject().name(), clip->name});
+  played_.push_back({now, source.gameObject().name(), clip->name, source.effectiveVolume()});
   playing_.push_back({&source, now + clip->length});
 }
 
@@ -39,6 +39,12 @@ void HeadlessAudioBackend::Update() {
 
 AudioSource::~AudioSource() {
   if (Runtime::HasCurrent()) Runtime::Current().audio().Forget(*this);
+}
+
+float AudioSource::effectiveVolume() const {
+  if (AudioMix::muted) return 0.0f;
+  float mix = category == AudioCategory::Voice ? AudioMix::voice : AudioMix::effects;
+  return std::clamp(volume * mix, 0.0f, 1.0f);
 }
 
 void AudioSource::Play() {

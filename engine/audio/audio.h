@@ -32,9 +32,21 @@ class AudioBackend {
 };
 
 struct PlayedClip {
-  double time;         // unscaled time of the play
-  std::string source;  // the source object's name
-  std::string clip;    // the clip's name
+  double time;          // unscaled time of the play
+  std::string source;   // the source object's name
+  std::string clip;     // the clip's name
+  float volume = 1.0f;  // the volume it played at (the source's, with the mix applied)
+};
+
+// What a source plays: sound effects, or spoken words (the voice clips).
+enum class AudioCategory { Effects, Voice };
+
+// The volumes of the two categories and the mute of all sound, set from the app's settings
+// and applied to every sound as it starts.
+struct AudioMix {
+  static inline float effects = 1.0f;
+  static inline float voice = 1.0f;
+  static inline bool muted = false;
 };
 
 class HeadlessAudioBackend : public AudioBackend {
@@ -61,6 +73,9 @@ class AudioSource : public Component {
   ~AudioSource() override;
   std::shared_ptr<AudioClip> clip;
   float volume = 1.0f;
+  AudioCategory category = AudioCategory::Effects;
+  // `volume` with the mix of its category applied, 0..1.
+  float effectiveVolume() const;
   // Plays `clip`, cutting off this source's previous sound. No clip: nothing plays.
   void Play();
   void PlayOneShot(const std::shared_ptr<AudioClip>& c);  // sets clip, then Play

@@ -18,6 +18,12 @@ int Random::Range(int min, int max) {
   return static_cast<int>(dist(Generator()));
 }
 
+long long Random::Range(long long min, long long max) {
+  if (max <= min) return min;
+  std::uniform_int_distribution<long long> dist(min, max - 1);
+  return dist(Generator());
+}
+
 float Random::Range(float min, float max) {
   if (max <= min) return min;
   std::uniform_real_distribution<float> dist(min, max);

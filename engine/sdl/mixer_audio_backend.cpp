@@ -98,7 +98,7 @@ void MixerAudioBackend::Play(AudioSource& source, const std::shared_ptr<AudioCli
     Mix_HaltChannel(channel);
     return;
   }
-  Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(source.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  Mix_Volume(channel, static_cast<int>(std::lround(source.effectiveVolume() * MIX_MAX_VOLUME)));
   if (Mix_PlayChannel(channel, chunk, 0) < 0)
     Log::Error(std::string("Cannot play a sound: ") + Mix_GetError());
 }

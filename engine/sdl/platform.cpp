@@ -184,8 +184,12 @@ bool Platform::SaveScreenshot(const std::filesystem::path& file) {
   }
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data.data(), pixels.width, pixels.height,
                                                             32, pixels.width * 4, SDL_PIXELFORMAT_RGBA32);
-  bool ok = surface && IMG_SavePNG(surface, file.c_str()) == 0;
-  if (!ok) Log::Error("Cannot write the screenshot " + file.string() + ": " + IMG_GetError());
+  // The file is closed here, not by SDL_image, so that a write that fails only when the
+  // last buffered bytes go out (a full disk) is seen too.
+  SDL_RWops* out = surface ? SDL_RWFromFile(file.c_str(), "wb") : nullptr;
+  bool ok = out && IMG_SavePNG_RW(surface, out, 0) == 0;
+  if (out && SDL_RWclose(out) != 0) ok = false;
+  if (!ok) Log::Error("Cannot write the screenshot " + file.string() + ": " + SDL_GetError());
   if (surface) SDL_FreeSurface(surface);
   return ok;
 }
@@ -203,6 +207,13 @@ void Platform::WaitForNextFrame() {
 double Platform::Seconds() {
   return static_cast<double>(SDL_GetPerformanceCounter()) /
          static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void Platform::SetFullscreen(bool on) {
+  if (!window_) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Log::Warning(std::string("Cannot change full screen: ") + SDL_GetError());
+  UpdateSizes();
 }
 
 }  // namespace engine::sdl

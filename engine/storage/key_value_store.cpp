@@ -69,23 +69,61 @@ bool Prepare(sqlite3* db, const char* sql, sqlite3_stmt** stmt) {
   return sqlite3_prepare_v2(db, sql, -1, stmt, nullptr) == SQLITE_OK;
 }
 
-// Opens `file` (":memory:" for a store that lives only in this run). False with the
-// connection closed when the file is not a usable store.
-bool TryOpen(const std::string& file, Connection& c, std::string& why) {
+// The table and the statements on an open connection.
+bool PrepareStore(Connection& c) {
+  return Exec(c.db, "PRAGMA synchronous=FULL") &&
+         Exec(c.db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value INTEGER)") &&
+         Prepare(c.db, "SELECT value FROM kv WHERE key = ?1", &c.get) &&
+         Prepare(c.db,
+                 "INSERT INTO kv(key, value) VALUES(?1, ?2) "
+                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                 &c.set) &&
+         Prepare(c.db, "DELETE FROM kv WHERE key = ?1", &c.del);
+}
+
+// Replaces the connection to a file that cannot be written by an in-memory copy of it: the
+// values saved so far read back, and changes last for this run.
+bool CopyIntoMemory(Connection& c) {
+  sqlite3* memory = nullptr;
+  bool ok = sqlite3_open(":memory:", &memory) == SQLITE_OK;
+  if (ok) {
+    sqlite3_backup* backup = sqlite3_backup_init(memory, "main", c.db, "main");
+    ok = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+    ok = sqlite3_backup_finish(backup) == SQLITE_OK && ok;
+  }
+  sqlite3_close(c.db);
+  c.db = memory;
+  return ok;
+}
+
+// Whether a change to the file would go through: a file may open for writing and still
+// refuse every change, as when its folder is read-only and no journal can be made beside it.
+// The change is rolled back, so the file stays as it was.
+bool AcceptsChanges(sqlite3* db) {
+  if (sqlite3_db_readonly(db, "main") == 1 || !Exec(db, "BEGIN")) return false;
+  bool ok = Exec(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value INTEGER)") &&
+            Exec(db, "INSERT INTO kv(key, value) VALUES('write probe', 0) ON CONFLICT(key) DO NOTHING");
+  Exec(db, "ROLLBACK");
+  return ok;
+}
+
+enum class Opened { Failed, Writable, ReadOnly };
+
+// Opens `file` (":memory:" for a store that lives only in this run). Failed, with the
+// connection closed, when the file is not a usable store; ReadOnly when it is one that the
+// system will not let this process write, now held in memory.
+Opened TryOpen(const std::string& file, Connection& c, std::string& why) {
   int rc = sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  bool ok = rc == SQLITE_OK && PassesQuickCheck(c.db) && Exec(c.db, "PRAGMA synchronous=FULL") &&
-            Exec(c.db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value INTEGER)") &&
-            Prepare(c.db, "SELECT value FROM kv WHERE key = ?1", &c.get) &&
-            Prepare(c.db,
-                    "INSERT INTO kv(key, value) VALUES(?1, ?2) "
-                    "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                    &c.set) &&
-            Prepare(c.db, "DELETE FROM kv WHERE key = ?1", &c.del);
+  bool ok = rc == SQLITE_OK && PassesQuickCheck(c.db);
+  bool readOnly = ok && !AcceptsChanges(c.db);
+  if (readOnly) ok = CopyIntoMemory(c);
+  ok = ok && PrepareStore(c);
   if (!ok) {
     why = ErrorText(c.db);
     CloseConnection(c);
+    return Opened::Failed;
   }
-  return ok;
+  return readOnly ? Opened::ReadOnly : Opened::Writable;
 }
 
 // Moves a bad store (and a journal that belongs to it) aside so a fresh one can start.
@@ -111,13 +149,18 @@ bool OpenStore() {
   if (ec) Log::Error("Key-value store: cannot create " + file.parent_path().string() + ": " + ec.message());
 
   std::string why;
-  if (TryOpen(file.string(), s.conn, why)) return s.open = true;
+  Opened opened = TryOpen(file.string(), s.conn, why);
+  if (opened == Opened::ReadOnly) {
+    Log::Warning("Key-value store: " + file.string() +
+                 " cannot be written (it or its folder is read-only); changes are kept for this run only");
+  }
+  if (opened != Opened::Failed) return s.open = true;
   Log::Error("Key-value store: " + file.string() + " is unreadable (" + why + "); starting an empty store");
-  if (MoveAside(file) && TryOpen(file.string(), s.conn, why)) return s.open = true;
+  if (MoveAside(file) && TryOpen(file.string(), s.conn, why) != Opened::Failed) return s.open = true;
 
   // Nothing usable on disk: keep the app going with a store that lasts for this run.
   Log::Error("Key-value store: cannot create " + file.string() + " (" + why + "); values will not be kept");
-  if (TryOpen(":memory:", s.conn, why)) return s.open = true;
+  if (TryOpen(":memory:", s.conn, why) != Opened::Failed) return s.open = true;
   Log::Error("Key-value store: no store available (" + why + ")");
   return false;
 }

@@ -1,5 +1,7 @@
 // A persistent store of integers by key, on SQLite. Writes are durable and atomic.
-// A corrupt or unreadable file is reported in the log and replaced by an empty store.
+// A corrupt or unreadable file is reported in the log and replaced by an empty store. A file
+// that this process may not write is read as it is, with one warning, and what changes is
+// kept in memory for the rest of the run.
 #pragma once
 
 #include <filesystem>

@@ -27,16 +27,16 @@ struct Activity {
     std::string title;    // the caption under the picture
   };
 
-  std::vector<Scene> scenes;
+  std::vector<Scene> scenes = {};
   // Builds any of its scenes (a builder shared by several scenes reads the scene's name).
-  std::function<void(engine::Scene&)> build;
+  std::function<void(engine::Scene&)> build = {};
   // The statics its question set starts over from when its scene is left by the way back
   // (the stars, `c_star`, are reset for every scene).
-  std::function<void()> reset;
+  std::function<void()> reset = {};
   // How number answers (tiles, handwriting) are judged in its scenes; none: it takes none.
-  std::optional<AnswerCheck> check;
+  std::optional<AnswerCheck> check = {};
   // The gestures that answer the question on show rightly (automation and tests).
-  RightAnswer rightAnswer;
+  RightAnswer rightAnswer = {};
 };
 
 class Activities {

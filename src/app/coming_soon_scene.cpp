@@ -1,8 +1,11 @@
 #include "src/app/coming_soon_scene.h"
 
 #include "engine/core/scene.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "src/shell/activity_hud.h"
+#include "src/shell/ui_manager.h"
 
 namespace wumblers {
 
@@ -18,6 +21,11 @@ void ComingSoonScene::Build(engine::Scene& scene) {
   auto& text = label.AddComponent<engine::Text>();
   text.SetText(scene.name() + "\nComing soon!");
   text.fontSize = 110.0f;
+
+  // The way back that every activity shows, for a child who arrives here; leaving by it
+  // resets what this scene's row resets, as for any activity.
+  auto& manager = scene.CreateObject("UIManager").AddComponent<UIManager>();
+  ActivityHud::MenuButton(canvas).AddListener([&manager] { manager.LoadScene(0); });
 }
 
 }  // namespace wumblers

@@ -30,8 +30,9 @@ struct CommandError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Words of a line; double quotes keep spaces inside a word.
-std::vector<std::string> Words(const std::string& line) {
+// Words of a line; double quotes keep spaces inside a word. `unclosed` tells whether the
+// line ends inside quotes.
+std::vector<std::string> Words(const std::string& line, bool& unclosed) {
   std::vector<std::string> words;
   std::string word;
   bool quoted = false, any = false;
@@ -49,6 +50,7 @@ std::vector<std::string> Words(const std::string& line) {
     }
   }
   if (any) words.push_back(word);
+  unclosed = quoted;
   return words;
 }
 
@@ -100,11 +102,15 @@ std::string ControlConsole::Execute(const std::string& line) {
   Json answer;
   try {
     std::string trimmed = Trim(line);
-    auto words = Words(trimmed);
+    bool unclosed = false;
+    auto words = Words(trimmed, unclosed);
     if (words.empty()) throw CommandError("empty command");
     std::string command = words.front();
     Args args(words.begin() + 1, words.end());
     std::string rest = Trim(trimmed.substr(std::min(trimmed.size(), command.size())));
+    // The commands that take the rest of the line as one name read quotes as they stand.
+    bool takesRest = command == "tap" || command == "tree" || command == "load" || command == "screenshot";
+    if (unclosed && !takesRest) throw CommandError("a double quote is not closed");
     answer = Run(command, args, rest);
   } catch (const std::exception& e) {
     answer = Json{{"ok", false}, {"error", e.what()}};
@@ -189,13 +195,14 @@ engine::GameObject& ControlConsole::Resolve(const std::string& path) {
 ControlConsole::Json ControlConsole::Tap(const std::string& path) {
   engine::GameObject& object = Resolve(path);
   engine::Vector2 p = CentreOnScreen(object);
-  engine::GameObject* hit = engine::EventSystem::RaycastScreen(p);
+  // Named before the frames run: the tap may unload the scene the hit object lives in.
+  engine::GameObject* hitObject = engine::EventSystem::RaycastScreen(p);
+  Json hit = hitObject ? Json(ObjectPath::Of(*hitObject)) : Json(nullptr);
   runtime_.QueuePointer({PointerEvent::Type::Down, p});
   host_.RunFrames(1);
   runtime_.QueuePointer({PointerEvent::Type::Up, p});
   host_.RunFrames(1);
-  return Json{
-      {"ok", true}, {"x", p.x}, {"y", p.y}, {"hit", hit ? Json(ObjectPath::Of(*hit)) : Json(nullptr)}};
+  return Json{{"ok", true}, {"x", p.x}, {"y", p.y}, {"hit", std::move(hit)}};
 }
 
 ControlConsole::Json ControlConsole::Pointer(int type, const Args& args) {

@@ -23,7 +23,7 @@
 //
 // Paths are those of ObjectPath ("Canvas/Dialog/Yes", "Row/Tile[1]"). TAP and TREE take the
 // rest of the line as the path; DRAG takes two words, each may be put in double quotes
-// when it holds spaces.
+// when it holds spaces. A line whose words leave a quote open is refused.
 #pragma once
 
 #include <nlohmann/json.hpp>

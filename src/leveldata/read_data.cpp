@@ -82,14 +82,19 @@ int MultiDigitStep(const Bounds& bounds) {
   return 100;
 }
 
+// A multiple of `step` from [lo, top], each with equal chance: the k-th multiple for a k
+// drawn from [0, count). The multiples are counted, never listed, so a range as wide as the
+// integers costs no more than a small one.
 int DrawMultiple(const LevelRow& row, int column, int lo, int top, int step) {
-  std::vector<int> candidates;
-  ReadData::rand_MultiplOf(lo, top, step, candidates);
-  if (candidates.empty()) {
+  const long long m = std::llabs(static_cast<long long>(step));
+  long long remainder = lo % m;  // keeps the sign of lo
+  long long first = remainder == 0 ? lo : (lo > 0 ? lo - remainder + m : lo - remainder);
+  if (first > top) {
     row.Fail(column, "no multiple of " + std::to_string(step) + " from " + std::to_string(lo) + " to " +
                          std::to_string(top));
   }
-  return candidates[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+  long long count = (top - first) / m + 1;
+  return static_cast<int>(first + m * engine::Random::Range(0LL, count));
 }
 
 // The first operand of a multi-digit question; its flag is column 4.

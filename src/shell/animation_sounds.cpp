@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/ui/graphic.h"
+#include "src/shell/progress_recorder.h"
 
 namespace wumblers {
 
@@ -14,7 +15,10 @@ void Paint(engine::GameObject& star, engine::Color colour) {
 
 }  // namespace
 
-void AnimationSounds::Start() { BuildStars(); }
+void AnimationSounds::Start() {
+  BuildStars();
+  ProgressRecorder::SceneStarted();
+}
 
 void AnimationSounds::BuildStars() {
   engine::GameObject* row = stars.get();
@@ -26,11 +30,13 @@ void AnimationSounds::BuildStars() {
 }
 
 void AnimationSounds::Animations() {
+  ProgressRecorder::RightAnswer();
   if (anim) anim->SetTrigger("Run");
   PlayClip(0);
 }
 
 void AnimationSounds::Lose() {
+  ProgressRecorder::WrongAnswer();
   PlayClip(2);
   if (anim) anim->SetTrigger("Lose");
 }

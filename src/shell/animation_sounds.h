@@ -1,4 +1,5 @@
-// The mascot's reactions and the row of stars of an activity scene. The stars earned in the
+// The mascot's reactions and the row of stars of an activity scene; every right and wrong
+// answer of every activity passes here, so here they are recorded as progress. The stars earned in the
 // current question set (`c_star`) outlive scene loads, so the row is rebuilt lit after a reload.
 #pragma once
 

@@ -23,6 +23,7 @@ void ClipQueue::Step(engine::AudioSource& s) {
   if (s.isPlaying() || clips_.empty()) return;
   s.clip = std::move(clips_.front());
   clips_.pop_front();
+  s.category = engine::AudioCategory::Voice;  // the voices' own volume setting applies
   s.Play();
 }
 

@@ -16,8 +16,19 @@ namespace {
 // Drawing order, back to front: head parts behind the body, then the body, what is on it,
 // the hands, the eyes and the mouth.
 constexpr std::array<int, MonsterManager::kGroups> kDrawOrder = {4, 0, 1, 3, 2, 5};
-// The picture on each group's button: a variant that says what the group is.
-constexpr std::array<int, MonsterManager::kGroups> kGroupIcon = {0, 1, 0, 0, 0, 0};
+// The picture on each group's button: a variant that says what the group is, zoomed onto
+// where that part sits on the 400 x 400 art.
+struct GroupIcon {
+  int variant;
+  float zoom;
+  engine::Vector2 centre;  // in the art's pixels, y down
+};
+constexpr std::array<GroupIcon, MonsterManager::kGroups> kGroupIcons = {{{0, 0.9f, {200.0f, 240.0f}},
+                                                                         {5, 2.4f, {200.0f, 300.0f}},
+                                                                         {0, 2.0f, {200.0f, 190.0f}},
+                                                                         {0, 1.0f, {200.0f, 258.0f}},
+                                                                         {0, 1.6f, {200.0f, 95.0f}},
+                                                                         {0, 2.3f, {200.0f, 266.0f}}}};
 constexpr std::array<engine::Color, MonsterManager::kGroups> kGroupColours = {
     engine::Color::Hex(0xffd23f), engine::Color::Hex(0x7ed957), engine::Color::Hex(0x4cb8f5),
     engine::Color::Hex(0xff9f43), engine::Color::Hex(0xff6fa8), engine::Color::Hex(0xb28dff)};
@@ -46,7 +57,7 @@ engine::Button& IconButton(engine::GameObject& parent, std::string name, const c
 // The six group buttons; the ring marks the group being edited.
 engine::GameObject& GroupButtons(engine::GameObject& card, MonsterManager& manager) {
   auto& groups = card.CreateChild("Groups");
-  groups.SetLocalPosition({300.0f, 150.0f});
+  groups.SetLocalPosition({300.0f, 130.0f});
   groups.SetSizeDelta({3 * kGroupButton + 80.0f, 2 * kGroupButton + 40.0f});
   auto& ring = UiKit::Picture(groups, "Ring", "sprites/ui/ring", {kGroupButton * 1.3f, kGroupButton * 1.3f},
                               {0.0f, 0.0f});
@@ -58,9 +69,11 @@ engine::GameObject& GroupButtons(engine::GameObject& card, MonsterManager& manag
     auto& button = UiKit::PictureButton(groups, MonsterManager::kKeys[static_cast<std::size_t>(group)],
                                         "sprites/ui/button_round", {kGroupButton, kGroupButton}, at,
                                         kGroupColours[static_cast<std::size_t>(group)]);
-    UiKit::Picture(button.gameObject(), "Icon",
-                   VariantSprite(group, kGroupIcon[static_cast<std::size_t>(group)]),
-                   {kGroupButton * 0.95f, kGroupButton * 0.95f}, {0.0f, 4.0f})
+    const GroupIcon& icon = kGroupIcons[static_cast<std::size_t>(group)];
+    float size = kGroupButton * 0.9f * icon.zoom;
+    engine::Vector2 offset{(200.0f - icon.centre.x) / 400.0f * size,
+                           (icon.centre.y - 200.0f) / 400.0f * size};
+    UiKit::Picture(button.gameObject(), "Icon", VariantSprite(group, icon.variant), {size, size}, offset)
         .GetComponent<engine::Image>()
         ->SetRaycastTarget(false);
     UiKit::ClickSoundOnTap(button);

@@ -4,6 +4,7 @@
 #include "engine/core/scene.h"
 #include "src/shell/animation_sounds.h"
 #include "src/shell/game_controller.h"
+#include "src/shell/progress_recorder.h"
 
 namespace wumblers {
 
@@ -29,6 +30,7 @@ void QuestionSet::PlaySFX(engine::Behaviour& self, const std::shared_ptr<engine:
 }
 
 void QuestionSet::Win(engine::Behaviour& self, const Clips& clip, engine::GameObject* winPanel) {
+  ProgressRecorder::SetWon();
   PlaySFX(self, clip.at(1));
   if (!winPanel) return;
   winPanel->SetAsLastSibling();  // over everything the scene built after it, the palette's tiles too

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -78,10 +79,9 @@ TEST_F(QuickFactsTest, AWholeLevelOfTwoScreensEndsInTheWinPanel) {
     SCOPED_TRACE(screen);
     ASSERT_EQ(LevelBuild::ques_lvl, screen);
     int first = 6 * (screen - 1);
-    EXPECT_EQ(Questions(),
-              (std::vector<std::string>{std::to_string(first) + "+0", std::to_string(first + 1) + "+0",
-                                        std::to_string(first + 2) + "+0", std::to_string(first + 3) + "+0",
-                                        std::to_string(first + 4) + "+0", std::to_string(first + 5) + "+0"}));
+    std::vector<std::string> rows = NumberedRows(first + 6);
+    EXPECT_EQ(Questions(), std::vector<std::string>(rows.begin() + first, rows.end()))
+        << "rows of this screen";
     for (int card = 0; card < LevelBuild::kCardsPerScreen; ++card) {
       SCOPED_TRACE(card);
       ASSERT_EQ(LevelBuild::no, card);
@@ -99,7 +99,8 @@ TEST_F(QuickFactsTest, AWholeLevelOfTwoScreensEndsInTheWinPanel) {
     h_.StepSeconds(LevelBuild::kBeforeNextScreen);
     h_.Step();
   }
-  EXPECT_EQ(h_.loadedScenes().back(), "QuickAdd") << "one reload, between the screens";
+  EXPECT_EQ(std::count(h_.loadedScenes().begin(), h_.loadedScenes().end(), "QuickAdd"), 2)
+      << "one reload, between the screens";
   EXPECT_TRUE(Get("Canvas/WinPanel").activeSelf());
   EXPECT_TRUE(Played("Wumblers/Sounds/win"));
   EXPECT_EQ(LevelBuild::quest_no, 12);

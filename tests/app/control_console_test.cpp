@@ -104,6 +104,8 @@ TEST_F(ConsoleTest, BadCommandsAnswerErrorsAndTheAppGoesOn) {
       {"step -1", "SECONDS"},
       {"key home", "back"},
       {"load NoSuchScene", "NoSuchScene"},
+      {"drag \"Canvas/Title\" \"Canvas/Mascot", "quote"},
+      {"screenshot /dev/full", "/dev/full"},
       {"", "empty"},
   };
   for (const auto& c : cases) {
@@ -112,6 +114,24 @@ TEST_F(ConsoleTest, BadCommandsAnswerErrorsAndTheAppGoesOn) {
     EXPECT_NE(answer.value("error", "").find(c.fragment), std::string::npos) << c.command << " -> " << answer;
   }
   EXPECT_EQ(app.Ask("scene")["scene"], "Logo");
+}
+
+// A tap whose button loads another scene still names what it hit, though that object is
+// gone by the time the answer is written.
+TEST_F(ConsoleTest, TapThatLeavesTheSceneNamesItsHit) {
+  Wumblers app((dir_ / "data").string());
+  app.Ask("step 2.5");
+  app.Ask("tap Canvas/MonstersPanel/Card/Done");  // the avatar builder of a first run
+  app.Ask("tap Canvas/Levels/Level1");
+  app.Ask("tap Canvas/Activities/Cookies");
+  app.Ask("step 3");
+  ASSERT_EQ(app.Ask("scene")["scene"], "Cookies");
+  Json tap = app.Ask("tap Canvas/MenuButton");
+  EXPECT_EQ(tap["ok"], true);
+  EXPECT_EQ(tap["hit"], "Canvas/MenuButton");
+  EXPECT_EQ(app.Ask("scene")["scene"], "Menu");
+  EXPECT_EQ(app.Ask("quit")["ok"], true);
+  EXPECT_EQ(app.Wait(), 0);
 }
 
 TEST_F(ConsoleTest, PointerLoadDragLogAndScreenshot) {
@@ -124,6 +144,10 @@ TEST_F(ConsoleTest, PointerLoadDragLogAndScreenshot) {
   Json loaded = app.Ask("load Cookies");
   EXPECT_EQ(loaded["ok"], true);
   EXPECT_EQ(loaded["scene"], "Cookies");
+  // A tap that leaves the scene answers the object it hit.
+  EXPECT_EQ(app.Ask("tap Canvas/MenuButton")["hit"], "Canvas/MenuButton");
+  app.Ask("step 0.5");
+  EXPECT_EQ(app.Ask("scene")["scene"], "Menu");
 
   Json log = app.Ask("log 5");
   EXPECT_EQ(log["ok"], true);

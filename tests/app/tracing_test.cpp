@@ -1,10 +1,16 @@
 // The logo's hop to the menu, the back key and the menu's exit dialog, on the app's own
 // scene list.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/core/scene.h"
+#include "engine/storage/key_value_store.h"
 #include "engine/testing/harness.h"
 #include "src/app/scene_list.h"
+#include "src/connectivity/connection_manager.h"
+#include "src/shell/monster_manager.h"
 #include "src/tracing/exit_dialog.h"
 
 namespace {
@@ -13,7 +19,20 @@ using engine::SceneManager;
 
 class TracingTest : public ::testing::Test {
  protected:
-  void SetUp() override { wumblers::SceneList::Install(); }
+  void SetUp() override {
+    wumblers::SceneList::Install();
+    // A store of the test's own, with a monster built (the builder would open first), and no
+    // online check.
+    engine::KeyValueStore::Close();
+    engine::KeyValueStore::SetDirectory(std::filesystem::temp_directory_path() /
+                                        ("wumblers-tracing-" + std::to_string(getpid())));
+    engine::KeyValueStore::SetInt(wumblers::MonsterManager::kSelectedKey, 1);
+    wumblers::ConnectionManager::settings().enabled = false;
+  }
+  void TearDown() override {
+    engine::KeyValueStore::Close();
+    std::filesystem::remove_all(engine::KeyValueStore::filePath().parent_path());
+  }
 
   engine::GameObject& Dialog() {
     auto* dialog = h_.Find("Canvas/ExitDialog");

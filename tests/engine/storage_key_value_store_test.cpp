@@ -108,6 +108,52 @@ TEST_F(KeyValueStoreTest, CorruptFileIsMovedAsideAndReplacedByAnEmptyStore) {
   EXPECT_EQ(KeyValueStore::GetInt("Bodies"), 2);
 }
 
+// A store file that may not be written, because of its own mode or its folder's, keeps its
+// saved values readable, warns once at open and holds new values for the run. Root may write
+// anything, so the child that opens it runs as an ordinary user.
+TEST_F(KeyValueStoreTest, StoreThatCannotBeWrittenWarnsOnceAndKeepsValuesForTheRun) {
+  using fs::perms;
+  const perms readable = perms::owner_read | perms::group_read | perms::others_read;
+  const perms folder = perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+                       perms::others_exec;  // others may not add a journal
+  struct Case {
+    const char* name;
+    perms file;
+  } cases[] = {
+      {"read-only file", readable},
+      {"writable file in a read-only folder", readable | perms::group_write | perms::others_write},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::permissions(dir_, perms::owner_all);
+    fs::remove(dir_ / "store.sqlite");
+    KeyValueStore::SetInt("Bodies", 3);
+    KeyValueStore::Close();
+    fs::permissions(dir_, folder);
+    fs::permissions(dir_ / "store.sqlite", c.file);
+
+    EXPECT_TRUE(RunInChildProcess([] {
+      if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return false;
+      engine::Log::Clear();
+      bool ok = KeyValueStore::GetInt("Bodies") == 3;
+      for (int i = 0; i < 100; ++i) KeyValueStore::SetInt("Eyes", i);
+      ok = ok && KeyValueStore::GetInt("Eyes") == 99 && KeyValueStore::GetInt("Bodies") == 3;
+      int warnings = 0, errors = 0;
+      for (const engine::LogLine& line : engine::Log::Lines()) {
+        warnings +=
+            line.level == engine::LogLevel::Warning && line.text.find("read-only") != std::string::npos;
+        errors += line.level == engine::LogLevel::Error;
+      }
+      return ok && warnings == 1 && errors == 0;
+    }));
+    // The file itself is left as it was.
+    EXPECT_EQ(KeyValueStore::GetInt("Bodies"), 3);
+    EXPECT_FALSE(KeyValueStore::HasKey("Eyes"));
+    EXPECT_FALSE(KeyValueStore::HasKey("write probe"));
+    KeyValueStore::Close();
+  }
+}
+
 TEST_F(KeyValueStoreTest, MissingDirectoryIsCreated) {
   const fs::path nested = dir_ / "a" / "b";
   KeyValueStore::SetDirectory(nested);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -218,6 +219,54 @@ TEST_F(ReadDataTest, DrawsCoverTheirIntervalsAndNothingElse) {
     const std::size_t draws = std::max<std::size_t>(kDraws, 30 * c.values.size());
     for (std::size_t i = 0; i < draws; ++i) seen.insert(c.draw());
     EXPECT_EQ(seen, c.values);
+  }
+}
+
+// A multiple drawn by the reader is the one a draw of an index into the listed multiples
+// would pick, draw for draw, so a seed gives the same questions as it always did.
+TEST_F(ReadDataTest, MultiplesAreDrawnAsFromTheirList) {
+  struct Case {
+    std::string field;
+    int lo, hi, step;
+  };
+  const std::vector<Case> cases = {
+      {"10~90+1", 10, 90, 10}, {"100~500+1", 100, 500, 100}, {"12~150+1", 12, 150, 1},
+      {"0~7+1", 0, 7, 1},      {"15~95+1", 15, 95, 10},      {"150~1234+1", 150, 1234, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    std::vector<int> listed;
+    ReadData::rand_MultiplOf(c.lo, c.hi, c.step, listed);
+    for (int i = 0; i < 50; ++i) {
+      engine::Random::Seed(static_cast<std::uint64_t>(i));
+      const int drawn = std::stoi(std::get<0>(MultiDigit("a,k," + c.field + ",,false,\n")[0]));
+      engine::Random::Seed(static_cast<std::uint64_t>(i));
+      const auto index = engine::Random::Range(0, static_cast<int>(listed.size()));
+      EXPECT_EQ(drawn, listed[static_cast<std::size_t>(index)]);
+    }
+  }
+}
+
+// Ranges as wide as the integers are drawn at once, without memory growing with their width.
+TEST_F(ReadDataTest, HugeMultipleRangesAreDrawnWithoutListingThem) {
+  struct Case {
+    std::string row;
+    long long lo, hi, step;
+  };
+  const std::vector<Case> cases = {
+      {"3,K,1~2000000000+1~5,,false,false\n", 1, 2000000000, 1},
+      {"3,K,1201~2000000000+1,,false,\n", 1300, 2000000000, 100},
+      {"3,K,0~2147483647+1,,false,\n", 0, 2147483647, 1},
+      {"3,K,2147483600~2147483647+1,,false,\n", 2147483600, 2147483600, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    for (int i = 0; i < 20; ++i) {
+      const long long drawn = std::stoll(std::get<0>(MultiDigit(c.row)[0]));
+      EXPECT_GE(drawn, c.lo);
+      EXPECT_LE(drawn, c.hi);
+      EXPECT_EQ(drawn % c.step, 0);
+    }
   }
 }
 

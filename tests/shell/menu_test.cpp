@@ -79,5 +79,22 @@ TEST_F(MenuTest, TheChosenLevelPicksTheActivitysRows) {
   EXPECT_EQ(Get("Canvas/LevelBadge/Value").GetComponent<engine::Text>()->text(), "3");
 }
 
+// Whichever scene a child reaches, activity or one still to come, its menu button leads back.
+TEST_F(MenuTest, EverySceneButTheMenuAndTheLogoHasAMenuButtonBack) {
+  for (const engine::SceneInfo& info : engine::SceneManager::sceneList()) {
+    if (info.name == "Menu" || info.name == "Logo") continue;
+    SCOPED_TRACE(info.name);
+    h_.Load(info.name);
+    h_.Step();
+    engine::GameObject* button = h_.Find("Canvas/MenuButton");
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->activeInHierarchy());
+    AnimationSounds::c_star = 2;
+    h_.Tap(*button);
+    StepUntilScene("Menu", 1.0);
+    EXPECT_EQ(AnimationSounds::c_star, 0);  // the way back starts the stars over
+  }
+}
+
 }  // namespace
 }  // namespace wumblers

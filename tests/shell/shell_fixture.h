@@ -14,6 +14,7 @@
 #include "engine/resources/resources.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/testing/harness.h"
+#include "engine/ui/graphic.h"
 #include "src/app/scene_list.h"
 #include "src/connectivity/connection_manager.h"
 #include "src/shell/animation_sounds.h"

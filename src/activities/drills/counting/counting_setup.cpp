@@ -64,10 +64,10 @@ void CountingSetup::Update() {
 
 void CountingSetup::BuildLevel(int lvl) {
   counter = 0;
-  const auto& [first, second, third] = query.at(static_cast<std::size_t>(lvl));
-  // Read the whole row before anything changes: a row that does not parse leaves no question
-  // to answer, rather than the last one's total.
+  // Nothing is asked until the row is read: a row that does not parse leaves no question to
+  // answer, rather than the last question's total.
   asking_ = false;
+  const auto& [first, second, third] = query.at(static_cast<std::size_t>(lvl));
   if (third.empty()) {
     total = ParseCount(first) + (second.empty() ? 0 : ParseCount(second));
   } else {
@@ -205,7 +205,9 @@ void CountingSetup::PlaySFX(const std::shared_ptr<engine::AudioClip>& c) { Quest
 
 void CountingSetup::DestroyAllChilds() {
   if (engine::GameObject* grid = questionParent.get()) {
-    for (const auto& child : grid->children()) engine::Destroy(*child);
+    // A copy: outside a frame an object goes at once, and leaves the list it was in.
+    std::vector<engine::GameObjectPtr> pictures = grid->children();
+    for (const auto& picture : pictures) engine::Destroy(*picture);
   }
 }
 

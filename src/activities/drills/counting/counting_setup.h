@@ -50,7 +50,7 @@ class CountingSetup : public engine::Behaviour {
   engine::Ref<engine::AudioSource> s;                    // the voice
   // The room the grid may fill (canvas units); the grid is scaled to fit it, up to
   // `maxGridScale` for a few big pictures.
-  engine::Vector2 questionArea{740.0f, 720.0f};
+  engine::Vector2 questionArea{730.0f, 720.0f};
   float maxGridScale = 1.4f;
 
   // Set by the code.

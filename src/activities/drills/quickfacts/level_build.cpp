@@ -51,6 +51,7 @@ std::vector<Gesture> LevelBuild::RightAnswer() {
 }
 
 void LevelBuild::OnCreate() {
+  // A level won and then left by the back key starts afresh: screen 1, no stars.
   if (quest_no >= kAnswersPerLevel && ques_lvl >= kScreens) {
     QuestionSet::RestartIfWon(quest_no, 0, true);
     ques_lvl = 1;

@@ -22,18 +22,18 @@ constexpr engine::Color kWall = engine::Color::Hex(0xe4ddff);
 constexpr engine::Color kAnswerInk = engine::Color::Hex(0x1f6fb2);
 // The column of cards fills the right of the safe area, between the top bar and the palette,
 // the mascot beside it.
-constexpr engine::Vector2 kColumnCentre{150.0f, -10.0f};
-constexpr engine::Vector2 kCardSize{640.0f, 104.0f};
+constexpr engine::Vector2 kColumnCentre{165.0f, -10.0f};
+constexpr engine::Vector2 kCardSize{700.0f, 104.0f};
 constexpr float kCardGap = 14.0f;
 // The left column: the answer slots on top; the square below them (about 420 units) is kept
 // free for a drawing pad. Tiles dragged up from the palette to the second or third slot come
 // from below or the right, so they do not brush the first slot on the way.
-constexpr engine::Vector2 kSlots{-430.0f, 270.0f};
-constexpr engine::Vector2 kMascot{625.0f, -250.0f};
+constexpr engine::Vector2 kSlots{-445.0f, 270.0f};
+constexpr engine::Vector2 kMascot{615.0f, -250.0f};
 // The drawing pad below the slots; its controls take the palette's place while the child writes.
-constexpr engine::Vector2 kPad{-430.0f, -45.0f};
+constexpr engine::Vector2 kPad{-445.0f, -45.0f};
 constexpr float kPadSide = 380.0f;
-constexpr engine::Vector2 kPadControls{-430.0f, -440.0f};
+constexpr engine::Vector2 kPadControls{-445.0f, -440.0f};
 constexpr float kStarSize = 64.0f;  // twelve of them
 
 engine::Prefab CardTemplate() {
@@ -45,16 +45,18 @@ engine::Prefab CardTemplate() {
     auto& image = card->AddComponent<engine::Image>();
     image.SetSprite(background);
     image.SetRaycastTarget(false);
-    UiKit::Label(*card, "Question", "", 76.0f, {330.0f, 100.0f}, {-130.0f, 4.0f});
-    UiKit::Label(*card, "Answer", "", 76.0f, {170.0f, 100.0f}, {150.0f, 4.0f}, kAnswerInk);
+    // The question ends just before its "=" (three-digit facts fill the room on its left).
+    UiKit::Label(*card, "Question", "", 72.0f, {370.0f, 100.0f}, {-145.0f, 4.0f}).alignment =
+        engine::TextAlign::Right;
+    UiKit::Label(*card, "Answer", "", 72.0f, {150.0f, 100.0f}, {185.0f, 4.0f}, kAnswerInk);
     auto& done = card->CreateChild("Done");
-    done.SetSizeDelta({72.0f, 72.0f});
-    done.SetLocalPosition({266.0f, 0.0f});
+    done.SetSizeDelta({64.0f, 64.0f});
+    done.SetLocalPosition({300.0f, 0.0f});
     auto& mark = done.AddComponent<engine::Image>();
     mark.SetSprite(tick);
     mark.SetRaycastTarget(false);
     done.SetActive(false);
-    UiKit::Label(*card, "Equals", "=", 76.0f, {60.0f, 100.0f}, {50.0f, 4.0f});
+    UiKit::Label(*card, "Equals", "=", 72.0f, {60.0f, 100.0f}, {75.0f, 4.0f});
     return card;
   });
 }
@@ -91,7 +93,7 @@ void QuickFactsScene::Build(engine::Scene& scene) {
   build.mainSlot = slots[0]->parent();
   auto hud = ActivityHud::Standard(
       scene, canvas,
-      {.mascot = kMascot, .mascotSize = 190.0f, .stars = LevelBuild::kAnswersPerLevel, .starSize = kStarSize},
+      {.mascot = kMascot, .mascotSize = 170.0f, .stars = LevelBuild::kAnswersPerLevel, .starSize = kStarSize},
       [&build] { build.LoadResetMenu(); });
   build.winPanel = &hud.winPanel;
   auto& palette = NumberPalette::BuildPalette(canvas, slots);

@@ -1,0 +1,277 @@
+#include "src/shell/progress_store.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <iomanip>
+#include <map>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/storage/key_value_store.h"
+
+namespace wumblers {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kCreate =
+    "CREATE TABLE progress_answers(at INTEGER NOT NULL DEFAULT 0, activity TEXT NOT NULL, level INTEGER NOT "
+    "NULL, "
+    "first_try INTEGER NOT NULL, seconds REAL NOT NULL);"
+    "CREATE TABLE progress_sets(at INTEGER NOT NULL DEFAULT 0, activity TEXT NOT NULL, level INTEGER NOT "
+    "NULL);";
+// Version 1 kept no times.
+const char* const kMigrateFrom1 =
+    "ALTER TABLE progress_answers ADD COLUMN at INTEGER NOT NULL DEFAULT 0;"
+    "ALTER TABLE progress_sets ADD COLUMN at INTEGER NOT NULL DEFAULT 0;";
+
+struct Db {
+  sqlite3* handle = nullptr;
+  ~Db() { Close(); }
+  void Close() {
+    if (handle) sqlite3_close(handle);
+    handle = nullptr;
+  }
+};
+
+Db& db() {
+  static Db connection;
+  return connection;
+}
+
+bool Exec(sqlite3* handle, const std::string& sql) {
+  char* error = nullptr;
+  if (sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK) return true;
+  engine::Log::Error("Progress: " + std::string(error ? error : "unknown error") + " in \"" + sql + "\"");
+  sqlite3_free(error);
+  return false;
+}
+
+// The single integer the query gives, or none.
+std::optional<std::int64_t> Scalar(sqlite3* handle, const char* sql) {
+  sqlite3_stmt* stmt = nullptr;
+  std::optional<std::int64_t> value;
+  if (sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+    value = sqlite3_column_int64(stmt, 0);
+  sqlite3_finalize(stmt);
+  return value;
+}
+
+bool TableExists(sqlite3* handle, const std::string& name) {
+  std::string sql = "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '" + name + "'";
+  return Scalar(handle, sql.c_str()).value_or(0) > 0;
+}
+
+// Creates the tables, or brings older ones up to the current version, in one transaction.
+bool Migrate(sqlite3* handle) {
+  if (!Exec(handle, "BEGIN IMMEDIATE")) return false;
+  bool ok = Exec(handle, "CREATE TABLE IF NOT EXISTS progress_schema(version INTEGER NOT NULL)");
+  std::optional<std::int64_t> version = Scalar(handle, "SELECT max(version) FROM progress_schema");
+  if (ok && !TableExists(handle, "progress_answers")) {
+    ok = Exec(handle, kCreate);
+    version = ProgressStore::kSchemaVersion;
+  } else if (ok && version.value_or(1) == 1) {
+    ok = Exec(handle, kMigrateFrom1);
+    engine::Log::Debug("Progress: tables brought from version 1 to " +
+                       std::to_string(ProgressStore::kSchemaVersion));
+    version = ProgressStore::kSchemaVersion;
+  } else if (ok && *version > ProgressStore::kSchemaVersion) {
+    engine::Log::Warning("Progress: tables of a newer version (" + std::to_string(*version) +
+                         ") are read as they are");
+  }
+  ok = ok && Exec(handle, "DELETE FROM progress_schema") &&
+       Exec(handle, "INSERT INTO progress_schema(version) VALUES(" + std::to_string(*version) + ")");
+  return Exec(handle, ok ? "COMMIT" : "ROLLBACK") && ok;
+}
+
+bool TryOpen(const std::string& file, Db& d) {
+  bool ok = sqlite3_open_v2(file.c_str(), &d.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+            SQLITE_OK;
+  if (ok) sqlite3_busy_timeout(d.handle, 2000);
+  ok = ok && Exec(d.handle, "PRAGMA synchronous=FULL") && Migrate(d.handle);
+  if (!ok) d.Close();
+  return ok;
+}
+
+sqlite3* Open() {
+  Db& d = db();
+  if (d.handle) return d.handle;
+  // The key-value store opens first: it moves a damaged file aside before the tables are read.
+  engine::KeyValueStore::HasKey("monsterSelected");
+  fs::path file = engine::KeyValueStore::filePath();
+  if (TryOpen(file.string(), d)) return d.handle;
+  engine::Log::Error("Progress: " + file.string() + " is unreadable; starting with empty progress");
+  std::error_code ec;
+  fs::rename(file, fs::path(file.string() + ".corrupt"), ec);
+  if (!ec && TryOpen(file.string(), d)) return d.handle;
+  engine::Log::Error("Progress: kept in memory for this run only");
+  return TryOpen(":memory:", d) ? d.handle : nullptr;
+}
+
+// Runs `sql` with its text and numbers bound in order, in a transaction of its own.
+void Write(const char* sql, const std::string& text, std::int64_t at, int level, double seconds, int flag,
+           bool withAnswerColumns) {
+  sqlite3* handle = Open();
+  if (!handle) return;
+  sqlite3_stmt* stmt = nullptr;
+  if (!Exec(handle, "BEGIN IMMEDIATE")) return;
+  bool ok = sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) == SQLITE_OK;
+  if (ok) {
+    sqlite3_bind_int64(stmt, 1, at);
+    sqlite3_bind_text(stmt, 2, text.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(stmt, 3, level);
+    if (withAnswerColumns) {
+      sqlite3_bind_int(stmt, 4, flag);
+      sqlite3_bind_double(stmt, 5, seconds);
+    }
+    ok = sqlite3_step(stmt) == SQLITE_DONE;
+  }
+  if (!ok) engine::Log::Error(std::string("Progress: cannot record (") + sqlite3_errmsg(handle) + ")");
+  sqlite3_finalize(stmt);
+  Exec(handle, ok ? "COMMIT" : "ROLLBACK");
+}
+
+std::string LocalDay(std::int64_t at) {
+  std::time_t t = static_cast<std::time_t>(at);
+  std::tm day{};
+  localtime_r(&t, &day);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &day);
+  return text;
+}
+
+}  // namespace
+
+void ProgressStore::RecordAnswer(const Answer& a) {
+  Write("INSERT INTO progress_answers(at, activity, level, first_try, seconds) VALUES(?1, ?2, ?3, ?4, ?5)",
+        a.activity, a.at, a.level, a.seconds, a.firstTry ? 1 : 0, true);
+}
+
+void ProgressStore::RecordSet(const SetWon& s) {
+  Write("INSERT INTO progress_sets(at, activity, level) VALUES(?1, ?2, ?3)", s.activity, s.at, s.level, 0.0,
+        0, false);
+}
+
+std::vector<ProgressStore::Answer> ProgressStore::Answers() {
+  std::vector<Answer> answers;
+  sqlite3* handle = Open();
+  if (!handle) return answers;
+  sqlite3_stmt* stmt = nullptr;
+  const char* sql = "SELECT at, activity, level, first_try, seconds FROM progress_answers ORDER BY rowid";
+  if (sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) != SQLITE_OK) return answers;
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    const auto* activity = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+    answers.push_back({sqlite3_column_int64(stmt, 0), activity ? activity : "", sqlite3_column_int(stmt, 2),
+                       sqlite3_column_int(stmt, 3) != 0, sqlite3_column_double(stmt, 4)});
+  }
+  sqlite3_finalize(stmt);
+  return answers;
+}
+
+std::vector<ProgressStore::Summary> ProgressStore::Summaries() {
+  std::map<std::pair<std::string, int>, Summary> by;
+  for (const Answer& a : Answers()) {
+    Summary& s = by[{a.activity, a.level}];
+    s.activity = a.activity;
+    s.level = a.level;
+    s.answers += 1;
+    s.firstTry += a.firstTry ? 1 : 0;
+    s.seconds += a.seconds;
+  }
+  if (sqlite3* handle = Open()) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(handle,
+                           "SELECT activity, level, count(*) FROM progress_sets GROUP BY activity, level", -1,
+                           &stmt, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* activity = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        Summary& s = by[{activity ? activity : "", sqlite3_column_int(stmt, 1)}];
+        s.activity = activity ? activity : "";
+        s.level = sqlite3_column_int(stmt, 1);
+        s.sets = sqlite3_column_int(stmt, 2);
+      }
+    }
+    sqlite3_finalize(stmt);
+  }
+  std::vector<Summary> summaries;
+  for (auto& [key, s] : by) summaries.push_back(s);
+  std::stable_sort(summaries.begin(), summaries.end(),
+                   [](const Summary& a, const Summary& b) { return a.answers > b.answers; });
+  return summaries;
+}
+
+std::array<int, 7> ProgressStore::LastSevenDays(std::int64_t now) {
+  std::array<int, 7> days{};
+  std::array<std::string, 7> names;
+  for (int i = 0; i < 7; ++i) names[static_cast<std::size_t>(i)] = LocalDay(now - (6 - i) * 86400);
+  for (const Answer& a : Answers()) {
+    std::string day = LocalDay(a.at);
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (names[i] == day) ++days[i];
+  }
+  return days;
+}
+
+void ProgressStore::Clear() {
+  if (sqlite3* handle = Open()) {
+    Exec(handle, "BEGIN IMMEDIATE");
+    bool ok = Exec(handle, "DELETE FROM progress_answers") && Exec(handle, "DELETE FROM progress_sets");
+    Exec(handle, ok ? "COMMIT" : "ROLLBACK");
+  }
+}
+
+void ProgressStore::Close() { db().Close(); }
+
+std::string ProgressStore::Csv(const std::vector<Answer>& answers) {
+  std::ostringstream out;
+  out << "answered_at,activity,level,first_try,seconds\n";
+  for (const Answer& a : answers) {
+    out << a.at << ',' << a.activity << ',' << a.level << ',' << (a.firstTry ? 1 : 0) << ',' << a.seconds
+        << '\n';
+  }
+  return out.str();
+}
+
+std::optional<std::vector<ProgressStore::Answer>> ProgressStore::ParseCsv(const std::string& text) {
+  std::istringstream in(text);
+  std::string line;
+  if (!std::getline(in, line) || line != "answered_at,activity,level,first_try,seconds") return std::nullopt;
+  std::vector<Answer> answers;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    Answer a;
+    std::string at, level, first, seconds;
+    if (!std::getline(fields, at, ',') || !std::getline(fields, a.activity, ',') ||
+        !std::getline(fields, level, ',') || !std::getline(fields, first, ',') ||
+        !std::getline(fields, seconds))
+      return std::nullopt;
+    try {
+      a.at = std::stoll(at);
+      a.level = std::stoi(level);
+      a.firstTry = first == "1";
+      a.seconds = std::stod(seconds);
+    } catch (const std::exception&) {
+      return std::nullopt;
+    }
+    answers.push_back(a);
+  }
+  return answers;
+}
+
+std::optional<fs::path> ProgressStore::ExportCsv() {
+  fs::path file = engine::KeyValueStore::filePath().parent_path() / "progress.csv";
+  std::ofstream out(file, std::ios::trunc);
+  out << Csv(Answers());
+  out.close();
+  if (!out) {
+    engine::Log::Error("Progress: cannot write " + file.string());
+    return std::nullopt;
+  }
+  return file;
+}
+
+}  // namespace wumblers

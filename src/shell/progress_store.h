@@ -1,0 +1,65 @@
+// What the child has done, kept across runs in the app's SQLite database (the file of the
+// key-value store, in tables of its own): every question answered and every set won. Nothing
+// of it leaves the device; the grown-ups' page shows it and can write it out as CSV.
+//
+// Every record is written in its own transaction with full sync, so an app that is killed
+// loses at most the question under way. The tables carry a schema version and are created
+// and migrated when the store opens. A file that is not a usable database is moved aside
+// (as the key-value store does) and progress starts empty, with an error in the log.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wumblers {
+
+class ProgressStore {
+ public:
+  static constexpr int kSchemaVersion = 2;
+
+  struct Answer {
+    std::int64_t at = 0;   // when it was answered, seconds since 1970 (0: not known)
+    std::string activity;  // the scene's name
+    int level = 0;
+    bool firstTry = false;  // right without a wrong answer before it
+    double seconds = 0.0;   // from the question's start to the right answer, to the millisecond
+    bool operator==(const Answer&) const = default;
+  };
+  struct SetWon {
+    std::int64_t at = 0;
+    std::string activity;
+    int level = 0;
+  };
+  // The figures of one activity at one level.
+  struct Summary {
+    std::string activity;
+    int level = 0;
+    int sets = 0;
+    int answers = 0;
+    int firstTry = 0;
+    double seconds = 0.0;
+  };
+
+  static void RecordAnswer(const Answer& answer);
+  static void RecordSet(const SetWon& set);
+  // Per activity and level, the most played first.
+  static std::vector<Summary> Summaries();
+  // Questions answered on each of the seven days up to `now` (local days), oldest first.
+  static std::array<int, 7> LastSevenDays(std::int64_t now);
+  static std::vector<Answer> Answers();
+  static void Clear();
+  static void Close();  // the next use opens the file again
+
+  // The history as CSV, one answer a line under a header line.
+  static std::string Csv(const std::vector<Answer>& answers);
+  // Reads what Csv wrote; none when the text is not such a file.
+  static std::optional<std::vector<Answer>> ParseCsv(const std::string& text);
+  // Writes the history into the data folder, as "progress.csv"; the file's path, or none.
+  static std::optional<std::filesystem::path> ExportCsv();
+};
+
+}  // namespace wumblers

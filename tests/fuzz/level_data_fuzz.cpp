@@ -1,0 +1,90 @@
+// A fuzz target for one level-data reader, chosen when the target is built: the input is the
+// text of a level file. A reader may refuse the text with LevelDataError; anything else that
+// escapes, a sanitizer report, or more rows than the text has lines is a fault.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/random.h"
+#include "src/leveldata/read_data.h"
+
+namespace {
+
+using wumblers::ReadData;
+
+// Reads `text` and gives the number of rows appended.
+using Reader = std::size_t (*)(const std::string& text);
+
+template <typename Row, void (*read)(const std::string&, std::vector<Row>&)>
+std::size_t Rows(const std::string& text) {
+  std::vector<Row> rows;
+  try {
+    read(text, rows);
+  } catch (const wumblers::LevelDataError&) {
+  }
+  return rows.size();
+}
+
+// The quick facts reader merges up to a limit that depends on the scene: every scene's limit.
+std::size_t DrillRows(const std::string& text) {
+  std::size_t most = 0;
+  for (const char* scene : {"QuickFacts", "QuickAdd", "QuickSubtract", "QuickMultiply"}) {
+    std::vector<ReadData::Row3> rows;
+    try {
+      ReadData::ReadCSVFile(text, rows, scene);
+    } catch (const wumblers::LevelDataError&) {
+    }
+    most = std::max(most, rows.size());
+  }
+  return most;
+}
+
+std::size_t BalanceRows(const std::string& text) {
+  std::vector<std::tuple<std::string>> com;
+  std::vector<ReadData::Row6> query, ans;
+  try {
+    ReadData::ReadBalanceFile(text, com, query, ans);
+  } catch (const wumblers::LevelDataError&) {
+  }
+  if (com.size() != query.size() || query.size() != ans.size()) std::abort();
+  return query.size();
+}
+
+struct Target {
+  std::string_view name;
+  Reader read;
+};
+
+constexpr Target kTargets[] = {
+    {"ReadCookieFile", &Rows<ReadData::Row3, &ReadData::ReadCookieFile>},
+    {"ReadCountFile", &Rows<ReadData::Row3, &ReadData::ReadCountFile>},
+    {"ReadCSVFile", &DrillRows},
+    {"ReadMultiDigitFile", &Rows<ReadData::Row3, &ReadData::ReadMultiDigitFile>},
+    {"ReadCircusTrainFile", &Rows<ReadData::Row4, &ReadData::ReadCircusTrainFile>},
+    {"ReadHopFile", &Rows<ReadData::Row2, &ReadData::ReadHopFile>},
+    {"ReadTSVFile", &Rows<ReadData::Row5, &ReadData::ReadTSVFile>},
+    {"ReadBalanceFile", &BalanceRows},
+    {"ReadFeedingFile", &Rows<ReadData::Row4, &ReadData::ReadFeedingFile>},
+};
+
+Reader ChosenReader() {
+  for (const Target& target : kTargets)
+    if (target.name == WUMBLERS_FUZZ_READER) return target.read;
+  std::abort();  // a build for a reader this list does not know
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const Reader read = ChosenReader();
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  engine::Random::Seed(size);  // the same input always draws the same numbers
+  const std::size_t rows = read(text);
+  if (rows > static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'))) std::abort();
+  return 0;
+}

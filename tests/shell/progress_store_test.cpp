@@ -1,0 +1,157 @@
+// Progress kept across runs: recording from play, the tables' versions, a damaged file, a
+// process killed while it writes, and the CSV history.
+#include "src/shell/progress_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <random>
+
+#include "engine/storage/key_value_store.h"
+#include "tests/activities/cookies_fixture.h"
+
+namespace wumblers {
+namespace {
+
+using engine::KeyValueStore;
+
+class ProgressStoreTest : public testing::CookiesFixture {
+ protected:
+  void SetUp() override {
+    CookiesFixture::SetUp();
+    ProgressStore::Close();
+  }
+  void TearDown() override {
+    ProgressStore::Close();
+    CookiesFixture::TearDown();
+  }
+  static void Sql(const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(KeyValueStore::filePath().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+};
+
+TEST_F(ProgressStoreTest, ASetPlayedInCookiesIsRecordedQuestionByQuestion) {
+  Enter(2, NumberedRows());
+  for (int n = 1; n <= CookieSetup::kQuestions; ++n) {
+    WaitForTheSecondGroup();
+    if (n == 2) DragTile(std::to_string((Worked() + 1) % 10), Slot(1));  // one wrong try first
+    h_.StepSeconds(0.2);
+    Answer(Worked());
+    h_.StepSeconds(CookieSetup::kBeforeNextQuestion + 0.05);
+  }
+  ASSERT_TRUE(Get("Canvas/WinPanel").activeSelf());
+  std::vector<ProgressStore::Answer> answers = ProgressStore::Answers();
+  ASSERT_EQ(answers.size(), 5u);
+  for (std::size_t i = 0; i < answers.size(); ++i) {
+    EXPECT_EQ(answers[i].activity, "Cookies");
+    EXPECT_EQ(answers[i].level, 2);
+    EXPECT_EQ(answers[i].firstTry, i != 1) << i;
+    EXPECT_GT(answers[i].seconds, 1.0);
+    EXPECT_GT(answers[i].at, 0);
+  }
+  std::vector<ProgressStore::Summary> summary = ProgressStore::Summaries();
+  ASSERT_EQ(summary.size(), 1u);
+  EXPECT_EQ(summary[0].sets, 1);
+  EXPECT_EQ(summary[0].answers, 5);
+  EXPECT_EQ(summary[0].firstTry, 4);
+}
+
+TEST_F(ProgressStoreTest, TablesOfTheFirstVersionAreMigratedAndKeepTheirRows) {
+  KeyValueStore::Close();
+  Sql("CREATE TABLE progress_schema(version INTEGER NOT NULL); INSERT INTO progress_schema VALUES(1);"
+      "CREATE TABLE progress_answers(activity TEXT NOT NULL, level INTEGER NOT NULL, first_try INTEGER NOT "
+      "NULL, "
+      "seconds REAL NOT NULL);"
+      "CREATE TABLE progress_sets(activity TEXT NOT NULL, level INTEGER NOT NULL);"
+      "INSERT INTO progress_answers VALUES('Counting', 3, 1, 4.5); INSERT INTO progress_sets "
+      "VALUES('Counting', 3);");
+  ProgressStore::RecordAnswer({1700000000, "Cookies", 1, false, 2.0});
+  std::vector<ProgressStore::Answer> answers = ProgressStore::Answers();
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0], (ProgressStore::Answer{0, "Counting", 3, true, 4.5})) << "an old row has no time";
+  EXPECT_EQ(answers[1].at, 1700000000);
+  ProgressStore::Close();
+  sqlite3* db = nullptr;
+  sqlite3_open(KeyValueStore::filePath().c_str(), &db);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, "SELECT version FROM progress_schema", -1, &stmt, nullptr);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(stmt, 0), ProgressStore::kSchemaVersion);
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+}
+
+TEST_F(ProgressStoreTest, ADamagedFileIsMovedAsideAndProgressStartsEmpty) {
+  ProgressStore::RecordAnswer({1, "Cookies", 1, true, 1.0});
+  ProgressStore::Close();
+  KeyValueStore::Close();
+  std::ofstream(KeyValueStore::filePath(), std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
+  EXPECT_TRUE(ProgressStore::Answers().empty());
+  EXPECT_TRUE(std::filesystem::exists(KeyValueStore::filePath().string() + ".corrupt"));
+  EXPECT_FALSE(Errors().empty()) << "the log says so";
+  ProgressStore::RecordAnswer({2, "Cookies", 1, true, 1.0});
+  EXPECT_EQ(ProgressStore::Answers().size(), 1u);
+}
+
+TEST_F(ProgressStoreTest, TheCsvHistoryReadsBackTheSame) {
+  for (int i = 0; i < 4; ++i)
+    ProgressStore::RecordAnswer({1700000000 + i, "QuickAdd", i + 1, i % 2 == 0, 3.25 * i});
+  std::optional<std::filesystem::path> file = ProgressStore::ExportCsv();
+  ASSERT_TRUE(file);
+  EXPECT_EQ(file->parent_path(), KeyValueStore::filePath().parent_path()) << "in the data folder";
+  std::ifstream in(*file);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(ProgressStore::ParseCsv(text), ProgressStore::Answers());
+  EXPECT_EQ(ProgressStore::ParseCsv("not,a,history\n1,2"), std::nullopt);
+}
+
+TEST_F(ProgressStoreTest, TheLastSevenDaysCountTheAnswersOfEachDay) {
+  const std::int64_t now = 1767225600 + 12 * 3600;  // a noon
+  for (int daysAgo : {0, 0, 1, 6, 7})
+    ProgressStore::RecordAnswer({now - daysAgo * 86400, "Cookies", 1, true, 1.0});
+  EXPECT_EQ(ProgressStore::LastSevenDays(now), (std::array<int, 7>{1, 0, 0, 0, 0, 1, 2}));
+}
+
+// A child process records answers as fast as it can and reports each one that returned; it
+// is killed at a random moment. Every reported answer must be in the file afterwards.
+TEST_F(ProgressStoreTest, AKilledWriterLosesNoAnswerWhoseRecordReturned) {
+  std::mt19937 random(11);
+  int total = 0;
+  for (int round = 0; round < 8; ++round) {
+    ProgressStore::Close();
+    KeyValueStore::Close();
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    pid_t child = fork();
+    if (child == 0) {
+      close(pipeFds[0]);
+      for (int i = 0;; ++i) {
+        ProgressStore::RecordAnswer({round * 100000 + i, "Cookies", 1, true, 1.0});
+        if (write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(1);
+      }
+    }
+    close(pipeFds[1]);
+    usleep(std::uniform_int_distribution<int>(60000, 250000)(random));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    int last = -1, reported = 0;
+    while (read(pipeFds[0], &reported, sizeof reported) == sizeof reported) last = reported;
+    close(pipeFds[0]);
+    std::vector<ProgressStore::Answer> answers = ProgressStore::Answers();
+    int kept = 0;
+    for (const auto& a : answers) kept += a.at / 100000 == round ? 1 : 0;
+    EXPECT_GE(kept, last + 1) << "round " << round;
+    total += last + 1;
+  }
+  EXPECT_GT(total, 8) << "the writers got some answers in";
+}
+
+}  // namespace
+}  // namespace wumblers
