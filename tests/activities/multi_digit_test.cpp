@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -117,6 +119,37 @@ TEST(MultiDigitExpected, SumsDifferencesAndProducts) {
       {"245+37", 282}, {"300-20", 280},      {"12x3", 36},
       {"5-9", -4},     {"12", std::nullopt}, {"a+1", std::nullopt}};
   for (const auto& [question, value] : cases) EXPECT_EQ(NumberAns::Expected(question), value) << question;
+}
+
+}  // namespace
+}  // namespace wumblers::testing
+
+namespace wumblers::testing {
+namespace {
+
+class MultiDigitBrokenLevels : public ActivityFixture {};
+
+TEST_F(MultiDigitBrokenLevels, ALevelBeyondTheFileOrABrokenRowShowsNoQuestionAndNothingIsJudged) {
+  const auto dir = std::filesystem::temp_directory_path() / ("wumblers-broken-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "levels");
+  std::ofstream(dir / "levels" / "MultiDigit.csv") << "1,L1Q1,10~x+1~9,,true,true\n";
+  for (const auto& [level, root] : std::vector<std::pair<int, std::string>>{{99, ""}, {1, dir.string()}}) {
+    engine::Resources::ClearRoots();
+    if (!root.empty()) engine::Resources::AddRoot(root);
+    engine::Resources::AddRoot(WUMBLERS_ASSETS_DIR);
+    engine::Resources::AddRoot(WUMBLERS_GENERATED_ASSETS_DIR);
+    engine::Resources::ClearCache();
+    engine::Log::Clear();
+    EnterScene("MultiDigit", level);
+    h_.Step(2);
+    EXPECT_EQ(TextOf("Canvas/Question/Num1"), "") << level;
+    EXPECT_FALSE(Errors().empty()) << level;
+    h_.Tap(Get("Canvas/Digits/1"));
+    h_.Tap(Get("Canvas/Check"));
+    EXPECT_EQ(NumberAns::star, 0);
+    EXPECT_TRUE(Activities::Of("MultiDigit")->rightAnswer().empty());
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
