@@ -15,6 +15,7 @@
 #include "src/glyphs/engine/glyph_set_loader.h"
 #include "src/glyphs/engine/sqr_distance_dtw_matching_method.h"
 #include "src/glyphs/input/glyph_draw_input.h"
+#include "src/glyphs/input/glyph_drawer.h"
 #include "src/glyphs/input/sample_glyph_drawer.h"
 #include "src/glyphs/input/sample_listener.h"
 #include "tests/activities/activity_fixture.h"
@@ -224,6 +225,19 @@ TEST_F(QuickFactsPad, CheckAnsDoesNothingWhileAFinishedStrokeWaitsForItsCast) {
   EXPECT_EQ(LevelBuild::quest_no, 1);
 }
 
+TEST_F(QuickFactsPad, AProductIsJudgedByMultiplyingAndAWrongDigitLoses) {
+  LevelBuild::quest[0]->GetChild(0).GetComponent<engine::Text>()->SetText("2x4");
+  auto& listener = *Pad().GetComponent<SampleListener>();
+  listener.result->SetText("6");
+  listener.CheckAns();
+  EXPECT_EQ(LevelBuild::quest_no, 0);
+  EXPECT_TRUE(Played("Wumblers/Sounds/wrong"));
+  EXPECT_EQ(TextOf("Canvas/Drawing/Done/Result"), "");  // wiped either way
+  listener.result->SetText("8");
+  listener.CheckAns();
+  EXPECT_EQ(LevelBuild::quest_no, 1);
+}
+
 TEST_F(QuickFactsPad, AMatchAtItsThresholdIsRefusedAsItIsShown) {
   auto& listener = *Pad().GetComponent<SampleListener>();
   auto seven = GlyphSetLoader::Load("glyphs/Digits")->Glyphs()[32];
@@ -300,6 +314,27 @@ TEST_F(DrawerFixture, TheMorphShowsTwentyBlendsThenTheStoredGlyphFadingWhite) {
   h_.StepSeconds(0.07);  // 0.75 s after the fade began
   EXPECT_TRUE(morph.IsClear());
   EXPECT_FLOAT_EQ(morph.color().a, 1.0f);
+}
+
+TEST_F(DrawerFixture, ThePlainDrawerMorphsInTwentyFiveStepsAndShowsWhatWasWritten) {
+  Drawer();
+  auto& object = Get("Canvas/Drawer");
+  auto& plain = object.AddComponent<GlyphDrawer>();
+  plain.targetGlyphGraphic = &object.CreateChild("Target").AddComponent<CapStretchStrokeGraphic>();
+  plain.castedGlyphGraphic = &object.CreateChild("Casted").AddComponent<CapStretchStrokeGraphic>();
+  StrokeGraphic& target = *plain.targetGlyphGraphic;
+  target.mesh();
+  const double start = engine::Time::time();
+  plain.OnGlyphCast(0, Match(0.0f));  // no threshold test
+  int shown = 0;  // the blends, then the stored glyph; each pause lasts at least its 0.04 s
+  while (engine::Time::time() - start < 2.0) {
+    if (target.verticesDirty()) ++shown;
+    target.mesh();
+    h_.Step();
+  }
+  EXPECT_EQ(shown, 25 + 1);
+  EXPECT_FALSE(target.IsClear());
+  EXPECT_FALSE(plain.castedGlyphGraphic->IsClear());
 }
 
 TEST_F(DrawerFixture, ARefusedGlyphFadesRedAndIsWipedAfterThreeQuartersOfASecond) {
