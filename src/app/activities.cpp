@@ -1,5 +1,9 @@
 #include "src/app/activities.h"
 
+#include "src/activities/comparison/balance/balance_scene.h"
+#include "src/activities/comparison/balance/balance_setup.h"
+#include "src/activities/comparison/compare/compare_scene.h"
+#include "src/activities/comparison/compare/feeding_time_setup.h"
 #include "src/activities/drills/cookies/cookie_setup.h"
 #include "src/activities/drills/cookies/cookies_scene.h"
 #include "src/activities/drills/counting/counting_scene.h"
@@ -21,6 +25,14 @@ const std::vector<Activity>& Activities::All() {
        .reset = [] { CookieSetup::quest_no = 1; },
        .check = CookieSetup::Check(),
        .rightAnswer = CookieSetup::RightAnswer},
+      {.scenes = {{"FairBalance", "sprites/activities/balance", "Balance"}},
+       .build = BalanceScene::Build,
+       .reset = [] { BalanceSetup::quest_no = 1; },
+       .rightAnswer = BalanceSetup::RightAnswer},
+      {.scenes = {{"Compare", "sprites/activities/compare", "Compare"}},
+       .build = CompareScene::Build,
+       .reset = [] { FeedingTimeSetup::quest_no = 1; },
+       .rightAnswer = FeedingTimeSetup::RightAnswer},
       {.scenes = {{"Counting", "sprites/activities/counting", "Counting"}},
        .build = CountingScene::Build,
        .reset =
