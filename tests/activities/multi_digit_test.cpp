@@ -91,6 +91,20 @@ TEST_F(MultiDigitTest, FiveRightAnswersOpenTheWinPanel) {
   EXPECT_TRUE(Errors().empty());
 }
 
+TEST_F(MultiDigitTest, ASetWonAndLeftByTheBackKeyStartsAfreshWhenEnteredAgain) {
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(AnswerRightly()) << i;
+    h_.StepSeconds(2.1);
+  }
+  EXPECT_EQ(AnimationSounds::c_star, 5);  // the fifth star, lit after the win
+  h_.BackKey();
+  StepUntilScene("Menu");
+  EnterScene("MultiDigit", 1);
+  h_.Step(2);
+  EXPECT_EQ(LitStars(), FirstLit(0));
+  EXPECT_EQ(MultiDigitSetup::quest_no, 1);
+}
+
 TEST_F(MultiDigitTest, DigitsWrittenOnThePadJoinTheLineOnceTheChildPauses) {
   const auto& pad = Get("Canvas/Pad");
   for (const auto& stroke : StoredDigit("4", 2)) WriteStroke(h_, pad, stroke);
