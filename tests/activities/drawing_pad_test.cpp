@@ -267,6 +267,18 @@ TEST_F(QuickFactsPad, DegenerateWritingIsAnsweredWithoutACrash) {
   EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "QuickFacts");
 }
 
+TEST_F(PadFixture, TheScenesPadsAreSquareAndInsideTheSafeArea) {
+  for (const char* scene : {"Counting", "QuickFacts", "MultiDigit"}) {
+    EnterScene(scene, 1);
+    h_.Step();
+    const engine::GameObject& pad = Get("Canvas/Pad");
+    const Vector2 size = pad.size();
+    EXPECT_EQ(size.x, size.y) << scene;  // a digit keeps its shape in pad coordinates
+    EXPECT_LE(std::fabs(pad.localPosition().x) + size.x / 2, 720.0f) << scene;
+    EXPECT_TRUE(pad.GetComponent<GlyphDrawInput>()->reader) << scene;
+  }
+}
+
 // The display alone, on a match of two small glyphs.
 class DrawerFixture : public PadFixture {
  protected:
