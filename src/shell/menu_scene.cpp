@@ -30,11 +30,12 @@ constexpr engine::Color kLevelColours[MenuScene::kLevels] = {
 constexpr float kLevelButtonSize = 140.0f;
 constexpr float kLevelSpacing = 180.0f;
 // The activity buttons stand below the levels, between the bottom corners.
-constexpr engine::Vector2 kActivityArea{900.0f, 690.0f};
+constexpr engine::Vector2 kActivityArea{900.0f, 630.0f};  // the last captions hang below it
 constexpr float kActivityTop = 160.0f;
 constexpr float kActivityPicture = 280.0f;  // the largest picture
 constexpr float kCaption = 0.22f;           // caption size, of the picture's
 constexpr float kActivityGap = 28.0f;
+constexpr float kCaptionAdvance = 0.58f;  // a bold outlined letter's width, of the font size
 constexpr int kActivityColumns = 5;
 
 void AddTitle(engine::GameObject& canvas) {
@@ -94,7 +95,10 @@ void AddActivityButtons(engine::GameObject& canvas, GameController& controller,
     int index = engine::SceneManager::IndexOf(entry->scene);
     auto& button = UiKit::PictureButton(grid, entry->scene, entry->picture, {cell, cell}, {0.0f, 0.0f});
     button.GetComponent<engine::Image>()->preserveAspect = true;
-    UiKit::OutlinedLabel(button.gameObject(), "Name", entry->title, caption,
+    // A long title takes a smaller size, so neighbouring captions never run into each other.
+    const float fitted = std::min(
+        caption, (cell + kActivityGap) / (kCaptionAdvance * std::max<std::size_t>(1, entry->title.size())));
+    UiKit::OutlinedLabel(button.gameObject(), "Name", entry->title, fitted,
                          {cell + kActivityGap, caption * 1.3f}, {0.0f, -cell / 2.0f - caption * 0.6f});
     // GameController::Load plays the button's click sound.
     button.AddListener([&controller, index] { controller.LoadScene(index); });
