@@ -8,6 +8,9 @@
 #include "src/activities/drills/cookies/cookies_scene.h"
 #include "src/activities/drills/counting/counting_scene.h"
 #include "src/activities/drills/counting/counting_setup.h"
+#include "src/activities/drills/multidigit/multi_digit_scene.h"
+#include "src/activities/drills/multidigit/multi_digit_setup.h"
+#include "src/activities/drills/multidigit/number_ans.h"
 #include "src/activities/drills/quickfacts/level_build.h"
 #include "src/activities/drills/quickfacts/quick_facts_scene.h"
 #include "src/activities/sequence/froggy_hop/froggy_hop_scene.h"
@@ -66,6 +69,16 @@ const std::vector<Activity>& Activities::All() {
            },
        .check = LevelBuild::Check(),
        .rightAnswer = LevelBuild::RightAnswer},
+      {.scenes = {{"MultiDigit", "sprites/activities/multidigit", "Big sums"}},
+       .build = MultiDigitScene::Build,
+       .reset =
+           [] {
+             MultiDigitSetup::quest_no = 1;
+             NumberAns::star = 0;
+             if (auto* ans = engine::FindObjectOfType<NumberAns>()) ans->ClearAnstext();
+           },
+       .check = std::nullopt,
+       .rightAnswer = NumberAns::RightAnswer},
       {.scenes = {{"TrainOrder", "sprites/activities/train", "Train"}},
        .build = TrainOrderScene::Build,
        .reset = [] { CircusSetup::quest_no = 1; },

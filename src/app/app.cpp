@@ -13,6 +13,7 @@
 #include "engine/sdl/platform.h"
 #include "engine/storage/key_value_store.h"
 #include "src/app/control_console.h"
+#include "src/app/glyph_recorder_scene.h"
 #include "src/app/scene_list.h"
 #include "src/app/stdin_line_reader.h"
 #include "src/connectivity/connection_manager.h"
@@ -78,11 +79,14 @@ void App::SetUpServices() {
   ApplySettings();
   AddResourceRoots();
   SceneList::Install();
+  if (!options_.recordGlyphs.empty()) GlyphRecorder::Install(options_.recordGlyphs);
 }
 
 int App::Run() {
   SetUpServices();
-  std::string first = options_.scene.empty() ? SceneList::kFirstScene : options_.scene;
+  std::string first = !options_.scene.empty()          ? options_.scene
+                      : !options_.recordGlyphs.empty() ? GlyphRecorder::kSceneName
+                                                       : SceneList::kFirstScene;
   if (engine::SceneManager::IndexOf(first) < 0) {
     std::cerr << "wumblers: no scene named \"" << first << "\". Scenes:";
     for (const auto& s : engine::SceneManager::sceneList()) std::cerr << ' ' << s.name;

@@ -57,6 +57,8 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
       if (!value(o.checkMarker)) return std::nullopt;
     } else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
+    } else if (a == "--record-glyphs") {
+      if (!value(o.recordGlyphs)) return std::nullopt;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return std::nullopt;
     } else if (a == "--screenshot") {
@@ -115,6 +117,8 @@ Options:
   --no-network         never run the menu's online check (no request leaves the app)
   --check-url URL      the page the online check fetches (default http://www.google.com/)
   --check-marker TEXT  what its first 80 characters must hold (default schema.org/WebPage)
+  --record-glyphs FILE for developers: open the glyph recorder, which appends each digit
+                       written on its pad to the glyph-set file FILE
   --control            read automation commands on standard input, answer JSON lines
   --timing             print start-up timings, and frame times and CPU use at the end
   --help               show this help
