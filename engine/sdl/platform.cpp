@@ -209,4 +209,11 @@ double Platform::Seconds() {
          static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+void Platform::SetFullscreen(bool on) {
+  if (!window_) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Log::Warning(std::string("Cannot change full screen: ") + SDL_GetError());
+  UpdateSizes();
+}
+
 }  // namespace engine::sdl

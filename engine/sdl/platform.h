@@ -56,6 +56,8 @@ class Platform {
   Pixels Capture();
   // Capture() as a PNG file; false (and an error logged) when it cannot be written.
   bool SaveScreenshot(const std::filesystem::path& file);
+  // Switches the window to full screen or back; nothing when headless.
+  void SetFullscreen(bool on);
   // Sleeps for what is left of the frame period since the last call.
   void WaitForNextFrame();
   Vector2 pixelSize() const { return pixels_; }

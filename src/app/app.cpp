@@ -17,6 +17,7 @@
 #include "src/app/stdin_line_reader.h"
 #include "src/connectivity/connection_manager.h"
 #include "src/shell/game_controller.h"
+#include "src/shell/settings.h"
 
 namespace wumblers {
 
@@ -28,6 +29,7 @@ App::App(Options options, std::filesystem::path executable)
 App::~App() {
   // The platform closes first and hands the runtime a device-free audio backend, so the
   // scene's audio sources, unloaded with the runtime afterwards, never reach a closed mixer.
+  Settings::setFullScreen = nullptr;
   platform_.reset();
 }
 
@@ -62,17 +64,18 @@ void App::AddResourceRoots() {
   if (added.empty()) engine::Log::Warning("No assets folder found: pictures and sounds are missing");
 }
 
-void App::ConfigureOnlineCheck() {
+void App::ApplySettings() {
   ConnectionManager::Settings& check = ConnectionManager::settings();
-  check.enabled = !options_.noNetwork && engine::KeyValueStore::GetInt(kOnlineCheckKey, 1) != 0;
   if (!options_.checkUrl.empty()) check.webURL = options_.checkUrl;
   if (!options_.checkMarker.empty()) check.marker = options_.checkMarker;
+  Settings::networkAllowed = !options_.noNetwork;
+  Settings::Apply();
 }
 
 void App::SetUpServices() {
   if (!options_.dataDir.empty()) engine::KeyValueStore::SetDirectory(options_.dataDir);
   if (options_.seed) engine::Random::Seed(*options_.seed);
-  ConfigureOnlineCheck();
+  ApplySettings();
   AddResourceRoots();
   SceneList::Install();
 }
@@ -89,10 +92,11 @@ int App::Run() {
   try {
     engine::sdl::PlatformOptions po;
     po.headless = options_.headless;
-    po.fullscreen = options_.fullscreen;
+    po.fullscreen = options_.fullscreen || Settings::Flag(Settings::kFullScreen);
     po.width = options_.width;
     po.height = options_.height;
     platform_ = std::make_unique<engine::sdl::Platform>(runtime_, po);
+    Settings::setFullScreen = [this](bool on) { platform_->SetFullscreen(on); };
   } catch (const std::exception& e) {
     std::cerr << "wumblers: " << e.what() << "\n(no display? try --headless)\n";
     return 1;

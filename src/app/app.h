@@ -40,8 +40,9 @@ class App : public ConsoleHost {
  private:
   void SetUpServices();
   void AddResourceRoots();
-  // The menu's online check: off with --no-network or the grown-ups' setting; its page.
-  void ConfigureOnlineCheck();
+  // The grown-ups' settings from the store, with what the command line says of the online
+  // check (--no-network turns it off whatever the setting).
+  void ApplySettings();
   void Frame();
   void Draw(engine::Scene& scene);
   int RunPlain();

@@ -6,6 +6,7 @@
 #include "engine/ui/canvas.h"
 #include "src/app/activities.h"
 #include "src/app/coming_soon_scene.h"
+#include "src/shell/grownups_scene.h"
 #include "src/shell/menu_scene.h"
 #include "src/shell/reset_table.h"
 #include "src/tracing/back_key_handler.h"
@@ -48,6 +49,15 @@ std::vector<MenuScene::Entry> MenuEntries() {
   return entries;
 }
 
+// The menu's title of an activity scene, for the grown-ups' page.
+std::string TitleOf(const std::string& scene) {
+  if (const Activity* activity = Activities::Of(scene)) {
+    for (const Activity::Scene& s : activity->scenes)
+      if (s.name == scene && !s.title.empty()) return s.title;
+  }
+  return scene;
+}
+
 engine::SceneInfo ActivityScene(const std::string& name) {
   const Activity* activity = Activities::Of(name);
   return {name, WithBackToMenu(activity ? activity->build : ComingSoonScene::Build)};
@@ -57,9 +67,9 @@ engine::SceneInfo ActivityScene(const std::string& name) {
 
 const std::vector<std::string>& SceneList::Names() {
   static const std::vector<std::string> names = {
-      "Menu",       "Logo",          "Cookies",  "Counting",      "QuickFacts",   "NumberLine",
-      "MultiDigit", "FairBalance",   "Compare",  "TrainOrder",    "FroggyHop",    "MissingNumbers",
-      "MagicFarm",  "NumberTracing", "QuickAdd", "QuickSubtract", "QuickMultiply"};
+      "Menu",       "Logo",          "Cookies",  "Counting",      "QuickFacts",    "NumberLine",
+      "MultiDigit", "FairBalance",   "Compare",  "TrainOrder",    "FroggyHop",     "MissingNumbers",
+      "MagicFarm",  "NumberTracing", "QuickAdd", "QuickSubtract", "QuickMultiply", "GrownUps"};
   return names;
 }
 
@@ -70,6 +80,9 @@ std::vector<engine::SceneInfo> SceneList::Scenes() {
       scenes.push_back({name, WithExitDialog([entries = MenuEntries()](engine::Scene& scene) {
                           MenuScene::Build(scene, entries);
                         })});
+    } else if (name == GrownUpsScene::kName) {
+      scenes.push_back(
+          {name, WithBackToMenu([](engine::Scene& scene) { GrownUpsScene::Build(scene, TitleOf); })});
     } else if (name == LogoScene::kName) {
       scenes.push_back({name, LogoScene::Build});
     } else {

@@ -18,6 +18,7 @@
 //   14     "QuickAdd"       (quick facts, reloaded by name)
 //   15     "QuickSubtract"
 //   16     "QuickMultiply"
+//   17     "GrownUps"       the grown-ups' page (src/shell): progress and settings, behind a gate
 //
 // The activity scenes are built by their rows in activities.cpp; a scene that no row builds
 // yet is a friendly "coming soon" screen. Every scene but the logo gets the back key: the

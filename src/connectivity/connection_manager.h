@@ -19,9 +19,6 @@
 
 namespace wumblers {
 
-// The store key of the grown-ups' setting: 0 turns the online check off (absent: on).
-inline constexpr const char* kOnlineCheckKey = "onlineCheck";
-
 class ConnectionManager : public engine::Behaviour {
  public:
   static constexpr std::size_t kReadLength = 80;  // characters of the body that are read

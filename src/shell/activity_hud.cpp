@@ -17,7 +17,6 @@ namespace {
 
 constexpr engine::Vector2 kTopLeft{0.0f, 1.0f};
 constexpr engine::Vector2 kTopRight{1.0f, 1.0f};
-constexpr float kStarSize = 76.0f;
 constexpr float kStarGap = 8.0f;
 
 engine::Prefab StarTemplate(float size) {
@@ -73,8 +72,8 @@ UIManager& ActivityHud::LevelBadge(engine::Scene& scene, engine::GameObject& can
 }
 
 AnimationSounds& ActivityHud::StarsAndMascot(engine::GameObject& canvas, engine::Vector2 position, float size,
-                                             int totalStars) {
-  auto& row = StarRow(canvas, "Stars", kStarSize, kStarGap, totalStars);
+                                             int totalStars, float starSize) {
+  auto& row = StarRow(canvas, "Stars", starSize, kStarGap, totalStars);
   row.SetAnchors(kTopRight);
   row.SetLocalPosition({-30.0f - row.sizeDelta().x / 2.0f, -90.0f});
 
@@ -92,7 +91,7 @@ AnimationSounds& ActivityHud::StarsAndMascot(engine::GameObject& canvas, engine:
                   engine::Resources::LoadAudioClip("Wumblers/Sounds/star"),
                   engine::Resources::LoadAudioClip("Wumblers/Sounds/wrong")};
   sounds.stars = &row;
-  sounds.starPref = StarTemplate(kStarSize);
+  sounds.starPref = StarTemplate(starSize);
   sounds.anim = &animator;
   return sounds;
 }
@@ -131,7 +130,8 @@ ActivityHud::Pieces ActivityHud::Standard(engine::Scene& scene, engine::GameObje
   engine::Button& menuButton = MenuButton(canvas);
   menuButton.AddListener(home);
   UIManager& manager = LevelBadge(scene, canvas);
-  AnimationSounds& sounds = StarsAndMascot(canvas, layout.mascot, layout.mascotSize, layout.stars);
+  AnimationSounds& sounds =
+      StarsAndMascot(canvas, layout.mascot, layout.mascotSize, layout.stars, layout.starSize);
   std::string again = scene.name();
   engine::GameObject& winPanel = WinPanel(canvas, std::move(home), [&manager, again] {
     manager.LoadScene(engine::SceneManager::IndexOf(again));

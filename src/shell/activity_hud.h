@@ -20,11 +20,13 @@ class UIManager;
 class ActivityHud {
  public:
   static constexpr int kStarsPerSet = 5;
+  static constexpr float kStarSize = 76.0f;
 
   struct Layout {
     engine::Vector2 mascot;  // the mascot's centre, canvas units
     float mascotSize = 230.0f;
-    int stars = kStarsPerSet;  // one per question of the set
+    int stars = kStarsPerSet;    // one per question of the set
+    float starSize = kStarSize;  // smaller for long sets, so the row stays clear of the level badge
   };
   struct Pieces {
     engine::Button& menuButton;
@@ -43,7 +45,7 @@ class ActivityHud {
   static UIManager& LevelBadge(engine::Scene& scene, engine::GameObject& canvas);
   // The mascot at `position` (canvas units) carrying AnimationSounds, and the star row.
   static AnimationSounds& StarsAndMascot(engine::GameObject& canvas, engine::Vector2 position, float size,
-                                         int totalStars);
+                                         int totalStars, float starSize = kStarSize);
   // The win panel, hidden: a card with the stars, the cheering mascot and two buttons.
   static engine::GameObject& WinPanel(engine::GameObject& canvas, std::function<void()> home,
                                       std::function<void()> again);

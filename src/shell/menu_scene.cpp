@@ -12,6 +12,7 @@
 #include "engine/ui/layout.h"
 #include "src/connectivity/connection_manager.h"
 #include "src/shell/game_controller.h"
+#include "src/shell/grownups_gate.h"
 #include "src/shell/level_marker.h"
 #include "src/shell/monster_builder.h"
 #include "src/shell/spinner.h"
@@ -73,8 +74,9 @@ void AddActivityButtons(engine::GameObject& canvas, GameController& controller,
     if (engine::SceneManager::IndexOf(entry.scene) >= 0) shown.push_back(&entry);
   }
   int count = std::max(1, static_cast<int>(shown.size()));
-  int columns = std::min(count, kActivityColumns);
-  int rows = (count + columns - 1) / columns;
+  // As few rows as five columns allow, and the buttons spread evenly over them.
+  int rows = (count + kActivityColumns - 1) / kActivityColumns;
+  int columns = (count + rows - 1) / rows;
   float cell = std::min({kActivityPicture, (kActivityArea.x - (columns - 1) * kActivityGap) / columns,
                          (kActivityArea.y - (rows - 1) * kActivityGap) / rows / (1.0f + kCaption * 1.3f)});
   float caption = cell * kCaption;
@@ -154,6 +156,7 @@ void MenuScene::Build(engine::Scene& scene, const std::vector<Entry>& entries) {
   MonsterBuilder::Build(scene, canvas);
   AddConnectionNotice(scene, canvas);
   controller.loadingPanel = &AddLoadingPanel(canvas);
+  GrownUpsGate::Build(canvas);
 }
 
 }  // namespace wumblers

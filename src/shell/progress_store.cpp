@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <iomanip>
 #include <map>
 #include <sstream>
@@ -115,22 +116,14 @@ sqlite3* Open() {
   return TryOpen(":memory:", d) ? d.handle : nullptr;
 }
 
-// Runs `sql` with its text and numbers bound in order, in a transaction of its own.
-void Write(const char* sql, const std::string& text, std::int64_t at, int level, double seconds, int flag,
-           bool withAnswerColumns) {
+// Runs the insert `sql`, its values bound by `bind`, in a transaction of its own.
+void Insert(const char* sql, const std::function<void(sqlite3_stmt*)>& bind) {
   sqlite3* handle = Open();
-  if (!handle) return;
+  if (!handle || !Exec(handle, "BEGIN IMMEDIATE")) return;
   sqlite3_stmt* stmt = nullptr;
-  if (!Exec(handle, "BEGIN IMMEDIATE")) return;
   bool ok = sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) == SQLITE_OK;
   if (ok) {
-    sqlite3_bind_int64(stmt, 1, at);
-    sqlite3_bind_text(stmt, 2, text.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(stmt, 3, level);
-    if (withAnswerColumns) {
-      sqlite3_bind_int(stmt, 4, flag);
-      sqlite3_bind_double(stmt, 5, seconds);
-    }
+    bind(stmt);
     ok = sqlite3_step(stmt) == SQLITE_DONE;
   }
   if (!ok) engine::Log::Error(std::string("Progress: cannot record (") + sqlite3_errmsg(handle) + ")");
@@ -150,13 +143,22 @@ std::string LocalDay(std::int64_t at) {
 }  // namespace
 
 void ProgressStore::RecordAnswer(const Answer& a) {
-  Write("INSERT INTO progress_answers(at, activity, level, first_try, seconds) VALUES(?1, ?2, ?3, ?4, ?5)",
-        a.activity, a.at, a.level, a.seconds, a.firstTry ? 1 : 0, true);
+  Insert("INSERT INTO progress_answers(at, activity, level, first_try, seconds) VALUES(?1, ?2, ?3, ?4, ?5)",
+         [&a](sqlite3_stmt* stmt) {
+           sqlite3_bind_int64(stmt, 1, a.at);
+           sqlite3_bind_text(stmt, 2, a.activity.c_str(), -1, SQLITE_TRANSIENT);
+           sqlite3_bind_int(stmt, 3, a.level);
+           sqlite3_bind_int(stmt, 4, a.firstTry ? 1 : 0);
+           sqlite3_bind_double(stmt, 5, a.seconds);
+         });
 }
 
 void ProgressStore::RecordSet(const SetWon& s) {
-  Write("INSERT INTO progress_sets(at, activity, level) VALUES(?1, ?2, ?3)", s.activity, s.at, s.level, 0.0,
-        0, false);
+  Insert("INSERT INTO progress_sets(at, activity, level) VALUES(?1, ?2, ?3)", [&s](sqlite3_stmt* stmt) {
+    sqlite3_bind_int64(stmt, 1, s.at);
+    sqlite3_bind_text(stmt, 2, s.activity.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(stmt, 3, s.level);
+  });
 }
 
 std::vector<ProgressStore::Answer> ProgressStore::Answers() {

@@ -2,12 +2,17 @@
 
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
+#include "src/tracing/closes_on_back.h"
 #include "src/tracing/exit_dialog.h"
 
 namespace wumblers {
 
 void BackKeyHandler::Update() {
   if (!engine::Input::backKeyDown()) return;
+  if (auto* panel = engine::FindObjectOfType<ClosesOnBack>()) {
+    panel->gameObject().SetActive(false);
+    return;
+  }
   if (ExitDialog* dialog = exitDialog.get()) {
     if (dialog->isOpen()) {
       dialog->Close();

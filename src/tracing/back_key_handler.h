@@ -1,6 +1,7 @@
 // The back key (Escape, the Android back key): loads `sceneName` in the background, without
 // resetting any activity, so an activity entered again resumes where it stopped. With an
-// exit dialog (on the menu) the key opens the dialog instead, and closes it when open.
+// exit dialog (on the menu) the key opens the dialog instead, and closes it when open. An
+// open panel marked ClosesOnBack is closed first.
 #pragma once
 
 #include <string>

@@ -176,16 +176,5 @@ TEST_F(DigitRulesTest, AnEmptySlotGivesNoVerdict) {
   EXPECT_EQ(At(0).Answer(3, 2), std::nullopt);
 }
 
-TEST(QuickFactsExpectedTest, ProductsSumsAndDifferences) {
-  const std::vector<std::pair<std::string, std::optional<int>>> cases = {
-      {"3x4", 12},         {"7-2", 5},           {"7+5", 12},
-      {"12x10", 120},      {"-3+5", 2},          {"seven", std::nullopt},
-      {"7", std::nullopt}, {"3x", std::nullopt}, {"2x3x4", 6}};
-  for (const auto& [question, expected] : cases) {
-    SCOPED_TRACE(question);
-    EXPECT_EQ(AnswerSlot::QuickFactsExpected(question), expected);
-  }
-}
-
 }  // namespace
 }  // namespace wumblers

@@ -144,6 +144,10 @@ TEST_F(ConsoleTest, PointerLoadDragLogAndScreenshot) {
   Json loaded = app.Ask("load Cookies");
   EXPECT_EQ(loaded["ok"], true);
   EXPECT_EQ(loaded["scene"], "Cookies");
+  // A tap that leaves the scene answers the object it hit.
+  EXPECT_EQ(app.Ask("tap Canvas/MenuButton")["hit"], "Canvas/MenuButton");
+  app.Ask("step 0.5");
+  EXPECT_EQ(app.Ask("scene")["scene"], "Menu");
 
   Json log = app.Ask("log 5");
   EXPECT_EQ(log["ok"], true);

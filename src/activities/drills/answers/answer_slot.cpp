@@ -3,7 +3,6 @@
 #include "engine/core/scene.h"
 #include "engine/physics2d/box_trigger.h"
 #include "engine/ui/graphic.h"
-#include "src/leveldata/level_row.h"
 #include "src/shell/animation_sounds.h"
 #include "src/shell/answer_check.h"
 #include "src/shell/number_text.h"
@@ -72,24 +71,6 @@ std::optional<std::string> AnswerSlot::Answer(int expected, int digits) const {
   if (Named(self, "Slot3") && expected < 1000 && digits >= 3)
     return Join({OtherDigit(0), OtherDigit(1), Digit(self)});
   return std::nullopt;
-}
-
-std::optional<int> AnswerSlot::QuickFactsExpected(const std::string& question) {
-  auto number = [](std::string_view text) { return LevelRow::ParseInt(text); };
-  if (auto times = question.find('x'); times != std::string::npos) {
-    auto a = number(std::string_view(question).substr(0, times));
-    std::string_view rest = std::string_view(question).substr(times + 1);
-    auto b = number(rest.substr(0, rest.find('x')));
-    if (a && b) return *a * *b;
-    return std::nullopt;
-  }
-  // The sign is looked for after the first character, so a leading minus stays with its number.
-  auto sign = question.find_first_of("+-", 1);
-  if (sign == std::string::npos) return std::nullopt;
-  auto a = number(std::string_view(question).substr(0, sign));
-  auto b = number(std::string_view(question).substr(sign + 1));
-  if (!a || !b) return std::nullopt;
-  return question[sign] == '+' ? *a + *b : *a - *b;
 }
 
 void AnswerSlot::CheckAnswer() {

@@ -33,9 +33,6 @@ class AnswerSlot : public engine::Behaviour, public engine::IPointerUpHandler {
   std::optional<std::string> Answer(int expected, int digits) const;
   // The answer in the slots so far is known to need another digit (no verdict yet).
   bool waitsForNextDigit() const { return waitsForNextDigit_; }
-  // The value of a quick facts question ("7-2", "3x4"); none when it is neither a product nor a
-  // sum or difference of two integers.
-  static std::optional<int> QuickFactsExpected(const std::string& question);
 
  private:
   // Judges the slots' answer by the check of the active scene (AnswerChecks).

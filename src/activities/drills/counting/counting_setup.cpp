@@ -1,0 +1,225 @@
+#include "src/activities/drills/counting/counting_setup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+#include "src/activities/drills/answers/number_palette.h"
+#include "src/activities/drills/counting/show_count.h"
+#include "src/shell/number_text.h"
+#include "src/shell/question_set.h"
+#include "src/shell/voice_paths.h"
+
+namespace wumblers {
+
+namespace {
+
+constexpr const char* kCount = "Count";
+
+int ParseCount(const std::string& item) { return NumberText::Parse(item); }
+
+}  // namespace
+
+AnswerCheck CountingSetup::Check() {
+  return {.expected = []() -> std::optional<int> {
+            // In the pause after a right answer the pictures are still those of the answered
+            // question: the same tiles again must not count as the next question's answer.
+            auto* counting = engine::FindObjectOfType<CountingSetup>();
+            if (!counting || !counting->asking()) return std::nullopt;
+            return total;
+          },
+          .right =
+              [](int) {
+                if (auto* counting = engine::FindObjectOfType<CountingSetup>()) counting->NextTurn();
+              },
+          .digits = 3};
+}
+
+std::vector<Gesture> CountingSetup::RightAnswer() {
+  auto* counting = engine::FindObjectOfType<CountingSetup>();
+  if (!counting || !counting->asking()) return {};
+  return NumberPalette::Gestures(total);
+}
+
+void CountingSetup::OnCreate() {
+  QuestionSet::RestartIfWon(quest_no, 1, quest_no > kQuestions);
+  ques_lvl = QuestionSet::FirstRow(kQuestions);
+  QuestionSet::LoadRows("Counting", path, ReadData::ReadCountFile, query);
+}
+
+void CountingSetup::Start() {
+  instance = this;
+  BuildLevel(ques_lvl + quest_no - 1);
+}
+
+void CountingSetup::Update() {
+  if (engine::AudioSource* voice = s.get()) clipQueue.Step(*voice);
+}
+
+void CountingSetup::BuildLevel(int lvl) {
+  counter = 0;
+  // Nothing is asked until the row is read: a row that does not parse leaves no question to
+  // answer, rather than the last question's total.
+  asking_ = false;
+  const auto& [first, second, third] = query.at(static_cast<std::size_t>(lvl));
+  if (third.empty()) {
+    total = ParseCount(first) + (second.empty() ? 0 : ParseCount(second));
+  } else {
+    total = ParseCount(first) + ParseCount(second) + ParseCount(third);
+    engine::Log::Debug("Counting: " + std::to_string(total) + " pictures");
+  }
+  SelectSprite();
+  asking_ = true;
+}
+
+void CountingSetup::SelectSprite() {
+  if (total < 10) {
+    InstantiateQuestion(question[0], 1, static_cast<float>(total));
+    ArrangeGrid({150.0f, 150.0f}, 2);
+  } else if (total < 100) {
+    InstantiateQuestion(question[1], 10, static_cast<float>(total));
+    ArrangeGrid({350.0f, 200.0f}, total > 40 ? 2 : 1);
+  } else {
+    if ((total - 10) % 100 == 0) {
+      InstantiateQuestion(question[2], 100, static_cast<float>(total - 10));
+      InstantiateQuestion(question[1], 10, 10);
+    } else {
+      InstantiateQuestion(question[2], 100, static_cast<float>(total));
+    }
+    ArrangeGrid({350.0f, 200.0f}, total <= 400 ? 1 : 2);
+  }
+}
+
+void CountingSetup::InstantiateQuestion(const engine::Prefab& g, float d, float total) {
+  int k = engine::Random::Range(0, kFruitKinds);
+  float r = std::fmod(total, d);
+  int whole = static_cast<int>(std::floor(total / d));
+  for (int i = 0; i < whole; ++i) {
+    engine::GameObject* copy = engine::Instantiate(g, questionParent.get());
+    if (!copy) return;
+    if (copy->childCount() == 1) {
+      if (auto* image = copy->GetComponent<engine::Image>()) image->SetSprite(fruits.at(k));
+      if (auto* count = copy->GetComponent<ShowCount>()) {
+        count->show = fruits.at(k + 3);
+        count->clicked = fruits.at(k + 6);
+      }
+    } else {
+      for (const auto& child : copy->children()) {
+        if (child->name() != kCount) ActivateWithChildren(*child, child->childCount());
+      }
+    }
+    ShowFruit(*copy, k);
+  }
+  if (r == 0.0f) return;
+  if (r <= 10.0f) {
+    engine::GameObject* ten = engine::Instantiate(question[1], questionParent.get());
+    if (!ten) return;
+    for (int i = 0; i < static_cast<int>(r) && i < ten->childCount(); ++i) {
+      engine::GameObject& child = ten->GetChild(i);
+      if (child.name() != kCount) child.SetActive(true);
+    }
+    ShowFruit(*ten, k);
+    return;
+  }
+  int t = static_cast<int>(r / 10.0f);
+  int u = static_cast<int>(std::fmod(r, 10.0f));
+  engine::GameObject* hundred = engine::Instantiate(g, questionParent.get());
+  if (!hundred) return;
+  for (int i = 0; i <= t && i < hundred->childCount(); ++i) {
+    engine::GameObject& child = hundred->GetChild(i);
+    if (child.name() == kCount) continue;
+    if (i < t) {
+      ActivateWithChildren(child, child.childCount());
+    } else if (u > 0) {
+      ActivateWithChildren(child, u);
+    }
+  }
+  ShowFruit(*hundred, k);
+}
+
+void CountingSetup::ActivateWithChildren(engine::GameObject& object, int children) {
+  object.SetActive(true);
+  for (int i = 0; i < children && i < object.childCount(); ++i) object.GetChild(i).SetActive(true);
+}
+
+// The pictures inside a group show the question's fruit too (a single picture has its own
+// sprites already).
+void CountingSetup::ShowFruit(engine::GameObject& copy, int kind) const {
+  if (copy.childCount() == 1) return;
+  const std::shared_ptr<engine::Sprite>& fruit = fruits.at(kind);
+  copy.Visit([&](engine::GameObject& object) {
+    if (&object == &copy || object.name() == kCount || object.childCount() > 0) return;
+    if (object.parent() && object.parent()->name() == kCount) return;
+    if (auto* image = object.GetComponent<engine::Image>()) image->SetSprite(fruit);
+  });
+}
+
+void CountingSetup::ArrangeGrid(engine::Vector2 cellSize, int columns) {
+  engine::GameObject& grid = *questionParent;
+  auto* layout = grid.GetComponent<engine::GridLayout>();
+  if (!layout) return;
+  layout->cellSize = cellSize;
+  layout->constraint = engine::GridLayout::Constraint::FixedColumnCount;
+  layout->constraintCount = columns;
+  int cells = 0;
+  for (const auto& child : grid.children()) cells += child->isDestroyed() ? 0 : 1;
+  int used = std::clamp(columns, 1, std::max(cells, 1));
+  int rows = (cells + used - 1) / used;
+  engine::Vector2 block{used * cellSize.x + (used - 1) * layout->spacing.x,
+                        rows * cellSize.y + std::max(rows - 1, 0) * layout->spacing.y};
+  grid.SetSizeDelta(block);
+  float scale = std::min({maxGridScale, questionArea.x / block.x, questionArea.y / std::max(block.y, 1.0f)});
+  grid.SetLocalScale({scale, scale, 1.0f});
+}
+
+void CountingSetup::PlayNumber(int ans) {
+  for (const std::string& path : VoicePaths::ChildNumber(ans)) clipQueue.Enqueue(path);
+}
+
+void CountingSetup::NextTurn() {
+  if (!asking_) return;
+  asking_ = false;
+  PlayNumber(total);
+  QuestionSet::Reward(instance.get(), quest_no);
+  StartRoutine(wait());
+}
+
+engine::Routine CountingSetup::wait() {
+  quest_no += 1;
+  co_await engine::WaitForSeconds(kBeforeNextQuestion);
+  DestroyAllChilds();
+  if (quest_no > kQuestions) {
+    QuestionSet::Win(*this, clip, winPanel.get());
+  } else {
+    BuildLevel(quest_no + ques_lvl - 1);
+  }
+}
+
+void CountingSetup::PlaySFX(const std::shared_ptr<engine::AudioClip>& c) { QuestionSet::PlaySFX(*this, c); }
+
+void CountingSetup::DestroyAllChilds() {
+  if (engine::GameObject* grid = questionParent.get()) {
+    // A copy: outside a frame an object goes at once, and leaves the list it was in.
+    std::vector<engine::GameObjectPtr> pictures = grid->children();
+    for (const auto& picture : pictures) engine::Destroy(*picture);
+  }
+}
+
+void CountingSetup::HideMainSlot() {
+  if (engine::GameObject* slots = mainSlot.get()) slots->SetActive(false);
+}
+
+void CountingSetup::LoadResetMenu() {
+  DestroyAllChilds();
+  quest_no = 1;
+  HideMainSlot();
+  QuestionSet::BackToMenu(*this, clip);
+}
+
+}  // namespace wumblers

@@ -1,0 +1,160 @@
+#include "src/activities/drills/quickfacts/level_build.h"
+
+#include <string_view>
+#include <tuple>
+
+#include "engine/core/scene.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/graphic.h"
+#include "src/activities/drills/answers/number_palette.h"
+#include "src/leveldata/level_row.h"
+#include "src/shell/question_set.h"
+
+namespace wumblers {
+
+std::optional<int> LevelBuild::QuickFactsExpected(const std::string& question) {
+  auto number = [](std::string_view text) { return LevelRow::ParseInt(text); };
+  std::string_view text(question);
+  if (auto times = text.find('x'); times != std::string_view::npos) {
+    auto a = number(text.substr(0, times));
+    std::string_view rest = text.substr(times + 1);
+    auto b = number(rest.substr(0, rest.find('x')));
+    if (a && b) return *a * *b;
+    return std::nullopt;
+  }
+  // The sign is looked for after the first character, so a leading minus stays with its number.
+  auto sign = text.find_first_of("+-", 1);
+  if (sign == std::string_view::npos) return std::nullopt;
+  auto a = number(text.substr(0, sign));
+  auto b = number(text.substr(sign + 1));
+  if (!a || !b) return std::nullopt;
+  return text[sign] == '+' ? *a + *b : *a - *b;
+}
+
+std::optional<int> LevelBuild::AskedValue() {
+  if (no < 0 || no >= static_cast<int>(quest.size())) return std::nullopt;
+  engine::GameObject* card = quest[static_cast<std::size_t>(no)].get();
+  if (!card || card->childCount() == 0) return std::nullopt;
+  auto* label = card->GetChild(0).GetComponent<engine::Text>();
+  if (!label) return std::nullopt;
+  return QuickFactsExpected(label->text());
+}
+
+AnswerCheck LevelBuild::Check() {
+  return {.expected = AskedValue, .right = [](int expected) { NextTurn(expected); }, .digits = 3};
+}
+
+std::vector<Gesture> LevelBuild::RightAnswer() {
+  std::optional<int> value = AskedValue();
+  if (!value || *value < 0) return {};
+  return NumberPalette::Gestures(*value);
+}
+
+void LevelBuild::OnCreate() {
+  // A level won and then left by the back key starts afresh: screen 1, no stars.
+  if (quest_no >= kAnswersPerLevel && ques_lvl >= kScreens) {
+    QuestionSet::RestartIfWon(quest_no, 0, true);
+    ques_lvl = 1;
+  }
+  no = -1;
+  quest = {};
+  const std::string scene = gameObject().scene() ? gameObject().scene()->name() : "";
+  QuestionSet::LoadRows(
+      scene, path,
+      [&scene](const std::string& text, std::vector<ReadData::Row3>& rows) {
+        ReadData::ReadCSVFile(text, rows, scene);
+      },
+      query);
+  BuildLevel(QuestionSet::FirstRow(kScreens));
+}
+
+void LevelBuild::Start() {
+  instance = this;
+  NextTurn();
+}
+
+void LevelBuild::BuildLevel(int lvl) {
+  for (int i = 0; i < noOfquestion; ++i) {
+    const ReadData::Row3& row = query.at(static_cast<std::size_t>(noOfquestion * (lvl + ques_lvl - 1) + i));
+    engine::GameObject* card = engine::Instantiate(question, questionParent.get());
+    if (!card) return;
+    quest.emplace_back(card);
+    card->GetChild(0).GetComponent<engine::Text>()->SetText(std::get<2>(row));
+  }
+}
+
+engine::GameObject& LevelBuild::Card(int index) { return *quest.at(static_cast<std::size_t>(index)); }
+
+void LevelBuild::SetBackground(engine::GameObject& card, const char* sprite) {
+  if (auto* image = card.GetComponent<engine::Image>())
+    image->SetSprite(engine::Resources::LoadSprite(sprite));
+}
+
+// The card being asked: highlighted, with "?" where its answer goes.
+void LevelBuild::Ask(engine::GameObject& card) {
+  SetBackground(card, kQuestionBackground);
+  card.GetChild(1).GetComponent<engine::Text>()->SetText("?");
+}
+
+void LevelBuild::MarkAnswered(engine::GameObject& card, int ans) {
+  SetBackground(card, kAnswerBackground);
+  card.GetChild(1).GetComponent<engine::Text>()->SetText(std::to_string(ans));
+  card.GetChild(2).SetActive(true);
+}
+
+void LevelBuild::NextTurn() {
+  if (no == -1) {
+    no = 0;
+    Ask(Card(no));
+    return;
+  }
+  SetBackground(Card(no), kAnswerBackground);
+  no += 1;
+  Ask(Card(no));
+}
+
+void LevelBuild::NextTurn(int ans) {
+  quest_no += 1;
+  QuestionSet::Reward(instance.get(), quest_no);
+  if (no == -1) {
+    no = 0;
+    Ask(Card(no));
+    return;
+  }
+  if (no < kCardsPerScreen - 1) {
+    MarkAnswered(Card(no), ans);
+    no += 1;
+    // A short level file builds fewer cards: past the last one nothing is asked.
+    if (no < static_cast<int>(quest.size())) Ask(Card(no));
+    return;
+  }
+  MarkAnswered(Card(no), ans);
+  no = -1;
+  if (LevelBuild* controller = instance.get()) controller->StartRoutine(controller->wait());
+}
+
+engine::Routine LevelBuild::wait() {
+  co_await engine::WaitForSeconds(kBeforeNextScreen);
+  quest.clear();
+  if (quest_no < kAnswersPerLevel || ques_lvl < kScreens) {
+    ques_lvl += 1;
+    engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneName());
+  } else {
+    QuestionSet::Win(*this, clip, winPanel.get());
+  }
+}
+
+void LevelBuild::PlaySFX(const std::shared_ptr<engine::AudioClip>& c) { QuestionSet::PlaySFX(*this, c); }
+
+void LevelBuild::HideMainSlot() {
+  if (engine::GameObject* slots = mainSlot.get()) slots->SetActive(false);
+}
+
+void LevelBuild::LoadResetMenu() {
+  quest_no = 0;
+  ques_lvl = 1;
+  HideMainSlot();
+  QuestionSet::BackToMenu(*this, clip);
+}
+
+}  // namespace wumblers

@@ -1,0 +1,97 @@
+#include "src/activities/drills/quickfacts/quick_facts_scene.h"
+
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "engine/core/scene.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+#include "src/activities/drills/answers/number_palette.h"
+#include "src/activities/drills/quickfacts/level_build.h"
+#include "src/shell/activity_hud.h"
+#include "src/shell/ui_kit.h"
+
+namespace wumblers {
+
+namespace {
+
+constexpr engine::Color kWall = engine::Color::Hex(0xe4ddff);
+constexpr engine::Color kAnswerInk = engine::Color::Hex(0x1f6fb2);
+// The column of cards fills the right of the safe area, between the top bar and the palette,
+// the mascot beside it.
+constexpr engine::Vector2 kColumnCentre{165.0f, -10.0f};
+constexpr engine::Vector2 kCardSize{700.0f, 104.0f};
+constexpr float kCardGap = 14.0f;
+// The left column: the answer slots on top; the square below them (about 420 units) is kept
+// free for a drawing pad. Tiles dragged up from the palette to the second or third slot come
+// from below or the right, so they do not brush the first slot on the way.
+constexpr engine::Vector2 kSlots{-445.0f, 270.0f};
+constexpr engine::Vector2 kMascot{615.0f, -250.0f};
+constexpr float kStarSize = 64.0f;  // twelve of them
+
+engine::Prefab CardTemplate() {
+  auto background = engine::Resources::LoadSprite("sprites/drills/card");
+  auto tick = engine::Resources::LoadSprite("sprites/drills/check");
+  return engine::Prefab([background, tick] {
+    auto card = engine::GameObject::Create("Card");
+    card->SetSizeDelta(kCardSize);
+    auto& image = card->AddComponent<engine::Image>();
+    image.SetSprite(background);
+    image.SetRaycastTarget(false);
+    // The question ends just before its "=" (three-digit facts fill the room on its left).
+    UiKit::Label(*card, "Question", "", 72.0f, {370.0f, 100.0f}, {-145.0f, 4.0f}).alignment =
+        engine::TextAlign::Right;
+    UiKit::Label(*card, "Answer", "", 72.0f, {150.0f, 100.0f}, {185.0f, 4.0f}, kAnswerInk);
+    auto& done = card->CreateChild("Done");
+    done.SetSizeDelta({64.0f, 64.0f});
+    done.SetLocalPosition({300.0f, 0.0f});
+    auto& mark = done.AddComponent<engine::Image>();
+    mark.SetSprite(tick);
+    mark.SetRaycastTarget(false);
+    done.SetActive(false);
+    UiKit::Label(*card, "Equals", "=", 72.0f, {60.0f, 100.0f}, {75.0f, 4.0f});
+    return card;
+  });
+}
+
+engine::GameObject& BuildColumn(engine::GameObject& canvas) {
+  auto& column = canvas.CreateChild("Cards");
+  column.SetLocalPosition(kColumnCentre);
+  column.SetSizeDelta({kCardSize.x, LevelBuild::kCardsPerScreen * (kCardSize.y + kCardGap) - kCardGap});
+  auto& layout = column.AddComponent<engine::VerticalLayout>();
+  layout.spacing = {0.0f, kCardGap};
+  return column;
+}
+
+LevelBuild& BuildController(engine::Scene& scene) {
+  auto& object = scene.CreateObject("LevelBuild");
+  object.AddComponent<engine::AudioSource>();
+  auto& build = object.AddComponent<LevelBuild>();
+  build.path = "levels/" + scene.name();
+  build.question = CardTemplate();
+  build.clip = {engine::Resources::LoadAudioClip(UiKit::kClickSound),
+                engine::Resources::LoadAudioClip("Wumblers/Sounds/win")};
+  return build;
+}
+
+}  // namespace
+
+void QuickFactsScene::Build(engine::Scene& scene) {
+  auto& canvas = engine::Canvas::Create(scene);
+  UiKit::Background(canvas, "sprites/ui/background_classroom", kWall);
+  auto& column = BuildColumn(canvas);
+  NumberPalette::Slots slots = NumberPalette::BuildSlots(canvas, kSlots);
+  LevelBuild& build = BuildController(scene);
+  build.questionParent = &column;
+  build.mainSlot = slots[0]->parent();
+  auto hud = ActivityHud::Standard(
+      scene, canvas,
+      {.mascot = kMascot, .mascotSize = 170.0f, .stars = LevelBuild::kAnswersPerLevel, .starSize = kStarSize},
+      [&build] { build.LoadResetMenu(); });
+  build.winPanel = &hud.winPanel;
+  NumberPalette::BuildPalette(canvas, slots);
+}
+
+}  // namespace wumblers

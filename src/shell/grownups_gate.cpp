@@ -1,0 +1,103 @@
+#include "src/shell/grownups_gate.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "src/shell/ui_kit.h"
+#include "src/tracing/closes_on_back.h"
+
+namespace wumblers {
+
+void HoldToOpen::OnPointerDown(const engine::PointerEventData&) {
+  held_ = true;
+  since_ = engine::Time::unscaledTime();
+}
+
+void HoldToOpen::OnPointerUp(const engine::PointerEventData&) { held_ = false; }
+
+void HoldToOpen::OnDisable() { held_ = false; }
+
+void HoldToOpen::Update() {
+  float share = held_ ? static_cast<float>((engine::Time::unscaledTime() - since_) / kHold) : 0.0f;
+  if (engine::GameObject* grow = ring.get()) {
+    grow->SetActive(held_);
+    float scale = 0.4f + 0.6f * std::min(share, 1.0f);
+    grow->SetLocalScale({scale, scale, 1.0f});
+  }
+  if (!held_ || share < 1.0f) return;
+  held_ = false;
+  if (engine::GameObject* panel = gate.get()) panel->SetActive(true);
+}
+
+void GateQuestion::OnEnable() {
+  int a = engine::Random::Range(6, 10);
+  int b = engine::Random::Range(6, 10);
+  answer = a * b;
+  question->SetText(std::to_string(a) + " \u00d7 " + std::to_string(b) + " = ?");
+  // Near misses an adult tells apart at a glance, in a random order.
+  std::array<int, kChoices> values = {answer, answer + a, answer - b, answer + 10};
+  int right = engine::Random::Range(0, kChoices);
+  std::swap(values[0], values[static_cast<std::size_t>(right)]);
+  for (std::size_t i = 0; i < choices.size(); ++i) choices[i]->SetText(std::to_string(values[i]));
+}
+
+void GateQuestion::Choose(int index) {
+  const std::string& picked = choices.at(static_cast<std::size_t>(index))->text();
+  if (picked == std::to_string(answer)) {
+    engine::SceneManager::LoadScene(GrownUpsGate::kScene);
+  } else {
+    gameObject().SetActive(false);
+  }
+}
+
+void GrownUpsGate::Build(engine::GameObject& canvas) {
+  auto& panel = canvas.CreateChild("GatePanel");
+  panel.Stretch();
+  UiKit::Dim(panel, 0.55f);
+  auto& card =
+      UiKit::Picture(panel, "Card", "sprites/ui/panel", {900.0f, 640.0f}, {0.0f, 0.0f}, UiKit::kCream);
+  UiKit::Label(card, "Title", "For grown-ups", 64.0f, {800.0f, 90.0f}, {0.0f, 225.0f});
+  auto& gateQuestion = panel.AddComponent<GateQuestion>();
+  gateQuestion.question = &UiKit::Label(card, "Question", "", 110.0f, {800.0f, 150.0f}, {0.0f, 95.0f});
+  for (int i = 0; i < GateQuestion::kChoices; ++i) {
+    auto& choice =
+        UiKit::PictureButton(card, "Choice" + std::to_string(i), "sprites/ui/button_pill", {180.0f, 120.0f},
+                             {(i - 1.5f) * 200.0f, -120.0f}, engine::Color::Hex(0x4cb8f5));
+    gateQuestion.choices[static_cast<std::size_t>(i)] =
+        &UiKit::OutlinedLabel(choice.gameObject(), "Value", "", 70.0f, {170.0f, 110.0f}, {0.0f, 6.0f});
+    UiKit::ClickSoundOnTap(choice);
+    choice.AddListener([&gateQuestion, i] { gateQuestion.Choose(i); });
+  }
+  auto& close = UiKit::PictureButton(card, "Close", "sprites/ui/button_round", {110.0f, 110.0f},
+                                     {400.0f, 270.0f}, engine::Color::Hex(0xff6f6f));
+  UiKit::Picture(close.gameObject(), "Icon", "sprites/ui/icon_close", {70.0f, 70.0f}, {0.0f, 4.0f})
+      .GetComponent<engine::Image>()
+      ->SetRaycastTarget(false);
+  engine::GameObject* panelObject = &panel;
+  close.AddListener([panelObject] { panelObject->SetActive(false); });
+  panel.AddComponent<ClosesOnBack>();
+  panel.SetActive(false);
+
+  auto& lock = UiKit::Picture(canvas, "GrownUps", "sprites/ui/button_round", {100.0f, 100.0f},
+                              {-75.0f, -75.0f}, engine::Color::Hex(0xd9e2ef));
+  lock.SetAnchors({1.0f, 1.0f});
+  lock.GetComponent<engine::Image>()->SetColor(engine::Color::Hex(0xd9e2ef));
+  auto& ring = UiKit::Picture(lock, "Hold", "sprites/ui/ring", {150.0f, 150.0f}, {0.0f, 0.0f});
+  ring.GetComponent<engine::Image>()->SetRaycastTarget(false);
+  ring.SetActive(false);
+  UiKit::Picture(lock, "Icon", "sprites/ui/icon_grownups", {60.0f, 60.0f}, {0.0f, 4.0f})
+      .GetComponent<engine::Image>()
+      ->SetRaycastTarget(false);
+  auto& hold = lock.AddComponent<HoldToOpen>();
+  hold.gate = &panel;
+  hold.ring = &ring;
+  // Drawn over everything else of the menu.
+  panel.SetAsLastSibling();
+}
+
+}  // namespace wumblers

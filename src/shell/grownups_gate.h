@@ -1,0 +1,61 @@
+// The way into the grown-ups' page from the menu, built so that a young child does not open
+// it by chance: a small padlock in the corner that must be held for two seconds, then a
+// multiplication an adult answers at once, with four choices. A wrong choice closes the
+// question; the back key leaves it.
+#pragma once
+
+#include <array>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/ui/event_system.h"
+
+namespace engine {
+class Text;
+}
+
+namespace wumblers {
+
+// Opens `gate` once the padlock has been held down for kHold seconds; its ring fills meanwhile.
+class HoldToOpen : public engine::Behaviour,
+                   public engine::IPointerDownHandler,
+                   public engine::IPointerUpHandler {
+ public:
+  static constexpr float kHold = 2.0f;
+
+  engine::Ref<engine::GameObject> gate;
+  engine::Ref<engine::GameObject> ring;  // grows while held
+
+  void OnPointerDown(const engine::PointerEventData& e) override;
+  void OnPointerUp(const engine::PointerEventData& e) override;
+  void OnDisable() override;
+  void Update() override;
+
+ private:
+  bool held_ = false;
+  double since_ = 0.0;
+};
+
+// The gate's question: a fresh product each time it opens.
+class GateQuestion : public engine::Behaviour {
+ public:
+  static constexpr int kChoices = 4;
+
+  engine::Ref<engine::Text> question;
+  std::array<engine::Ref<engine::Text>, kChoices> choices;
+  int answer = 0;  // the right product
+
+  void OnEnable() override;
+  // A choice was tapped: the right one opens the grown-ups' page, a wrong one closes the gate.
+  void Choose(int index);
+};
+
+class GrownUpsGate {
+ public:
+  static constexpr const char* kScene = "GrownUps";
+  // The padlock in the top-right corner and its question panel, hidden.
+  static void Build(engine::GameObject& canvas);
+};
+
+}  // namespace wumblers

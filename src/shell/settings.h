@@ -1,0 +1,33 @@
+// The settings grown-ups choose, kept in the key-value store and applied to the running app:
+// the volumes of sound effects and voices and a mute, the online check, full screen; and
+// "start over", which clears the progress and the child's monster.
+#pragma once
+
+#include <functional>
+
+namespace wumblers {
+
+class Settings {
+ public:
+  static constexpr const char* kEffects = "effectsVolume";  // 0 to kSteps, absent: kSteps
+  static constexpr const char* kVoice = "voiceVolume";
+  static constexpr const char* kMuted = "muted";
+  static constexpr const char* kOnlineCheck = "onlineCheck";  // 0: off, absent: on
+  static constexpr const char* kFullScreen = "fullScreen";
+  static constexpr int kSteps = 10;
+
+  static int Volume(const char* key);
+  static void SetVolume(const char* key, int steps);
+  static bool Flag(const char* key);
+  static void SetFlag(const char* key, bool on);
+  // Puts the stored settings into effect.
+  static void Apply();
+  static void StartOver();
+
+  // The app's way to change full screen at once; none when headless.
+  static inline std::function<void(bool)> setFullScreen;
+  // False when the command line forbids every network request (--no-network).
+  static inline bool networkAllowed = true;
+};
+
+}  // namespace wumblers
