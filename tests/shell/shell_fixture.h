@@ -20,6 +20,7 @@
 #include "src/shell/animation_sounds.h"
 #include "src/shell/game_controller.h"
 #include "src/shell/monster_manager.h"
+#include "src/shell/progress_store.h"
 #include "src/shell/reset_table.h"
 
 namespace wumblers::testing {
@@ -38,6 +39,7 @@ class ShellFixture : public ::testing::Test {
     // A store of the test's own, as for a child who has built a monster already (the builder
     // would open first otherwise), and no online check.
     engine::KeyValueStore::Close();
+    ProgressStore::Close();  // its tables live in the same file
     engine::KeyValueStore::SetDirectory(StoreDirectory());
     std::filesystem::remove(engine::KeyValueStore::filePath());
     engine::KeyValueStore::SetInt(MonsterManager::kSelectedKey, 1);
@@ -46,6 +48,7 @@ class ShellFixture : public ::testing::Test {
   }
   void TearDown() override {
     engine::KeyValueStore::Close();
+    ProgressStore::Close();
     std::filesystem::remove_all(StoreDirectory());
   }
   static std::filesystem::path StoreDirectory() {
