@@ -167,8 +167,8 @@ class MonkeyTest : public testing::ActivityFixture, public ::testing::WithParamI
     return nullptr;
   }
 
-  // The scene's way back still works: the menu button to the menu, the menu's back key
-  // opens or closes its exit dialog, the logo goes on to the menu.
+  // The scene's way back still works: the menu button (or the back key) to the menu, the
+  // menu's back key opens or closes its exit dialog, the logo goes on to the menu.
   void ExpectStillAnswers(const std::string& scene) {
     h_.StepSeconds(2.0);  // an activity chosen on the menu loads behind its panel
     Return(scene);
@@ -182,7 +182,18 @@ class MonkeyTest : public testing::ActivityFixture, public ::testing::WithParamI
       h_.StepSeconds(0.5);
       EXPECT_NE(dialog->isOpen(), open);
     } else {
-      h_.Tap(Get("Canvas/MenuButton"));
+      // The menu button where nothing stands over it, else the back key, which closes what
+      // stands over it first.
+      engine::GameObject& button = Get("Canvas/MenuButton");
+      engine::GameObject* hit = engine::EventSystem::RaycastScreen(h_.ScreenPointOf(button));
+      if (hit && hit->GetComponentInParent<engine::Button>() == button.GetComponent<engine::Button>()) {
+        h_.Tap(button);
+      } else {
+        for (int i = 0; i < 3 && engine::SceneManager::ActiveSceneName() != "Menu"; ++i) {
+          h_.BackKey();
+          h_.StepSeconds(0.5);
+        }
+      }
       StepUntilScene("Menu", 2.0);
     }
   }
