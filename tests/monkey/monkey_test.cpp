@@ -198,9 +198,12 @@ class MonkeyTest : public testing::ActivityFixture, public ::testing::WithParamI
     }
   }
 
-  // A right answer to the question on show lights its star (or wins the set).
+  // A right answer to the question on show lights its star (or wins the set). It is given
+  // after a pause, as a child's would be: a verdict on the monkey's last drop empties the
+  // slots 0.1 s later, and a tile on its way then would be thrown away with them.
   void ExpectRightAnswerAccepted(const std::string& scene, const Activity& activity) {
     Return(scene);
+    h_.StepSeconds(0.5);
     ASSERT_TRUE(h_.StepUntil([&] { return !activity.rightAnswer().empty(); }, 30.0))
         << "no question to answer in " << scene;
     const int stars = AnimationSounds::c_star;
