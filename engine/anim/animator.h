@@ -73,6 +73,10 @@ class Animator : public Behaviour {
   void ResetTrigger(const std::string& name);
   void SetBool(const std::string& name, bool value);
   bool GetBool(const std::string& name) const;
+  // Forgets the rest pose without touching the objects: the next animated step takes their
+  // placement then as the rest. For an object that something else (a layout) has moved since
+  // it was last animated.
+  void Rebind() { bindings_.clear(); }
   // Replaces the controller and enters its default state.
   void SetController(std::shared_ptr<AnimatorController> controller);
   std::shared_ptr<AnimatorController> runtimeAnimatorController() const { return controller_; }

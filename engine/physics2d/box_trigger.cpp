@@ -5,9 +5,11 @@
 #include "engine/physics2d/box_trigger.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -49,30 +51,86 @@ bool IsMoving(const GameObject& o) {
   return body && body->enabled();
 }
 
-// Every enabled area of an active, not yet destroyed object, in scene order.
-std::vector<Candidate> CollectCandidates(Scene& scene) {
-  std::vector<Candidate> list;
-  scene.Visit(
-      [&](GameObject& o) {
-        if (o.isDestroyed() || !o.activeInHierarchy()) return;
-        for (BoxTrigger* t : o.GetComponents<BoxTrigger>())
-          if (t->enabled()) list.push_back({t, t->worldBox(), IsMoving(o)});
-      },
-      false);
+// Every area that exists: contacts need only these, not a walk over the whole scene.
+std::vector<BoxTrigger*>& areas() {
+  static std::vector<BoxTrigger*> list;
   return list;
 }
 
+// Every enabled area of an active, not yet destroyed object of `scene`.
+std::vector<Candidate> CollectCandidates(Scene& scene) {
+  std::vector<Candidate> list;
+  for (BoxTrigger* t : areas()) {
+    GameObject& o = t->gameObject();
+    if (!t->enabled() || o.scene() != &scene || o.isDestroyed() || !o.activeInHierarchy()) continue;
+    list.push_back({t, t->worldBox(), IsMoving(o)});
+  }
+  return list;
+}
+
+// Where an area comes in scene order (pre-order over the tree): the sibling indices from
+// its root down, then its rank among the areas of its object.
+std::vector<int> SceneOrder(const BoxTrigger& trigger) {
+  std::vector<int> path;
+  const GameObject& object = trigger.gameObject();
+  int rank = 0;
+  for (const auto& c : object.components()) {
+    if (c.get() == &trigger) break;
+    if (dynamic_cast<const BoxTrigger*>(c.get())) ++rank;
+  }
+  path.push_back(rank);
+  for (const GameObject* o = &object; o; o = o->parent()) path.push_back(o->GetSiblingIndex());
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+// Sort and sweep: the boxes in order of their low edge along the axis they spread most on;
+// a box can only overlap those whose span along it has not ended before its own begins.
 std::vector<std::pair<BoxTrigger*, BoxTrigger*>> OverlappingPairs(const std::vector<Candidate>& list) {
-  std::vector<std::pair<BoxTrigger*, BoxTrigger*>> pairs;
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    for (std::size_t j = i + 1; j < list.size(); ++j) {
-      const Candidate& p = list[i];
+  if (list.size() < 2) return {};
+  Vector2 lo = list[0].box.center(), hi = lo;
+  for (const Candidate& c : list) {
+    lo = Vector2::Min(lo, c.box.center());
+    hi = Vector2::Max(hi, c.box.center());
+  }
+  bool alongX = hi.x - lo.x >= hi.y - lo.y;
+  auto low = [&](const Candidate& c) { return alongX ? c.box.xMin() : c.box.yMin(); };
+  auto high = [&](const Candidate& c) { return alongX ? c.box.xMax() : c.box.yMax(); };
+  std::vector<std::uint32_t> order(list.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return low(list[a]) < low(list[b]); });
+
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> found;
+  std::vector<std::uint32_t> open;
+  for (std::uint32_t i : order) {
+    const Candidate& p = list[i];
+    std::erase_if(open, [&](std::uint32_t j) { return high(list[j]) <= low(p); });
+    for (std::uint32_t j : open) {
       const Candidate& q = list[j];
       if (!(p.moving || q.moving)) continue;
       if (&p.trigger->gameObject() == &q.trigger->gameObject()) continue;
-      if (p.box.Overlaps(q.box)) pairs.emplace_back(p.trigger, q.trigger);
+      if (p.box.Overlaps(q.box)) found.emplace_back(i, j);
     }
+    open.push_back(i);
   }
+  // Each pair earlier area first, the pairs in scene order, as comparing every pair in
+  // scene order would give them.
+  std::vector<std::uint32_t> involved;
+  for (auto [i, j] : found) involved.insert(involved.end(), {i, j});
+  std::sort(involved.begin(), involved.end());
+  involved.erase(std::unique(involved.begin(), involved.end()), involved.end());
+  std::vector<std::vector<int>> paths(list.size());
+  for (std::uint32_t i : involved) paths[i] = SceneOrder(*list[i].trigger);
+  std::sort(involved.begin(), involved.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return paths[a] < paths[b]; });
+  std::vector<std::uint32_t> rank(list.size());
+  for (std::uint32_t k = 0; k < involved.size(); ++k) rank[involved[k]] = k;
+  for (auto& [i, j] : found) std::tie(i, j) = std::minmax(rank[i], rank[j]);
+  std::sort(found.begin(), found.end());
+  std::vector<std::pair<BoxTrigger*, BoxTrigger*>> pairs;
+  pairs.reserve(found.size());
+  for (auto [i, j] : found) pairs.emplace_back(list[involved[i]].trigger, list[involved[j]].trigger);
   return pairs;
 }
 
@@ -105,6 +163,10 @@ void SendPair(const Contact& c, Handler handler, const char* what) {
 }
 
 }  // namespace
+
+BoxTrigger::BoxTrigger() { areas().push_back(this); }
+
+BoxTrigger::~BoxTrigger() { std::erase(areas(), this); }
 
 Rect BoxTrigger::worldBox() const {
   Matrix2D m = gameObject().localToWorld();

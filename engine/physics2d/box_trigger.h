@@ -14,6 +14,11 @@ class Scene;
 
 class BoxTrigger : public Component {
  public:
+  BoxTrigger();
+  ~BoxTrigger() override;
+  BoxTrigger(const BoxTrigger&) = delete;
+  BoxTrigger& operator=(const BoxTrigger&) = delete;
+
   Vector2 size{100.0f, 100.0f};  // local units of the object
   Vector2 offset;                // from the object's pivot, local units
   // The box in world space (axis-aligned, through the object's world scale).

@@ -1,11 +1,12 @@
 #include "engine/resources/resources.h"
 
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <sstream>
+#include <string_view>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
@@ -48,35 +49,70 @@ Vector2 PngSize(const std::string& bytes) {
   return {static_cast<float>(BigEndian32(p + 16)), static_cast<float>(BigEndian32(p + 20))};
 }
 
-// A number attribute of the <svg> tag ("100", "100px"); 0 when absent or relative ("100%").
-float SvgLength(const std::string& tag, const std::string& attribute) {
-  std::smatch m;
-  std::regex re("\\s" + attribute + "\\s*=\\s*[\"']\\s*([0-9.]+)\\s*(px)?\\s*[\"']");
-  if (!std::regex_search(tag, m, re)) return 0.0f;
-  try {
-    return std::stof(m[1].str());
-  } catch (const std::exception&) {
-    return 0.0f;
-  }
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+  return s;
 }
 
-Vector2 SvgSize(const std::string& text) {
+// The quoted value of an attribute of a tag (`name = "value"` or with single quotes), empty
+// when absent. The name must follow white space, so "width" is not found in "stroke-width".
+std::string_view AttributeValue(std::string_view tag, std::string_view name) {
+  for (auto at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+    if (at == 0 || !IsSpace(tag[at - 1])) continue;
+    std::string_view rest = tag.substr(at + name.size());
+    while (!rest.empty() && IsSpace(rest.front())) rest.remove_prefix(1);
+    if (rest.empty() || rest.front() != '=') continue;
+    rest.remove_prefix(1);
+    while (!rest.empty() && IsSpace(rest.front())) rest.remove_prefix(1);
+    if (rest.empty() || (rest.front() != '"' && rest.front() != '\'')) continue;
+    auto close = rest.find(rest.front(), 1);
+    if (close == std::string_view::npos) continue;
+    return rest.substr(1, close - 1);
+  }
+  return {};
+}
+
+// A plain decimal number that fills `text` exactly; nullopt otherwise.
+std::optional<float> Number(std::string_view text) {
+  float value = 0.0f;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+// A length attribute of the <svg> tag ("100", "100px"); 0 when absent or relative ("100%").
+float SvgLength(std::string_view tag, std::string_view attribute) {
+  std::string_view value = Trim(AttributeValue(tag, attribute));
+  if (value.ends_with("px")) value = Trim(value.substr(0, value.size() - 2));
+  if (value.empty() || value.find_first_not_of("0123456789.") != std::string_view::npos) return 0.0f;
+  return Number(value).value_or(0.0f);
+}
+
+// The width and height of a viewBox ("0 0 300 150" or "0,0,300,150"); 0 when malformed.
+Vector2 ViewBoxSize(std::string_view tag) {
+  std::string_view rest = AttributeValue(tag, "viewBox");
+  float numbers[4] = {};
+  for (float& n : numbers) {
+    while (!rest.empty() && (IsSpace(rest.front()) || rest.front() == ',')) rest.remove_prefix(1);
+    auto [end, ec] = std::from_chars(rest.data(), rest.data() + rest.size(), n);
+    if (ec != std::errc()) return {};
+    rest.remove_prefix(static_cast<std::size_t>(end - rest.data()));
+  }
+  if (numbers[2] <= 0 || numbers[3] <= 0) return {};
+  return {numbers[2], numbers[3]};
+}
+
+Vector2 SvgSize(std::string_view text) {
   auto start = text.find("<svg");
-  if (start == std::string::npos) return {};
-  auto end = text.find('>', start);
-  std::string tag = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  if (start == std::string_view::npos) return {};
+  std::string_view tag = text.substr(start, text.find('>', start) - start);
   Vector2 size{SvgLength(tag, "width"), SvgLength(tag, "height")};
   if (size.x > 0 && size.y > 0) return size;
-  std::smatch m;
-  static const std::regex viewBox(
-      "viewBox\\s*=\\s*[\"']\\s*([-0-9.eE]+)[\\s,]+([-0-9.eE]+)[\\s,]+([0-9.eE]+)[\\s,]+([0-9.eE]+)");
-  if (std::regex_search(tag, m, viewBox)) {
-    try {
-      return {std::stof(m[3].str()), std::stof(m[4].str())};
-    } catch (const std::exception&) {
-    }
-  }
-  return size;
+  Vector2 box = ViewBoxSize(tag);
+  return box.x > 0 && box.y > 0 ? box : size;
 }
 
 // --- lengths of sound clips ---

@@ -16,7 +16,6 @@
 #include "engine/sdl/event_translator.h"
 #include "engine/sdl/mixer_audio_backend.h"
 #include "engine/sdl/scene_renderer.h"
-#include "engine/sdl/scene_signature.h"
 
 namespace engine::sdl {
 
@@ -52,6 +51,7 @@ Platform::Platform(Runtime& runtime, const PlatformOptions& options)
     CreateWindowAndRenderer(options);
     SetUpAudio();
   }
+  keepsPicture_ = rendererName_.starts_with("software");
   sceneRenderer_ = std::make_unique<SceneRenderer>(renderer_);
   UpdateSizes();
   lastFrame_ = Seconds();
@@ -59,6 +59,7 @@ Platform::Platform(Runtime& runtime, const PlatformOptions& options)
 
 Platform::~Platform() {
   sceneRenderer_.reset();
+  if (target_) SDL_DestroyTexture(target_);
   // The mixer goes with SDL; the runtime keeps a backend that needs no device.
   if (mixer_) runtime_.SetAudioBackend(std::make_unique<HeadlessAudioBackend>());
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -66,7 +67,14 @@ Platform::~Platform() {
   if (window_) SDL_DestroyWindow(window_);
   TTF_Quit();
   IMG_Quit();
-  SDL_Quit();
+  // Audio is still up only where no device could be opened. SDL then polls for devices
+  // every tenth of a second, and quitting waits for the poll to end: a slow close of the
+  // window for nothing, as the process is about to end and takes the poll with it.
+  if (SDL_WasInit(SDL_INIT_AUDIO)) {
+    SDL_QuitSubSystem(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO);
+  } else {
+    SDL_Quit();
+  }
 }
 
 void Platform::CreateWindowAndRenderer(const PlatformOptions& options) {
@@ -120,6 +128,7 @@ void Platform::SetUpAudio() {
 }
 
 void Platform::UpdateSizes() {
+  if (target_) SDL_SetRenderTarget(renderer_, nullptr);  // the size of the screen, not of the target
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   pixels_ = {static_cast<float>(w), static_cast<float>(h)};
@@ -131,6 +140,13 @@ void Platform::UpdateSizes() {
   }
   events_->SetSizes(pixels_, windowSize);
   runtime_.SetScreenSize(w, h);
+  redraw_ = true;
+  if (keepsPicture_) return;
+  if (target_) SDL_DestroyTexture(target_);
+  target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!target_ || SDL_SetRenderTarget(renderer_, target_) != 0)
+    Log::Warning(std::string("No picture kept between frames, every frame is drawn whole: ") +
+                 SDL_GetError());
 }
 
 bool Platform::PumpEvents() {
@@ -152,20 +168,41 @@ bool Platform::PumpEvents() {
 }
 
 void Platform::Present(Scene& scene) {
-  std::uint64_t signature = SceneSignature::Of(scene, pixels_);
-  if (signature == lastSignature_ && !redraw_) return;  // the screen shows this frame already
-  lastSignature_ = signature;
+  bool keptPicture = keepsPicture_ || (target_ && SDL_GetRenderTarget(renderer_) == target_);
+  if (redraw_ || !keptPicture) sceneRenderer_->Invalidate();
   redraw_ = false;
-  sceneRenderer_->Draw(scene, pixels_);
-  SDL_RenderPresent(renderer_);
+  const std::vector<SDL_Rect>& drawn = sceneRenderer_->Draw(scene, pixels_);
+  unshown_.insert(unshown_.end(), drawn.begin(), drawn.end());
+  if (unshown_.empty()) return;  // the screen shows this frame already
+  Show(unshown_);
+  unshown_.clear();
   ++presentedFrames_;
 }
 
-Pixels Platform::Capture() {
+void Platform::Show(const std::vector<SDL_Rect>& rects) {
+  if (target_ && SDL_GetRenderTarget(renderer_) == target_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    SDL_SetRenderTarget(renderer_, target_);
+  } else if (window_ && keepsPicture_) {
+    // The software renderer draws into the window's surface: only the changed parts of it
+    // need to go to the screen.
+    SDL_RenderFlush(renderer_);
+    if (SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size())) != 0)
+      SDL_RenderPresent(renderer_);
+  } else {
+    SDL_RenderPresent(renderer_);
+  }
+}
+
+Pixels Platform::Capture(bool fullRedraw) {
   Pixels out;
   Scene* scene = SceneManager::activeScene();
   if (!scene) return out;
-  sceneRenderer_->Draw(*scene, pixels_);
+  if (fullRedraw) sceneRenderer_->Invalidate();
+  const std::vector<SDL_Rect>& drawn = sceneRenderer_->Draw(*scene, pixels_);
+  unshown_.insert(unshown_.end(), drawn.begin(), drawn.end());
   out.width = static_cast<int>(pixels_.x);
   out.height = static_cast<int>(pixels_.y);
   out.data.resize(static_cast<std::size_t>(out.width) * out.height);

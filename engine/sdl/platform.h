@@ -4,12 +4,17 @@
 // Drawing happens at the window's drawable size, so high-DPI screens get full resolution;
 // the runtime's screen size is that drawable size and follows every resize. Frames are
 // paced by vsync where the renderer has it and capped at 60 per second either way.
+//
+// Only what changed since the last frame is drawn, so the picture must outlive a frame: the
+// software renderer keeps it in the window's (or the off-screen) surface and shows just the
+// changed rectangles; other renderers keep it in a target texture copied to the screen.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/sdl/pixels.h"
@@ -17,6 +22,8 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Rect;
 
 namespace engine {
 class Runtime;
@@ -50,10 +57,11 @@ class Platform {
   // Applies pending window and input events to the runtime. Returns true when the user
   // closed the window.
   bool PumpEvents();
-  // Draws `scene` and shows it, unless the screen shows the very same picture already.
+  // Draws what changed in `scene` and shows it; nothing when the screen shows it already.
   void Present(Scene& scene);
-  // Draws the active scene again and returns its pixels (empty when no scene is loaded).
-  Pixels Capture();
+  // Brings the picture of the active scene up to date (or, with `fullRedraw`, draws all of
+  // it anew) and returns its pixels; empty when no scene is loaded.
+  Pixels Capture(bool fullRedraw = false);
   // Capture() as a PNG file; false (and an error logged) when it cannot be written.
   bool SaveScreenshot(const std::filesystem::path& file);
   // Switches the window to full screen or back; nothing when headless.
@@ -72,6 +80,8 @@ class Platform {
   void CreateOffscreen(const PlatformOptions& options);
   void SetUpAudio();
   void UpdateSizes();
+  // Shows the drawn rectangles on the screen.
+  void Show(const std::vector<SDL_Rect>& rects);
 
   Runtime& runtime_;
   SDL_Window* window_ = nullptr;
@@ -82,9 +92,11 @@ class Platform {
   Vector2 pixels_;
   std::string rendererName_;
   bool vsync_ = false;
+  bool keepsPicture_ = false;  // the renderer draws into a surface that keeps its pixels
   bool mixer_ = false;
   double lastFrame_ = 0.0;
-  std::uint64_t lastSignature_ = 0;
+  SDL_Texture* target_ = nullptr;  // the kept picture, where the screen does not keep it
+  std::vector<SDL_Rect> unshown_;  // drawn by Capture, not yet shown
   bool redraw_ = true;
   long presentedFrames_ = 0;
 };

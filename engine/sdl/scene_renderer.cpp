@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/graphic.h"
 
@@ -14,6 +16,8 @@ namespace engine::sdl {
 namespace {
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+SDL_Color Color8(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 
 // The rectangle of size `content` fitted inside `box`, centred, keeping its aspect ratio.
 Rect FitInside(const Rect& box, Vector2 content) {
@@ -64,74 +68,245 @@ Vector2 AlignedOrigin(const Rect& box, Vector2 size, TextAlign align) {
   return {x, y};
 }
 
-}  // namespace
+bool Empty(const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; }
+long Area(const SDL_Rect& r) { return Empty(r) ? 0 : static_cast<long>(r.w) * r.h; }
 
-SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
-    : renderer_(renderer), sprites_(renderer, kSpriteBudgetBytes), texts_(renderer, kTextBudgetBytes) {}
-
-void SceneRenderer::Draw(Scene& scene, Vector2 pixels) {
-  sprites_.NextFrame();
-  texts_.NextFrame();
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, Byte(kBackground.r), Byte(kBackground.g), Byte(kBackground.b), 255);
-  SDL_RenderClear(renderer_);
-  ScreenSpace space(pixels);
-  scene.Visit([&](GameObject& object) { DrawObject(object, space); }, false);
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+  int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void SceneRenderer::DrawObject(GameObject& object, const ScreenSpace& space) {
-  if (!object.activeInHierarchy()) return;
-  Matrix2D localToWorld;
-  bool haveMatrix = false;
-  for (const auto& component : object.components()) {
-    auto* graphic = dynamic_cast<Graphic*>(component.get());
-    if (!graphic || !graphic->enabled()) continue;
-    if (!haveMatrix) {
-      localToWorld = object.localToWorld();
-      haveMatrix = true;
-    }
-    if (auto* image = dynamic_cast<Image*>(graphic)) {
-      DrawImage(*image, localToWorld, space);
-    } else if (auto* text = dynamic_cast<Text*>(graphic)) {
-      DrawText(*text, localToWorld, space);
-    } else if (auto* mesh = dynamic_cast<MeshGraphic*>(graphic)) {
-      DrawMesh(*mesh, localToWorld, space);
+SDL_Rect Intersection(const SDL_Rect& a, const SDL_Rect& b) {
+  int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool Intersects(const SDL_Rect& a, const SDL_Rect& b) { return !Empty(Intersection(a, b)); }
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return !Empty(outer) && inner.x >= outer.x && inner.y >= outer.y &&
+         inner.x + inner.w <= outer.x + outer.w && inner.y + inner.h <= outer.y + outer.h;
+}
+
+bool Same(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// Every pixel a shape within [x0, x1) × [y0, y1) may touch, with a pixel to spare for rounding.
+SDL_Rect OuterPixels(float x0, float y0, float x1, float y1) {
+  int l = static_cast<int>(std::floor(x0)) - 1, t = static_cast<int>(std::floor(y0)) - 1;
+  int r = static_cast<int>(std::ceil(x1)) + 1, b = static_cast<int>(std::ceil(y1)) + 1;
+  return {l, t, r - l, b - t};
+}
+
+// The pixels a rectangle surely paints whole.
+SDL_Rect InnerPixels(const SDL_FRect& f) {
+  int l = static_cast<int>(std::ceil(f.x)) + 1, t = static_cast<int>(std::ceil(f.y)) + 1;
+  int r = static_cast<int>(std::floor(f.x + f.w)) - 1, b = static_cast<int>(std::floor(f.y + f.h)) - 1;
+  return {l, t, std::max(0, r - l), std::max(0, b - t)};
+}
+
+// FNV-1a, fed field by field.
+class Hasher {
+ public:
+  void Bytes(const void* data, std::size_t size) {
+    auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+      hash_ ^= p[i];
+      hash_ *= 1099511628211ull;
     }
   }
+  template <class T>
+  void Value(const T& v) {
+    Bytes(&v, sizeof v);
+  }
+  std::uint64_t hash() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 14695981039346656037ull;
+};
+
+}  // namespace
+
+// One thing to paint, with all that decides its pixels.
+struct SceneRenderer::Command {
+  enum class Kind { Fill, Copy, Geometry } kind = Kind::Fill;
+  std::uintptr_t owner = 0;  // the graphic and the part of it, to find it again next frame
+  CachedTexture texture;     // Copy; Geometry: empty for plain colours
+  SDL_Rect source{0, 0, 0, 0};
+  SDL_FRect dest{0, 0, 0, 0};
+  double angle = 0.0;
+  SDL_RendererFlip flip = SDL_FLIP_NONE;
+  SDL_Color color{255, 255, 255, 255};
+  SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  SDL_Rect bounds{0, 0, 0, 0};  // every pixel it may touch
+  SDL_Rect covers{0, 0, 0, 0};  // pixels it paints opaque whatever lies below
+  // Whether its pixels stay the same when only a part of it is painted. A scaled copy does
+  // not: SDL works out the part of the source from the clipped destination.
+  bool clipExact = true;
+  std::uint64_t hash = 0;
+
+  void Seal() {
+    Hasher h;
+    h.Value(kind);
+    h.Value(texture.serial);
+    h.Value(source);
+    h.Value(dest);
+    h.Value(angle);
+    h.Value(flip);
+    h.Value(color);
+    h.Value(blend);
+    h.Bytes(vertices.data(), vertices.size() * sizeof(SDL_Vertex));
+    h.Bytes(indices.data(), indices.size() * sizeof(int));
+    hash = h.hash();
+  }
+};
+
+// The drawn size of each graphic over the frames. A graphic drawn for the first time, or
+// at a size that has held for a few frames, is drawn from an exact raster; one whose size
+// keeps changing (a breathing mascot) from a rounded one, so that it is not rasterised anew
+// every frame.
+class SceneRenderer::Sizes {
+ public:
+  bool Steady(const Graphic& graphic, Vector2 pixels) {
+    Vector2 size{std::round(std::fabs(pixels.x)), std::round(std::fabs(pixels.y))};
+    auto [it, added] = seen_.try_emplace(&graphic);
+    Seen& s = it->second;
+    if (!added && s.frame != frame_) {
+      if (s.size == size) {
+        ++s.steadyFrames;
+      } else {
+        s.steadyFrames = 0;
+        s.changing = true;
+      }
+      if (s.steadyFrames >= kSteadyFrames) s.changing = false;
+    }
+    s.size = size;
+    s.frame = frame_;
+    return !s.changing;
+  }
+  // Drawing the same frame again (a screenshot) changes nothing.
+  void SetFrame(long frame) {
+    if (frame == frame_) return;
+    frame_ = frame;
+    if (++draws_ % 256 == 0)
+      std::erase_if(seen_, [&](const auto& e) { return e.second.frame < frame_ - 256; });
+  }
+
+ private:
+  static constexpr int kSteadyFrames = 3;
+  struct Seen {
+    Vector2 size;
+    long frame = 0;
+    int steadyFrames = 0;
+    bool changing = false;
+  };
+  std::unordered_map<const Graphic*, Seen> seen_;
+  long frame_ = -1;
+  long draws_ = 0;
+};
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
+    : renderer_(renderer),
+      sprites_(renderer, kSpriteBudgetBytes),
+      texts_(renderer, kTextBudgetBytes),
+      sizes_(std::make_unique<Sizes>()) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+const std::vector<SDL_Rect>& SceneRenderer::Draw(Scene& scene, Vector2 pixels) {
+  sprites_.NextFrame();
+  texts_.NextFrame();
+  sizes_->SetFrame(Time::frameCount());
+  SDL_Rect screen{0, 0, static_cast<int>(pixels.x), static_cast<int>(pixels.y)};
+  if (!Same(screen, screen_)) full_ = true;
+  screen_ = screen;
+
+  std::swap(previous_, commands_);
+  commands_.clear();
+  // Sprites not drawn before are rasterised together, then the frame is collected again.
+  sprites_.BeginBatch();
+  Collect(scene, ScreenSpace(pixels));
+  if (sprites_.EndBatch() > 0) {
+    commands_.clear();
+    Collect(scene, ScreenSpace(pixels));
+  }
+  dirty_.clear();
+  if (full_) {
+    dirty_.push_back(screen_);
+    full_ = false;
+  } else {
+    FindChanges();
+    SettleDirty();
+  }
+  for (const SDL_Rect& area : dirty_) Paint(area);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  return dirty_;
 }
 
-void SceneRenderer::DrawImage(Image& image, const Matrix2D& localToWorld, const ScreenSpace& space) {
+// --- the commands of a frame ---
+
+void SceneRenderer::Collect(Scene& scene, const ScreenSpace& space) {
+  scene.Visit(
+      [&](GameObject& object) {
+        if (!object.activeInHierarchy()) return;
+        Matrix2D localToWorld;
+        bool haveMatrix = false;
+        for (const auto& component : object.components()) {
+          auto* graphic = dynamic_cast<Graphic*>(component.get());
+          if (!graphic || !graphic->enabled()) continue;
+          if (!haveMatrix) {
+            localToWorld = object.localToWorld();
+            haveMatrix = true;
+          }
+          if (auto* image = dynamic_cast<Image*>(graphic)) {
+            AddImage(*image, localToWorld, space);
+          } else if (auto* text = dynamic_cast<Text*>(graphic)) {
+            AddText(*text, localToWorld, space);
+          } else if (auto* mesh = dynamic_cast<MeshGraphic*>(graphic)) {
+            AddMesh(*mesh, localToWorld, space);
+          }
+        }
+      },
+      false);
+}
+
+void SceneRenderer::AddImage(Image& image, const Matrix2D& localToWorld, const ScreenSpace& space) {
   Color color = image.color();
   if (color.a <= 0.0f || image.fillAmount <= 0.0f) return;
   Rect local = image.gameObject().rect();
   auto sprite = image.sprite();
   if (!sprite) {
     local.width *= std::min(1.0f, image.fillAmount);
-    FillQuad(local, localToWorld, space, color);
+    AddFill(image, local, localToWorld, space, color);
     return;
   }
   if (image.preserveAspect) local = FitInside(local, sprites_.NaturalSize(*sprite));
   Vector2 scale = localToWorld.ScaleFactors();
   Vector2 pixels{local.width * scale.x * space.pixelsPerUnit(),
                  local.height * scale.y * space.pixelsPerUnit()};
-  SDL_Texture* texture = sprites_.Texture(*sprite, pixels);
+  CachedTexture texture = sprites_.Texture(*sprite, pixels, sizes_->Steady(image, pixels));
   if (!texture) return;
   if (image.fillAmount < 1.0f) {
-    int w = 0, h = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-    SDL_Rect source{0, 0, std::max(1, static_cast<int>(std::lround(w * image.fillAmount))), h};
+    SDL_Rect source{0, 0, std::max(1, static_cast<int>(std::lround(texture.width * image.fillAmount))),
+                    texture.height};
     local.width *= image.fillAmount;
-    DrawQuad(texture, &source, local, localToWorld, space, color);
+    AddQuad(image, 0, texture, &source, local, localToWorld, space, color);
     return;
   }
-  DrawQuad(texture, nullptr, local, localToWorld, space, color);
+  AddQuad(image, 0, texture, nullptr, local, localToWorld, space, color);
 }
 
-void SceneRenderer::DrawText(Text& text, const Matrix2D& localToWorld, const ScreenSpace& space) {
+void SceneRenderer::AddText(Text& text, const Matrix2D& localToWorld, const ScreenSpace& space) {
   Color color = text.color();
   if (text.text().empty() || color.a <= 0.0f || text.fontSize <= 0.0f) return;
   float pixelsPerLocal = std::fabs(localToWorld.ScaleFactors().y) * space.pixelsPerUnit();
-  int pixelSize = TextCache::QuantisedSize(text.fontSize * pixelsPerLocal);
+  float wanted = text.fontSize * pixelsPerLocal;
+  int pixelSize = TextCache::PixelSize(wanted, sizes_->Steady(text, {wanted, wanted}));
   if (pixelSize < 2) return;
   bool outlined = text.outlineWidth > 0.0f && text.outlineColor.a > 0.0f;
   int outlinePx =
@@ -139,8 +314,10 @@ void SceneRenderer::DrawText(Text& text, const Matrix2D& localToWorld, const Scr
   RenderedText rendered;
   if (!texts_.Render(text.text(), pixelSize, text.bold, outlinePx, text.alignment, rendered)) return;
 
+  // Drawn at the size rendered when that is the size asked for, scaled otherwise.
   float localPerPixel = text.fontSize / static_cast<float>(pixelSize);
-  Vector2 size{rendered.width * localPerPixel, rendered.height * localPerPixel};
+  if (std::lround(wanted) == pixelSize) localPerPixel = 1.0f / pixelsPerLocal;
+  Vector2 size{rendered.fill.width * localPerPixel, rendered.fill.height * localPerPixel};
   Vector2 origin = AlignedOrigin(text.gameObject().rect(), size, text.alignment);
   Rect fill{origin.x, origin.y, size.x, size.y};
   if (rendered.outline) {
@@ -148,92 +325,239 @@ void SceneRenderer::DrawText(Text& text, const Matrix2D& localToWorld, const Scr
     Rect outline{fill.x - pad, fill.y - pad, fill.width + 2 * pad, fill.height + 2 * pad};
     Color oc = text.outlineColor;
     oc.a *= color.a;
-    DrawQuad(rendered.outline, nullptr, outline, localToWorld, space, oc);
+    AddQuad(text, 1, rendered.outline, nullptr, outline, localToWorld, space, oc);
   }
-  DrawQuad(rendered.fill, nullptr, fill, localToWorld, space, color);
+  AddQuad(text, 0, rendered.fill, nullptr, fill, localToWorld, space, color);
 }
 
-void SceneRenderer::DrawMesh(MeshGraphic& graphic, const Matrix2D& localToWorld, const ScreenSpace& space) {
+void SceneRenderer::AddMesh(MeshGraphic& graphic, const Matrix2D& localToWorld, const ScreenSpace& space) {
   const Mesh& mesh = graphic.mesh();
   if (mesh.triangleCount() == 0) return;
+  for (int i : mesh.indices()) {
+    if (i < 0 || i >= static_cast<int>(mesh.vertices().size())) return;  // a broken mesh draws nothing
+  }
+  Command c;
+  c.kind = Command::Kind::Geometry;
+  c.owner = reinterpret_cast<std::uintptr_t>(&graphic);
+  c.clipExact = false;
   Color tint = graphic.color();
-  std::vector<SDL_Vertex> vertices;
-  vertices.reserve(mesh.vertices().size());
+  c.vertices.reserve(mesh.vertices().size());
+  Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
   for (const UIVertex& v : mesh.vertices()) {
     Vector2 p = space.ToScreen(localToWorld.MultiplyPoint(v.position.xy()));
-    SDL_Color c{Byte(v.color.r / 255.0f * tint.r), Byte(v.color.g / 255.0f * tint.g),
-                Byte(v.color.b / 255.0f * tint.b), Byte(v.color.a / 255.0f * tint.a)};
+    lo = Vector2::Min(lo, p);
+    hi = Vector2::Max(hi, p);
+    SDL_Color color{Byte(v.color.r / 255.0f * tint.r), Byte(v.color.g / 255.0f * tint.g),
+                    Byte(v.color.b / 255.0f * tint.b), Byte(v.color.a / 255.0f * tint.a)};
     // Mesh uvs have their origin bottom-left, textures top-left.
-    vertices.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{v.uv.x, 1.0f - v.uv.y}});
+    c.vertices.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, color, SDL_FPoint{v.uv.x, 1.0f - v.uv.y}});
   }
-  const std::vector<int>& indices = mesh.indices();
-  for (int i : indices) {
-    if (i < 0 || i >= static_cast<int>(vertices.size())) return;  // a broken mesh draws nothing
-  }
-  SDL_Texture* texture = nullptr;
-  if (auto sprite = graphic.mainTexture()) {
-    texture = sprites_.Texture(*sprite);
-    if (texture) {
-      SDL_SetTextureColorMod(texture, 255, 255, 255);
-      SDL_SetTextureAlphaMod(texture, 255);
-    }
-  }
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                     static_cast<int>(indices.size()));
+  c.indices = mesh.indices();
+  if (auto sprite = graphic.mainTexture()) c.texture = sprites_.Texture(*sprite);
+  c.bounds = OuterPixels(lo.x, lo.y, hi.x, hi.y);
+  Push(std::move(c));
 }
 
-void SceneRenderer::DrawQuad(SDL_Texture* texture, const SDL_Rect* source, const Rect& local,
-                             const Matrix2D& localToWorld, const ScreenSpace& space, Color color) {
+void SceneRenderer::AddQuad(const Graphic& owner, int part, const CachedTexture& texture,
+                            const SDL_Rect* source, const Rect& local, const Matrix2D& localToWorld,
+                            const ScreenSpace& space, Color color) {
   Vector2 scale = localToWorld.ScaleFactors();
   float w = std::fabs(local.width * scale.x) * space.pixelsPerUnit();
   float h = std::fabs(local.height * scale.y) * space.pixelsPerUnit();
   if (w < 0.5f || h < 0.5f) return;
+  Command c;
+  c.kind = Command::Kind::Copy;
+  c.owner = reinterpret_cast<std::uintptr_t>(&owner) + part;
+  c.texture = texture;
+  c.source = source ? *source : SDL_Rect{0, 0, texture.width, texture.height};
   Vector2 centre = space.ToScreen(localToWorld.MultiplyPoint(local.center()));
-  SDL_FRect dest{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+  c.dest = {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
   int flip = SDL_FLIP_NONE;
   if (scale.y * local.height < 0) flip |= SDL_FLIP_VERTICAL;
   if (local.width < 0) flip |= SDL_FLIP_HORIZONTAL;
-  SDL_SetTextureColorMod(texture, Byte(color.r), Byte(color.g), Byte(color.b));
-  SDL_SetTextureAlphaMod(texture, Byte(color.a));
+  c.flip = static_cast<SDL_RendererFlip>(flip);
+  c.color = Color8(color);
   // The world turns counter-clockwise with y up; SDL turns clockwise with y down.
-  double angle = -localToWorld.RotationDegrees();
+  c.angle = -localToWorld.RotationDegrees();
+  bool turned = c.angle != 0.0 || c.flip != SDL_FLIP_NONE;
+  // A raster of the drawn size is copied pixel for pixel, whole pixels on whole pixels:
+  // the fastest copy, and the sharpest.
+  bool oneToOne = !turned && std::fabs(w - c.source.w) <= 0.5f && std::fabs(h - c.source.h) <= 0.5f;
+  if (oneToOne) c.dest = {std::round(c.dest.x), std::round(c.dest.y), float(c.source.w), float(c.source.h)};
+  c.clipExact = oneToOne;
   // An opaque picture that is not turned needs no blending (a plain copy in software).
-  bool copy = angle == 0.0 && color.a >= 1.0f && SpriteCache::IsOpaque(texture);
-  SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  if (angle == 0.0 && flip == SDL_FLIP_NONE) {
-    SDL_RenderCopyF(renderer_, texture, source, &dest);  // the software renderer's fast path
+  bool opaque = !turned && c.color.a == 255 && texture.opaque;
+  c.blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (turned) {
+    // The turned rectangle lies within the circle through its corners.
+    float r = 0.5f * std::sqrt(w * w + h * h);
+    c.bounds = OuterPixels(centre.x - r, centre.y - r, centre.x + r, centre.y + r);
   } else {
-    SDL_RenderCopyExF(renderer_, texture, source, &dest, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    c.bounds = OuterPixels(c.dest.x, c.dest.y, c.dest.x + c.dest.w, c.dest.y + c.dest.h);
+    if (opaque)
+      c.covers =
+          oneToOne ? SDL_Rect{int(c.dest.x), int(c.dest.y), c.source.w, c.source.h} : InnerPixels(c.dest);
   }
+  Push(std::move(c));
 }
 
-void SceneRenderer::FillQuad(const Rect& local, const Matrix2D& localToWorld, const ScreenSpace& space,
-                             Color color) {
-  SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+void SceneRenderer::AddFill(const Graphic& owner, const Rect& local, const Matrix2D& localToWorld,
+                            const ScreenSpace& space, Color color) {
+  Command c;
+  c.owner = reinterpret_cast<std::uintptr_t>(&owner);
+  c.color = Color8(color);
   if (std::fabs(localToWorld.b) < 1e-6f && std::fabs(localToWorld.c) < 1e-6f) {
     // Not turned: a plain rectangle fill, far cheaper than two triangles in software.
     Vector2 p0 = space.ToScreen(localToWorld.MultiplyPoint(local.min()));
     Vector2 p1 = space.ToScreen(localToWorld.MultiplyPoint(local.max()));
-    SDL_FRect rect{std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
-                   std::fabs(p1.y - p0.y)};
-    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderFillRectF(renderer_, &rect);
+    c.kind = Command::Kind::Fill;
+    c.dest = {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+    c.blend = c.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    c.bounds = OuterPixels(c.dest.x, c.dest.y, c.dest.x + c.dest.w, c.dest.y + c.dest.h);
+    if (c.color.a == 255) c.covers = InnerPixels(c.dest);
+    Push(std::move(c));
     return;
   }
   const Vector2 corners[4] = {{local.xMin(), local.yMin()},
                               {local.xMin(), local.yMax()},
                               {local.xMax(), local.yMax()},
                               {local.xMax(), local.yMin()}};
-  SDL_Vertex vertices[4];
-  for (int i = 0; i < 4; ++i) {
-    Vector2 p = space.ToScreen(localToWorld.MultiplyPoint(corners[i]));
-    vertices[i] = SDL_Vertex{SDL_FPoint{p.x, p.y}, c, SDL_FPoint{0, 0}};
+  c.kind = Command::Kind::Geometry;
+  c.clipExact = false;
+  Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+  for (Vector2 corner : corners) {
+    Vector2 p = space.ToScreen(localToWorld.MultiplyPoint(corner));
+    lo = Vector2::Min(lo, p);
+    hi = Vector2::Max(hi, p);
+    c.vertices.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, c.color, SDL_FPoint{0, 0}});
   }
-  const int indices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, nullptr, vertices, 4, indices, 6);
+  c.indices = {0, 1, 2, 0, 2, 3};
+  c.bounds = OuterPixels(lo.x, lo.y, hi.x, hi.y);
+  Push(std::move(c));
+}
+
+void SceneRenderer::Push(Command command) {
+  command.bounds = Intersection(command.bounds, screen_);
+  if (Empty(command.bounds)) return;
+  command.covers = Intersection(command.covers, screen_);
+  command.Seal();
+  commands_.push_back(std::move(command));
+}
+
+// --- what changed ---
+
+void SceneRenderer::FindChanges() {
+  previousIndex_.clear();
+  for (int i = 0; i < static_cast<int>(previous_.size()); ++i) previousIndex_.emplace(previous_[i].owner, i);
+  std::vector<bool> kept(previous_.size(), false);
+  // A command met again after one that came later before has changed places in the order:
+  // where the two overlap, the other now lies on the other side of it.
+  int latest = -1;
+  for (const Command& c : commands_) {
+    auto it = previousIndex_.find(c.owner);
+    if (it == previousIndex_.end() || kept[it->second]) {
+      AddDirty(c.bounds);
+      continue;
+    }
+    const Command& was = previous_[it->second];
+    kept[it->second] = true;
+    if (was.hash != c.hash || !Same(was.bounds, c.bounds)) {
+      AddDirty(was.bounds);
+      AddDirty(c.bounds);
+    } else if (it->second < latest) {
+      AddDirty(c.bounds);
+    }
+    latest = std::max(latest, it->second);
+  }
+  for (std::size_t i = 0; i < previous_.size(); ++i)
+    if (!kept[i]) AddDirty(previous_[i].bounds);
+}
+
+void SceneRenderer::AddDirty(const SDL_Rect& rect) {
+  SDL_Rect r = Intersection(rect, screen_);
+  if (!Empty(r)) dirty_.push_back(r);
+}
+
+// Merges the rectangles to repaint where one would cost no more than two, and widens them
+// over every command that must be painted whole.
+void SceneRenderer::SettleDirty() {
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (std::size_t i = 0; i < dirty_.size(); ++i)
+      for (std::size_t j = i + 1; j < dirty_.size(); ++j) {
+        SDL_Rect u = Union(dirty_[i], dirty_[j]);
+        if (Intersects(dirty_[i], dirty_[j]) || Area(u) <= Area(dirty_[i]) + Area(dirty_[j])) {
+          dirty_[i] = u;
+          dirty_.erase(dirty_.begin() + static_cast<std::ptrdiff_t>(j));
+          j = i;
+          changed = true;
+        }
+      }
+    for (const Command& c : commands_) {
+      if (c.clipExact) continue;
+      for (SDL_Rect& r : dirty_)
+        if (Intersects(r, c.bounds) && !Contains(r, c.bounds)) {
+          r = Union(r, c.bounds);
+          changed = true;
+        }
+    }
+  }
+  long area = 0;
+  for (const SDL_Rect& r : dirty_) area += Area(r);
+  if (area * 2 > Area(screen_)) dirty_ = {screen_};
+}
+
+// --- painting ---
+
+void SceneRenderer::Paint(const SDL_Rect& area) {
+  SDL_RenderSetClipRect(renderer_, &area);
+  std::size_t first = 0;
+  bool covered = false;
+  for (std::size_t i = commands_.size(); i-- > 0;) {
+    if (Contains(commands_[i].covers, area)) {
+      first = i;
+      covered = true;
+      break;
+    }
+  }
+  if (!covered) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(kBackground.r), Byte(kBackground.g), Byte(kBackground.b), 255);
+    SDL_RenderFillRect(renderer_, &area);
+  }
+  for (std::size_t i = first; i < commands_.size(); ++i)
+    if (Intersects(commands_[i].bounds, area)) Execute(commands_[i]);
+}
+
+void SceneRenderer::Execute(const Command& c) {
+  switch (c.kind) {
+    case Command::Kind::Fill:
+      SDL_SetRenderDrawBlendMode(renderer_, c.blend);
+      SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+      SDL_RenderFillRectF(renderer_, &c.dest);
+      break;
+    case Command::Kind::Copy:
+      SDL_SetTextureColorMod(c.texture.texture, c.color.r, c.color.g, c.color.b);
+      SDL_SetTextureAlphaMod(c.texture.texture, c.color.a);
+      SDL_SetTextureBlendMode(c.texture.texture, c.blend);
+      if (c.angle == 0.0 && c.flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer_, c.texture.texture, &c.source,
+                        &c.dest);  // the software renderer's fast path
+      } else {
+        SDL_RenderCopyExF(renderer_, c.texture.texture, &c.source, &c.dest, c.angle, nullptr, c.flip);
+      }
+      break;
+    case Command::Kind::Geometry:
+      if (c.texture) {
+        SDL_SetTextureColorMod(c.texture.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(c.texture.texture, 255);
+        SDL_SetTextureBlendMode(c.texture.texture, SDL_BLENDMODE_BLEND);
+      }
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      SDL_RenderGeometry(renderer_, c.texture.texture, c.vertices.data(), static_cast<int>(c.vertices.size()),
+                         c.indices.data(), static_cast<int>(c.indices.size()));
+      break;
+  }
 }
 
 }  // namespace engine::sdl

@@ -4,9 +4,22 @@
 //
 // An image without a sprite is a plain rectangle of its colour (panels, shades, bars); an
 // image whose sprite file cannot be read draws nothing.
+//
+// Only what changed is drawn again. Each frame the scene becomes a list of drawing commands
+// (what, where, how); compared with the previous frame's list, the commands that came,
+// went, changed or moved in the drawing order mark the screen rectangles to repaint. Each
+// rectangle is then painted afresh, with every command that touches it, from the topmost
+// one that covers it opaquely (or the background colour) upwards. So the target must keep
+// its pixels from one frame to the next.
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/sdl/screen_space.h"
@@ -14,12 +27,11 @@
 #include "engine/sdl/text_cache.h"
 
 struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Rect;
 
 namespace engine {
 class Scene;
 class GameObject;
+class Graphic;
 class Image;
 class Text;
 class MeshGraphic;
@@ -34,24 +46,52 @@ class SceneRenderer {
   static constexpr std::size_t kTextBudgetBytes = 12u << 20;
 
   explicit SceneRenderer(SDL_Renderer* renderer);
-  // Clears the target and draws every active graphic of `scene` for a screen of `pixels`.
-  void Draw(Scene& scene, Vector2 pixels);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Brings the target up to date with `scene` on a screen of `pixels`, drawing what changed
+  // since the last call (everything on the first call, after a change of size or after
+  // Invalidate). Returns the rectangles drawn: none when the picture is unchanged.
+  const std::vector<SDL_Rect>& Draw(Scene& scene, Vector2 pixels);
+  // The next Draw paints the whole screen (its pixels were lost or are not trusted).
+  void Invalidate() { full_ = true; }
 
   std::size_t cachedBytes() const { return sprites_.bytes() + texts_.bytes(); }
+  // Pictures rasterised so far (sprites loaded or rasterised, texts rendered).
+  long rasterised() const { return sprites_.rasterised() + texts_.rendered(); }
 
  private:
-  void DrawObject(GameObject& object, const ScreenSpace& space);
-  void DrawImage(Image& image, const Matrix2D& localToWorld, const ScreenSpace& space);
-  void DrawText(Text& text, const Matrix2D& localToWorld, const ScreenSpace& space);
-  void DrawMesh(MeshGraphic& graphic, const Matrix2D& localToWorld, const ScreenSpace& space);
-  // A texture (or a plain colour when null) over `local`, a rectangle in the object's units.
-  void DrawQuad(SDL_Texture* texture, const SDL_Rect* source, const Rect& local, const Matrix2D& localToWorld,
-                const ScreenSpace& space, Color color);
-  void FillQuad(const Rect& local, const Matrix2D& localToWorld, const ScreenSpace& space, Color color);
+  struct Command;
+  class Sizes;
+
+  void Collect(Scene& scene, const ScreenSpace& space);
+  void AddImage(Image& image, const Matrix2D& localToWorld, const ScreenSpace& space);
+  void AddText(Text& text, const Matrix2D& localToWorld, const ScreenSpace& space);
+  void AddMesh(MeshGraphic& graphic, const Matrix2D& localToWorld, const ScreenSpace& space);
+  // A texture (or a plain colour when empty) over `local`, a rectangle in the object's units.
+  void AddQuad(const Graphic& owner, int part, const CachedTexture& texture, const SDL_Rect* source,
+               const Rect& local, const Matrix2D& localToWorld, const ScreenSpace& space, Color color);
+  void AddFill(const Graphic& owner, const Rect& local, const Matrix2D& localToWorld,
+               const ScreenSpace& space, Color color);
+  void Push(Command command);
+
+  void FindChanges();
+  void AddDirty(const SDL_Rect& rect);
+  void SettleDirty();
+  void Paint(const SDL_Rect& area);
+  void Execute(const Command& command);
 
   SDL_Renderer* renderer_;
   SpriteCache sprites_;
   TextCache texts_;
+  std::unique_ptr<Sizes> sizes_;
+  std::vector<Command> previous_;
+  std::vector<Command> commands_;
+  std::unordered_map<std::uintptr_t, int> previousIndex_;
+  std::vector<SDL_Rect> dirty_;
+  SDL_Rect screen_{0, 0, 0, 0};
+  bool full_ = true;
 };
 
 }  // namespace engine::sdl

@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
@@ -30,9 +32,6 @@ SDL_Surface* LoadSurface(const std::string& file, int width, int height, bool sv
   return surface;
 }
 
-// Marks opaque textures (their user data points here).
-char opaqueMarker;
-
 bool AllOpaque(SDL_Surface* surface) {
   if (surface->format->BytesPerPixel != 4 || surface->format->Amask == 0) return surface->format->Amask == 0;
   Uint32 mask = surface->format->Amask;
@@ -53,8 +52,6 @@ bool AllOpaque(SDL_Surface* surface) {
 }
 
 }  // namespace
-
-bool SpriteCache::IsOpaque(SDL_Texture* texture) { return SDL_GetTextureUserData(texture) == &opaqueMarker; }
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::size_t budgetBytes)
     : renderer_(renderer), textures_(budgetBytes) {}
@@ -89,77 +86,105 @@ Vector2 SpriteCache::NaturalSize(const Sprite& sprite) {
   return size;
 }
 
-SDL_Texture* SpriteCache::Texture(const Sprite& sprite, Vector2 pixels) {
-  if (sprite.file.empty()) return nullptr;
-  bool svg = IsSvg(sprite.file);
-  Vector2 exact{std::min(kMaxRasterSide, std::max(1.0f, std::round(std::fabs(pixels.x)))),
-                std::min(kMaxRasterSide, std::max(1.0f, std::round(std::fabs(pixels.y))))};
-  bool steady = svg && SteadySize(sprite.file, exact);
-  Vector2 cover = svg ? CoveringSize(NaturalSize(sprite), exact) : Vector2{};
-  Vector2 raster = steady ? exact : svg ? RasterSize(cover) : Vector2{};
-  std::string key = svg ? sprite.file + (steady ? "=" : "@") + std::to_string(static_cast<int>(raster.x)) +
-                              "x" + std::to_string(static_cast<int>(raster.y))
-                        : sprite.file;
-  SDL_Texture* texture = nullptr;
-  if (textures_.Lookup(key, texture)) return texture;
-  texture = steady
-                ? RasteriseExact(sprite.file, cover, static_cast<int>(raster.x), static_cast<int>(raster.y))
-                : Rasterise(sprite.file, static_cast<int>(raster.x), static_cast<int>(raster.y), svg);
-  std::size_t bytes = 0;
-  if (texture) {
-    int w = 0, h = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-    bytes = static_cast<std::size_t>(w) * h * 4;
+CachedTexture SpriteCache::Texture(const Sprite& sprite, Vector2 pixels, bool exact) {
+  CachedTexture texture;
+  if (sprite.file.empty()) return texture;
+  Raster raster;
+  raster.key = raster.file = sprite.file;
+  raster.svg = IsSvg(sprite.file);
+  raster.exact = exact;
+  if (raster.svg) {
+    Vector2 size{std::min(kMaxRasterSide, std::max(1.0f, std::round(std::fabs(pixels.x)))),
+                 std::min(kMaxRasterSide, std::max(1.0f, std::round(std::fabs(pixels.y))))};
+    raster.cover = CoveringSize(NaturalSize(sprite), size);
+    std::string exactKey = sprite.file + "=" + std::to_string(static_cast<int>(size.x)) + "x" +
+                           std::to_string(static_cast<int>(size.y));
+    if (!exact) {
+      if (textures_.Lookup(exactKey, texture)) return texture;
+      // A size that comes back (an animation that loops) is worth its own raster, when small.
+      if (size.x * size.y <= kRepeatedSizePixels && ++askedSizes_[exactKey] >= 2) exact = raster.exact = true;
+      if (askedSizes_.size() > kMaxAskedSizes) askedSizes_.clear();
+    }
+    if (!exact) size = RasterSize(raster.cover);
+    raster.width = static_cast<int>(size.x);
+    raster.height = static_cast<int>(size.y);
+    raster.key = exact
+                     ? exactKey
+                     : sprite.file + "@" + std::to_string(raster.width) + "x" + std::to_string(raster.height);
   }
-  textures_.Insert(key, texture, bytes);
-  return texture;
+  if (textures_.Lookup(raster.key, texture)) return texture;
+  if (batching_) {
+    if (std::none_of(batch_.begin(), batch_.end(), [&](const Raster& r) { return r.key == raster.key; }))
+      batch_.push_back(std::move(raster));
+    return texture;
+  }
+  Rasterise(raster);
+  return Insert(raster);
 }
 
-bool SpriteCache::SteadySize(const std::string& file, Vector2 pixels) {
-  constexpr int kSteadyFrames = 2;
-  DrawnSize& drawn = drawnSizes_[file];
-  if (drawn.frame == frame_) return drawn.pixels == pixels && drawn.stableFrames >= kSteadyFrames;
-  drawn.stableFrames = drawn.pixels == pixels ? drawn.stableFrames + 1 : 0;
-  drawn.pixels = pixels;
-  drawn.frame = frame_;
-  return drawn.stableFrames >= kSteadyFrames;
+std::size_t SpriteCache::EndBatch() {
+  batching_ = false;
+  std::vector<Raster> batch = std::move(batch_);
+  batch_.clear();
+  // Rasterising is the costliest part of a first frame, and each picture is independent of
+  // the others: they are shared among a few threads.
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < batch.size(); i = next++) Rasterise(batch[i]);
+  };
+  std::size_t helpers =
+      std::min<std::size_t>(batch.size(), std::max(1u, std::thread::hardware_concurrency()));
+  helpers = std::min<std::size_t>(helpers, kMaxThreads) - (helpers > 0 ? 1 : 0);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+  work();
+  for (auto& t : threads) t.join();
+  for (Raster& r : batch) Insert(r);
+  return batch.size();
 }
 
-SDL_Texture* SpriteCache::RasteriseExact(const std::string& file, Vector2 cover, int width, int height) {
-  Vector2 raster = RasterSize(cover);
-  SDL_Surface* surface = LoadSurface(file, static_cast<int>(raster.x), static_cast<int>(raster.y), true);
-  if (surface && (surface->w != width || surface->h != height)) {
-    SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, surface->format->format);
-    if (exact && SDL_SoftStretchLinear(surface, nullptr, exact, nullptr) == 0) {
-      SDL_FreeSurface(surface);
-      surface = exact;
-    } else if (exact) {
-      SDL_FreeSurface(exact);
+void SpriteCache::Rasterise(Raster& r) {
+  SDL_Surface* surface = nullptr;
+  if (!r.svg) {
+    surface = LoadSurface(r.file, 0, 0, false);
+  } else if (!r.exact) {
+    surface = LoadSurface(r.file, r.width, r.height, true);
+  } else {
+    surface = LoadSurface(r.file, static_cast<int>(std::ceil(r.cover.x - 0.01f)),
+                          static_cast<int>(std::ceil(r.cover.y - 0.01f)), true);
+    if (surface && (surface->w != r.width || surface->h != r.height)) {
+      SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, r.width, r.height, 32, surface->format->format);
+      if (exact && SDL_SoftStretchLinear(surface, nullptr, exact, nullptr) == 0) {
+        SDL_FreeSurface(surface);
+        surface = exact;
+      } else if (exact) {
+        SDL_FreeSurface(exact);
+      }
     }
   }
-  return MakeTexture(file, surface);
+  r.surface = surface;
+  if (surface)
+    r.opaque = AllOpaque(surface);
+  else
+    r.error = IMG_GetError();
 }
 
-SDL_Texture* SpriteCache::Rasterise(const std::string& file, int width, int height, bool svg) {
-  return MakeTexture(file, LoadSurface(file, width, height, svg));
-}
-
-SDL_Texture* SpriteCache::MakeTexture(const std::string& file, SDL_Surface* surface) {
-  if (!surface) {
-    Log::Error("Cannot load the picture " + file + ": " + IMG_GetError());
-    return nullptr;
+CachedTexture SpriteCache::Insert(Raster& r) {
+  ++rasterised_;
+  if (!r.surface) {
+    Log::Error("Cannot load the picture " + r.file + ": " + r.error);
+    return textures_.Insert(r.key, nullptr);
   }
-  bool opaque = AllOpaque(surface);
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  SDL_FreeSurface(surface);
-  if (texture && opaque) SDL_SetTextureUserData(texture, &opaqueMarker);
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, r.surface);
+  SDL_FreeSurface(r.surface);
+  r.surface = nullptr;
   if (!texture) {
-    Log::Error("Cannot make a texture of " + file + ": " + SDL_GetError());
-    return nullptr;
+    Log::Error("Cannot make a texture of " + r.file + ": " + SDL_GetError());
+    return textures_.Insert(r.key, nullptr);
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  return texture;
+  return textures_.Insert(r.key, texture, r.opaque);
 }
 
 }  // namespace engine::sdl

@@ -1,21 +1,23 @@
 // Sprites as SDL textures: SVG files rasterised at the pixel size they are drawn at, PNG
 // files loaded once. Bounded by a byte budget.
 //
-// A sprite drawn at one size frame after frame gets a texture of exactly that size, which
-// every renderer copies fastest and sharpest. While its drawn size changes (a scale that
-// animates, one sprite at several sizes) its sizes are rounded up to a few steps, so it is
-// not rasterised again every frame.
+// A sprite drawn at a size that holds gets a texture of exactly that size, which every
+// renderer copies fastest and sharpest; each size it is drawn at gets its own. While its
+// drawn size changes (a scale that animates) the caller asks for a near size instead: the
+// larger side rounded up to a few steps, so that it is not rasterised again every frame.
+// A small sprite asked for at the same changing size a second time (an animation that
+// loops) gets that exact size too, so that after a round or two it is only ever copied.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/sdl/texture_lru.h"
 
 struct SDL_Renderer;
-struct SDL_Texture;
 struct SDL_Surface;
 
 namespace engine {
@@ -28,24 +30,23 @@ class SpriteCache {
  public:
   SpriteCache(SDL_Renderer* renderer, std::size_t budgetBytes);
 
-  // The sprite as a texture for drawing at about `pixels`; null when it cannot be loaded
-  // (the failure is logged once).
-  SDL_Texture* Texture(const Sprite& sprite, Vector2 pixels);
+  // The sprite as a texture for drawing at `pixels`: of exactly that size when `exact`, else
+  // of a rounded-up size. Empty when it cannot be loaded (the failure is logged once).
+  CachedTexture Texture(const Sprite& sprite, Vector2 pixels, bool exact);
   // The sprite at its natural size (mesh textures).
-  SDL_Texture* Texture(const Sprite& sprite) { return Texture(sprite, NaturalSize(sprite)); }
+  CachedTexture Texture(const Sprite& sprite) { return Texture(sprite, NaturalSize(sprite), true); }
   // The size the file declares, in pixels (from the sprite when known).
   Vector2 NaturalSize(const Sprite& sprite);
-  void NextFrame() {
-    textures_.NextFrame();
-    ++frame_;
-  }
+  void NextFrame() { textures_.NextFrame(); }
+  // Between these two, a sprite not yet rasterised gives an empty texture and is noted;
+  // EndBatch rasterises all those at once (on several threads) and says how many.
+  void BeginBatch() { batching_ = true; }
+  std::size_t EndBatch();
   std::size_t bytes() const { return textures_.bytes(); }
+  // How many pictures have been rasterised or loaded so far.
+  long rasterised() const { return rasterised_; }
 
-  // True for textures of this cache without any transparent pixel: they may be copied
-  // without blending.
-  static bool IsOpaque(SDL_Texture* texture);
-
-  // The raster size used for a drawn size: the larger side rounded up to a step.
+  // The raster size used for a drawn size that changes: the larger side rounded up to a step.
   static Vector2 RasterSize(Vector2 pixels);
   // SVGs are rasterised keeping their aspect ratio; a sprite stretched to another aspect is
   // rasterised large enough to cover the drawn size on both axes, then drawn squeezed, which
@@ -53,23 +54,33 @@ class SpriteCache {
   static Vector2 CoveringSize(Vector2 natural, Vector2 pixels);
 
  private:
-  struct DrawnSize {
-    Vector2 pixels;
-    long frame = -1;
-    int stableFrames = 0;
+  static constexpr std::size_t kMaxThreads = 8;
+  static constexpr float kRepeatedSizePixels = 512.0f * 512.0f;
+  static constexpr std::size_t kMaxAskedSizes = 4096;
+  // A picture to rasterise: `width` × `height` for SVGs (covering `cover`), as it is for PNGs.
+  struct Raster {
+    std::string key;
+    std::string file;
+    int width = 0;
+    int height = 0;
+    bool svg = false;
+    bool exact = false;
+    Vector2 cover;
+    SDL_Surface* surface = nullptr;  // the result, or null with the error
+    bool opaque = false;
+    std::string error;
   };
-  // Whether `file` has been drawn at `pixels` over the last few frames.
-  bool SteadySize(const std::string& file, Vector2 pixels);
-  SDL_Texture* Rasterise(const std::string& file, int width, int height, bool svg);
-  SDL_Texture* RasteriseExact(const std::string& file, Vector2 cover, int width, int height);
-  // Takes the surface (null: the load failed, which is logged).
-  SDL_Texture* MakeTexture(const std::string& file, SDL_Surface* surface);
+  // Fills in the surface; touches nothing shared, so several may run at once.
+  static void Rasterise(Raster& raster);
+  CachedTexture Insert(Raster& raster);
 
   SDL_Renderer* renderer_;
   TextureLru textures_;
   std::unordered_map<std::string, Vector2> naturalSizes_;
-  std::unordered_map<std::string, DrawnSize> drawnSizes_;
-  long frame_ = 0;
+  long rasterised_ = 0;
+  std::unordered_map<std::string, int> askedSizes_;  // changing sizes asked for, by exact key
+  bool batching_ = false;
+  std::vector<Raster> batch_;
 };
 
 }  // namespace engine::sdl

@@ -81,9 +81,9 @@ std::filesystem::path TextCache::FontFile(bool bold) {
   return files[bold ? 1 : 0];
 }
 
-int TextCache::QuantisedSize(float pixels) {
+int TextCache::PixelSize(float pixels, bool exact) {
   int px = static_cast<int>(std::lround(pixels));
-  if (px > 48) px = (px + 2) / 4 * 4;
+  if (px > 48 && !exact) px = (px + 2) / 4 * 4;
   return std::clamp(px, 1, kMaxPixelSize);
 }
 
@@ -101,33 +101,29 @@ _TTF_Font* TextCache::Font(bool bold) {
 
 bool TextCache::Render(const std::string& text, int pixelSize, bool bold, int outlinePx, TextAlign align,
                        RenderedText& out) {
+  out = {};
   if (text.empty() || pixelSize < 1) return false;
   TTF_Font* font = Font(bold);
   if (!font) return false;
   std::string key =
       std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(WrappedAlign(align)) + "|" + text;
-  SDL_Texture* fill = nullptr;
-  if (!textures_.Lookup(key, fill)) {
-    fill = RenderOne(font, text, pixelSize, 0, align);
-    int w = 0, h = 0;
-    if (fill) SDL_QueryTexture(fill, nullptr, nullptr, &w, &h);
-    textures_.Insert(key, fill, static_cast<std::size_t>(w) * h * 4);
-  }
-  if (!fill) return false;
-  out = {};
-  out.fill = fill;
-  SDL_QueryTexture(fill, nullptr, nullptr, &out.width, &out.height);
+  out.fill = Cached(key, font, text, pixelSize, 0, align);
+  if (!out.fill) return false;
   if (outlinePx > 0) {
-    std::string okey = key + "|o" + std::to_string(outlinePx);
-    if (!textures_.Lookup(okey, out.outline)) {
-      out.outline = RenderOne(font, text, pixelSize, outlinePx, align);
-      int w = 0, h = 0;
-      if (out.outline) SDL_QueryTexture(out.outline, nullptr, nullptr, &w, &h);
-      textures_.Insert(okey, out.outline, static_cast<std::size_t>(w) * h * 4);
-    }
+    out.outline = Cached(key + "|o" + std::to_string(outlinePx), font, text, pixelSize, outlinePx, align);
     out.outlinePad = out.outline ? outlinePx : 0;
   }
   return true;
+}
+
+CachedTexture TextCache::Cached(const std::string& key, TTF_Font* font, const std::string& text,
+                                int pixelSize, int outlinePx, TextAlign align) {
+  CachedTexture texture;
+  if (!textures_.Lookup(key, texture)) {
+    ++rendered_;
+    texture = textures_.Insert(key, RenderOne(font, text, pixelSize, outlinePx, align));
+  }
+  return texture;
 }
 
 SDL_Texture* TextCache::RenderOne(TTF_Font* font, const std::string& text, int pixelSize, int outlinePx,

@@ -17,11 +17,9 @@ struct _TTF_Font;
 namespace engine::sdl {
 
 struct RenderedText {
-  SDL_Texture* fill = nullptr;     // white glyphs (tinted when drawn)
-  SDL_Texture* outline = nullptr;  // white outline glyphs, or null
-  int width = 0;                   // pixels of the fill texture
-  int height = 0;
-  int outlinePad = 0;  // the outline texture is larger by this on every side
+  CachedTexture fill;     // white glyphs (tinted when drawn)
+  CachedTexture outline;  // white outline glyphs, or empty
+  int outlinePad = 0;     // the outline texture is larger by this on every side
 };
 
 class TextCache {
@@ -36,14 +34,19 @@ class TextCache {
               RenderedText& out);
   void NextFrame() { textures_.NextFrame(); }
   std::size_t bytes() const { return textures_.bytes(); }
+  // How many textures have been rendered so far.
+  long rendered() const { return rendered_; }
 
-  // The quantised pixel size used for a requested size (large sizes in steps of 4).
-  static int QuantisedSize(float pixels);
+  // The pixel size for a requested size: exact, or for a size that keeps changing (a label
+  // that grows and shrinks) quantised, large sizes in steps of 4.
+  static int PixelSize(float pixels, bool exact);
   // The font file used for regular or bold text, empty when none was found.
   static std::filesystem::path FontFile(bool bold);
 
  private:
   _TTF_Font* Font(bool bold);
+  CachedTexture Cached(const std::string& key, _TTF_Font* font, const std::string& text, int pixelSize,
+                       int outlinePx, TextAlign align);
   SDL_Texture* RenderOne(_TTF_Font* font, const std::string& text, int pixelSize, int outlinePx,
                          TextAlign align);
 
@@ -51,6 +54,7 @@ class TextCache {
   TextureLru textures_;
   _TTF_Font* fonts_[2] = {nullptr, nullptr};
   bool fontFailed_[2] = {false, false};
+  long rendered_ = 0;
 };
 
 }  // namespace engine::sdl

@@ -6,7 +6,7 @@ namespace engine::sdl {
 
 TextureLru::~TextureLru() { Clear(); }
 
-bool TextureLru::Lookup(const std::string& key, SDL_Texture*& texture) {
+bool TextureLru::Lookup(const std::string& key, CachedTexture& texture) {
   auto it = entries_.find(key);
   if (it == entries_.end()) return false;
   Touch(it->second);
@@ -14,23 +14,30 @@ bool TextureLru::Lookup(const std::string& key, SDL_Texture*& texture) {
   return true;
 }
 
-void TextureLru::Insert(const std::string& key, SDL_Texture* texture, std::size_t bytes) {
+CachedTexture TextureLru::Insert(const std::string& key, SDL_Texture* texture, bool opaque) {
   auto it = entries_.find(key);
   if (it != entries_.end()) {
-    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);
     bytes_ -= it->second.bytes;
     order_.erase(it->second.order);
     entries_.erase(it);
   }
+  CachedTexture entry;
+  if (texture) {
+    entry = {texture, ++serials_, opaque, 0, 0};
+    SDL_QueryTexture(texture, nullptr, nullptr, &entry.width, &entry.height);
+  }
+  std::size_t bytes = static_cast<std::size_t>(entry.width) * entry.height * 4;
   order_.push_front(key);
-  entries_.emplace(key, Entry{texture, bytes, frame_, order_.begin()});
+  entries_.emplace(key, Entry{entry, bytes, frame_, order_.begin()});
   bytes_ += bytes;
   Evict();
+  return entry;
 }
 
 void TextureLru::Clear() {
   for (auto& [key, entry] : entries_) {
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    if (entry.texture.texture) SDL_DestroyTexture(entry.texture.texture);
   }
   entries_.clear();
   order_.clear();
@@ -46,7 +53,7 @@ void TextureLru::Evict() {
   while (bytes_ > budget_ && !order_.empty()) {
     auto it = entries_.find(order_.back());
     if (it->second.lastFrame == frame_) return;  // everything left is in use this frame
-    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);
     bytes_ -= it->second.bytes;
     order_.pop_back();
     entries_.erase(it);

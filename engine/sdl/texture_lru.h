@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -10,6 +11,18 @@ struct SDL_Texture;
 
 namespace engine::sdl {
 
+// A texture of a cache. `serial` tells textures apart for ever, even where SDL hands out the
+// address of a texture freed before; `opaque` textures have no transparent pixel.
+struct CachedTexture {
+  SDL_Texture* texture = nullptr;
+  std::uint64_t serial = 0;
+  bool opaque = false;
+  int width = 0;
+  int height = 0;
+
+  explicit operator bool() const { return texture != nullptr; }
+};
+
 class TextureLru {
  public:
   explicit TextureLru(std::size_t budgetBytes) : budget_(budgetBytes) {}
@@ -17,11 +30,11 @@ class TextureLru {
   TextureLru(const TextureLru&) = delete;
   TextureLru& operator=(const TextureLru&) = delete;
 
-  // True when `key` is cached; `texture` may then be null (a load that failed is cached too,
-  // so that a missing file is reported once, not every frame).
-  bool Lookup(const std::string& key, SDL_Texture*& texture);
-  // Takes ownership of `texture` (may be null) of `bytes` size.
-  void Insert(const std::string& key, SDL_Texture* texture, std::size_t bytes);
+  // True when `key` is cached; `texture` may then be empty (a load that failed is cached
+  // too, so that a missing file is reported once, not every frame).
+  bool Lookup(const std::string& key, CachedTexture& texture);
+  // Takes ownership of `texture` (may be null) and returns its entry.
+  CachedTexture Insert(const std::string& key, SDL_Texture* texture, bool opaque = false);
   // Marks the start of a frame: entries used in the current frame are never evicted, so a
   // frame that needs more than the budget does not rasterise the same texture twice.
   void NextFrame() { ++frame_; }
@@ -32,7 +45,7 @@ class TextureLru {
 
  private:
   struct Entry {
-    SDL_Texture* texture;
+    CachedTexture texture;
     std::size_t bytes;
     long lastFrame;
     std::list<std::string>::iterator order;
@@ -43,6 +56,7 @@ class TextureLru {
   std::size_t budget_;
   std::size_t bytes_ = 0;
   long frame_ = 0;
+  std::uint64_t serials_ = 0;
   std::list<std::string> order_;  // most recently used first
   std::unordered_map<std::string, Entry> entries_;
 };

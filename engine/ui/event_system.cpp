@@ -107,9 +107,19 @@ void PointerDown(Vector2 screen) {
   Send<IPointerDownHandler>(Ref<GameObject>(downTarget), [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
 }
 
+// A press that nothing took (it began on a background or a decoration) hands its drag to the
+// first drag handler the pointer moves onto, so that a stroke begun just beside a drawing pad
+// is drawn from where it enters. A press that something took keeps its drag to itself.
+void AdoptDragTarget(PressState& press, Vector2 screen) {
+  if (press.dragTarget || press.pressed || press.upTarget) return;
+  press.dragTarget =
+      NearestHandler<IDragHandler, IBeginDragHandler, IEndDragHandler>(EventSystem::RaycastScreen(screen));
+}
+
 void PointerMove(Vector2 screen) {
   PressState& press = Press();
   if (!press.active) return;  // no hover events
+  AdoptDragTarget(press, screen);
   if (press.dragTarget && !press.dragging &&
       Vector2::Distance(screen, press.pressPosition) > EventSystem::kDragThreshold) {
     press.dragging = true;

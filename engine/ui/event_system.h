@@ -8,7 +8,9 @@
 //   click -> at the release, when the click handler under the release is the one found at
 //            the press;
 //   begin drag / drag / end drag -> to the drag handler found at the press, once the pointer
-//            has moved more than `kDragThreshold` pixels; end drag at the release.
+//            has moved more than `kDragThreshold` pixels; end drag at the release. A press
+//            that no handler took passes its drag to the first drag handler the pointer
+//            moves onto (its begin drag still carries the press position).
 // The current selection is the selectable (button) of the last press or programmatic click.
 #pragma once
 

@@ -1,12 +1,30 @@
 #include "src/app/activities.h"
 
+#include "src/activities/comparison/balance/balance_scene.h"
+#include "src/activities/comparison/balance/balance_setup.h"
+#include "src/activities/comparison/compare/compare_scene.h"
+#include "src/activities/comparison/compare/feeding_time_setup.h"
 #include "src/activities/drills/cookies/cookie_setup.h"
 #include "src/activities/drills/cookies/cookies_scene.h"
 #include "src/activities/drills/counting/counting_scene.h"
 #include "src/activities/drills/counting/counting_setup.h"
+#include "src/activities/drills/multidigit/multi_digit_scene.h"
+#include "src/activities/drills/multidigit/multi_digit_setup.h"
+#include "src/activities/drills/multidigit/number_ans.h"
 #include "src/activities/drills/quickfacts/level_build.h"
 #include "src/activities/drills/quickfacts/quick_facts_scene.h"
-#include "src/app/coming_soon_scene.h"
+#include "src/activities/sequence/froggy_hop/froggy_hop_scene.h"
+#include "src/activities/sequence/froggy_hop/hop_build.h"
+#include "src/activities/sequence/magic_farm/card_match.h"
+#include "src/activities/sequence/magic_farm/magic_farm_scene.h"
+#include "src/activities/sequence/missing_numbers/level_setup.h"
+#include "src/activities/sequence/missing_numbers/missing_numbers_scene.h"
+#include "src/activities/sequence/number_line/light_setup.h"
+#include "src/activities/sequence/number_line/number_line_scene.h"
+#include "src/activities/sequence/number_line/placement.h"
+#include "src/activities/sequence/spheres/number_tracing_scene.h"
+#include "src/activities/sequence/train_order/circus_setup.h"
+#include "src/activities/sequence/train_order/train_order_scene.h"
 #include "src/tracing/tracing_progress.h"
 
 namespace wumblers {
@@ -18,6 +36,14 @@ const std::vector<Activity>& Activities::All() {
        .reset = [] { CookieSetup::quest_no = 1; },
        .check = CookieSetup::Check(),
        .rightAnswer = CookieSetup::RightAnswer},
+      {.scenes = {{"FairBalance", "sprites/activities/balance", "Balance"}},
+       .build = BalanceScene::Build,
+       .reset = [] { BalanceSetup::quest_no = 1; },
+       .rightAnswer = BalanceSetup::RightAnswer},
+      {.scenes = {{"Compare", "sprites/activities/compare", "Compare"}},
+       .build = CompareScene::Build,
+       .reset = [] { FeedingTimeSetup::quest_no = 1; },
+       .rightAnswer = FeedingTimeSetup::RightAnswer},
       {.scenes = {{"Counting", "sprites/activities/counting", "Counting"}},
        .build = CountingScene::Build,
        .reset =
@@ -43,10 +69,55 @@ const std::vector<Activity>& Activities::All() {
            },
        .check = LevelBuild::Check(),
        .rightAnswer = LevelBuild::RightAnswer},
-      // The tracing package's scene: only its current shape starts over.
-      {.scenes = {{"NumberTracing", "", ""}},
-       .build = ComingSoonScene::Build,
-       .reset = [] { TracingProgress::currentShape = 0; }},
+      {.scenes = {{"MultiDigit", "sprites/activities/multidigit", "Big sums"}},
+       .build = MultiDigitScene::Build,
+       .reset =
+           [] {
+             MultiDigitSetup::quest_no = 1;
+             NumberAns::star = 0;
+             if (auto* ans = engine::FindObjectOfType<NumberAns>()) ans->ClearAnstext();
+           },
+       .check = std::nullopt,
+       .rightAnswer = NumberAns::RightAnswer},
+      {.scenes = {{"TrainOrder", "sprites/activities/train", "Train"}},
+       .build = TrainOrderScene::Build,
+       .reset = [] { CircusSetup::quest_no = 1; },
+       .check = std::nullopt,
+       .rightAnswer = CircusSetup::RightAnswer},
+      {.scenes = {{"FroggyHop", "sprites/activities/frog", "Froggy hop"}},
+       .build = FroggyHopScene::Build,
+       .reset = [] { HopBuild::quest_no = 1; },
+       .check = std::nullopt,
+       .rightAnswer = HopBuild::RightAnswer},
+      {.scenes = {{"MissingNumbers", "sprites/activities/missing", "Missing"}},
+       .build = MissingNumbersScene::Build,
+       .reset =
+           [] {
+             LevelSetup::quest_no = 1;
+             LevelSetup::no = -1;
+             LevelSetup::quest.clear();
+           },
+       .check = std::nullopt,
+       .rightAnswer = LevelSetup::RightAnswer},
+      {.scenes = {{"NumberLine", "sprites/activities/numberline", "Number line"}},
+       .build = NumberLineScene::Build,
+       .reset =
+           [] {
+             Placement::stars = 0;
+             Light_Setup::lvl = 0;
+           },
+       .rightAnswer = Placement::RightAnswer},
+      {.scenes = {{"MagicFarm", "sprites/activities/farm", "Magic farm"}},
+       .build = MagicFarmScene::Build,
+       .reset = [] { CardMatch::starNo = 0; },
+       .rightAnswer = CardMatch::RightAnswer},
+      // The tracing package's scene of the number shapes, with the board of spheres to count:
+      // only its current shape starts over. Nothing is won there, so nothing is answered.
+      {.scenes = {{"NumberTracing", "sprites/activities/spheres", "Numbers"}},
+       .build = NumberTracingScene::Build,
+       .reset = [] { TracingProgress::currentShape = 0; },
+       .check = std::nullopt,
+       .rightAnswer = nullptr},
   };
   return rows;
 }

@@ -13,6 +13,7 @@
 #include "engine/sdl/platform.h"
 #include "engine/storage/key_value_store.h"
 #include "src/app/control_console.h"
+#include "src/app/glyph_recorder_scene.h"
 #include "src/app/scene_list.h"
 #include "src/app/stdin_line_reader.h"
 #include "src/connectivity/connection_manager.h"
@@ -78,11 +79,14 @@ void App::SetUpServices() {
   ApplySettings();
   AddResourceRoots();
   SceneList::Install();
+  if (!options_.recordGlyphs.empty()) GlyphRecorder::Install(options_.recordGlyphs);
 }
 
 int App::Run() {
   SetUpServices();
-  std::string first = options_.scene.empty() ? SceneList::kFirstScene : options_.scene;
+  std::string first = !options_.scene.empty()          ? options_.scene
+                      : !options_.recordGlyphs.empty() ? GlyphRecorder::kSceneName
+                                                       : SceneList::kFirstScene;
   if (engine::SceneManager::IndexOf(first) < 0) {
     std::cerr << "wumblers: no scene named \"" << first << "\". Scenes:";
     for (const auto& s : engine::SceneManager::sceneList()) std::cerr << ' ' << s.name;
@@ -109,10 +113,12 @@ int App::Run() {
   if (GameController::Level == 0) GameController::Level = 1;
   engine::SceneManager::LoadScene(first);
   lastFrame_ = engine::sdl::Platform::Seconds();
+  timing_.Start();
 
   int code = !options_.control ? RunPlain() : options_.headless ? RunControlHeadless() : RunControlWindowed();
   RequestQuit();
   engine::KeyValueStore::Save();
+  if (options_.timing) std::cerr << "wumblers: " << timing_.Summary() << '\n';
   return code;
 }
 
@@ -130,16 +136,18 @@ void App::Draw(engine::Scene& scene) {
 }
 
 void App::Frame() {
+  double begin = engine::sdl::Platform::Seconds();
   if (platform_->headless()) {
     runtime_.Frame(kStep);
+    timing_.Add(engine::sdl::Platform::Seconds() - begin);
     return;
   }
   if (platform_->PumpEvents()) RequestQuit();  // the window was closed
   if (runtime_.quitRequested()) return;
-  double now = engine::sdl::Platform::Seconds();
-  double seconds = std::clamp(now - lastFrame_, 0.0, kLongestFrame);
-  lastFrame_ = now;
+  double seconds = std::clamp(begin - lastFrame_, 0.0, kLongestFrame);
+  lastFrame_ = begin;
   runtime_.Frame(seconds);
+  timing_.Add(engine::sdl::Platform::Seconds() - begin);
   platform_->WaitForNextFrame();
 }
 
@@ -155,9 +163,11 @@ void App::RequestQuit() {
 
 int App::RunPlain() {
   bool screenshot = !options_.screenshot.empty();
-  while (!runtime_.quitRequested()) {
+  for (int frames = 1; !runtime_.quitRequested(); ++frames) {
     Frame();
-    if (screenshot && engine::Time::unscaledTime() >= options_.after - 1e-9) {
+    if (frames == options_.frames) {
+      RequestQuit();
+    } else if (screenshot && engine::Time::unscaledTime() >= options_.after - 1e-9) {
       exitCode_ = SaveScreenshot(options_.screenshot) ? 0 : 1;
       RequestQuit();
     } else if (platform_->headless() && !screenshot) {

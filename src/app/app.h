@@ -11,6 +11,7 @@
 
 #include "engine/core/runtime.h"
 #include "src/app/console_host.h"
+#include "src/app/frame_timing.h"
 #include "src/app/options.h"
 
 namespace engine {
@@ -59,6 +60,7 @@ class App : public ConsoleHost {
   std::set<std::string> drawnScenes_;
   std::size_t drawnLoads_ = 0;  // the scene load whose first frame was drawn last
   int exitCode_ = 0;
+  FrameTiming timing_;
 };
 
 }  // namespace wumblers

@@ -57,6 +57,8 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
       if (!value(o.checkMarker)) return std::nullopt;
     } else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
+    } else if (a == "--record-glyphs") {
+      if (!value(o.recordGlyphs)) return std::nullopt;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return std::nullopt;
     } else if (a == "--screenshot") {
@@ -74,6 +76,13 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
       if (!value(v)) return std::nullopt;
       if (!ParseDouble(v, o.after)) {
         error = "--after needs seconds (0 or more), not " + v;
+        return std::nullopt;
+      }
+    } else if (a == "--frames") {
+      if (!value(v)) return std::nullopt;
+      auto r = std::from_chars(v.data(), v.data() + v.size(), o.frames);
+      if (r.ec != std::errc() || r.ptr != v.data() + v.size() || o.frames < 1) {
+        error = "--frames needs a whole number of frames (1 or more), not " + v;
         return std::nullopt;
       }
     } else if (a == "--size") {
@@ -104,11 +113,14 @@ Options:
   --seed N             seed the random draws (the same seed plays the same questions)
   --screenshot FILE    save a PNG of the screen after --after seconds, then quit
   --after SECONDS      when to take the screenshot (default 0: the first frame)
+  --frames N           quit after N frames (1: right after the first picture)
   --no-network         never run the menu's online check (no request leaves the app)
   --check-url URL      the page the online check fetches (default http://www.google.com/)
   --check-marker TEXT  what its first 80 characters must hold (default schema.org/WebPage)
+  --record-glyphs FILE for developers: open the glyph recorder, which appends each digit
+                       written on its pad to the glyph-set file FILE
   --control            read automation commands on standard input, answer JSON lines
-  --timing             print start-up timings on standard error
+  --timing             print start-up timings, and frame times and CPU use at the end
   --help               show this help
 )";
 }

@@ -97,7 +97,7 @@ AnimationSounds& ActivityHud::StarsAndMascot(engine::GameObject& canvas, engine:
 }
 
 engine::GameObject& ActivityHud::WinPanel(engine::GameObject& canvas, std::function<void()> home,
-                                          std::function<void()> again) {
+                                          std::function<void()> again, int totalStars) {
   auto& panel = canvas.CreateChild("WinPanel");
   panel.Stretch();
   UiKit::Dim(panel, 0.45f);
@@ -109,10 +109,12 @@ engine::GameObject& ActivityHud::WinPanel(engine::GameObject& canvas, std::funct
   auto& banner = UiKit::Picture(panel, "Banner", "sprites/ui/banner", {720.0f, 200.0f}, {0.0f, 250.0f});
   UiKit::OutlinedLabel(banner, "Title", "Well done!", 96.0f, {640.0f, 150.0f}, {0.0f, 14.0f});
 
-  auto& stars = StarRow(card, "Stars", 104.0f, 14.0f, kStarsPerSet);
+  // One star per question of the set; a longer row takes smaller stars to stay on the card.
+  const float starSize = totalStars > kStarsPerSet ? 92.0f : 104.0f;
+  auto& stars = StarRow(card, "Stars", starSize, 14.0f, totalStars);
   stars.SetLocalPosition({0.0f, 120.0f});
-  engine::Prefab star = StarTemplate(104.0f);
-  for (int i = 0; i < kStarsPerSet; ++i) stars.AddChild(star.Build());
+  engine::Prefab star = StarTemplate(starSize);
+  for (int i = 0; i < totalStars; ++i) stars.AddChild(star.Build());
 
   auto& cheer =
       UiKit::Picture(card, "Mascot", "sprites/mascot/wumbler_cheer", {260.0f, 260.0f}, {-220.0f, -110.0f});
@@ -133,9 +135,9 @@ ActivityHud::Pieces ActivityHud::Standard(engine::Scene& scene, engine::GameObje
   AnimationSounds& sounds =
       StarsAndMascot(canvas, layout.mascot, layout.mascotSize, layout.stars, layout.starSize);
   std::string again = scene.name();
-  engine::GameObject& winPanel = WinPanel(canvas, std::move(home), [&manager, again] {
-    manager.LoadScene(engine::SceneManager::IndexOf(again));
-  });
+  engine::GameObject& winPanel = WinPanel(
+      canvas, std::move(home), [&manager, again] { manager.LoadScene(engine::SceneManager::IndexOf(again)); },
+      layout.stars);
   return {menuButton, manager, sounds, winPanel};
 }
 

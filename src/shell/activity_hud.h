@@ -46,9 +46,9 @@ class ActivityHud {
   // The mascot at `position` (canvas units) carrying AnimationSounds, and the star row.
   static AnimationSounds& StarsAndMascot(engine::GameObject& canvas, engine::Vector2 position, float size,
                                          int totalStars, float starSize = kStarSize);
-  // The win panel, hidden: a card with the stars, the cheering mascot and two buttons.
+  // The win panel, hidden: a card with the set's stars, the cheering mascot and two buttons.
   static engine::GameObject& WinPanel(engine::GameObject& canvas, std::function<void()> home,
-                                      std::function<void()> again);
+                                      std::function<void()> again, int totalStars = kStarsPerSet);
 };
 
 }  // namespace wumblers

@@ -30,11 +30,12 @@ constexpr engine::Color kLevelColours[MenuScene::kLevels] = {
 constexpr float kLevelButtonSize = 140.0f;
 constexpr float kLevelSpacing = 180.0f;
 // The activity buttons stand below the levels, between the bottom corners.
-constexpr engine::Vector2 kActivityArea{900.0f, 690.0f};
+constexpr engine::Vector2 kActivityArea{900.0f, 630.0f};  // the last captions hang below it
 constexpr float kActivityTop = 160.0f;
 constexpr float kActivityPicture = 280.0f;  // the largest picture
 constexpr float kCaption = 0.22f;           // caption size, of the picture's
 constexpr float kActivityGap = 28.0f;
+constexpr float kCaptionAdvance = 0.58f;  // a bold outlined letter's width, of the font size
 constexpr int kActivityColumns = 5;
 
 void AddTitle(engine::GameObject& canvas) {
@@ -94,7 +95,10 @@ void AddActivityButtons(engine::GameObject& canvas, GameController& controller,
     int index = engine::SceneManager::IndexOf(entry->scene);
     auto& button = UiKit::PictureButton(grid, entry->scene, entry->picture, {cell, cell}, {0.0f, 0.0f});
     button.GetComponent<engine::Image>()->preserveAspect = true;
-    UiKit::OutlinedLabel(button.gameObject(), "Name", entry->title, caption,
+    // A long title takes a smaller size, so neighbouring captions never run into each other.
+    const float fitted = std::min(
+        caption, (cell + kActivityGap) / (kCaptionAdvance * std::max<std::size_t>(1, entry->title.size())));
+    UiKit::OutlinedLabel(button.gameObject(), "Name", entry->title, fitted,
                          {cell + kActivityGap, caption * 1.3f}, {0.0f, -cell / 2.0f - caption * 0.6f});
     // GameController::Load plays the button's click sound.
     button.AddListener([&controller, index] { controller.LoadScene(index); });
@@ -110,17 +114,16 @@ void AddMascot(engine::GameObject& canvas) {
       engine::Resources::LoadController("Animations/Mascot"));
 }
 
-// A small notice at the bottom while the device is offline; the child plays on regardless.
+// A small notice over the mascot while the device is offline; the child plays on.
 void AddConnectionNotice(engine::Scene& scene, engine::GameObject& canvas) {
-  auto& notice = UiKit::Picture(canvas, "ConnectionPanel", "sprites/ui/button_pill", {520.0f, 120.0f},
-                                {0.0f, 60.0f}, UiKit::kCream);
-  notice.SetAnchors({0.5f, 0.0f});
+  auto& notice = UiKit::Picture(canvas, "ConnectionPanel", "sprites/ui/button_pill", {260.0f, 84.0f},
+                                {-595.0f, -205.0f}, UiKit::kCream);
   notice.GetComponent<engine::Image>()->SetColor(UiKit::kCream);
   notice.GetComponent<engine::Image>()->SetRaycastTarget(false);
-  UiKit::Picture(notice, "Cloud", "sprites/ui/icon_offline", {120.0f, 90.0f}, {-185.0f, 4.0f})
+  UiKit::Picture(notice, "Cloud", "sprites/ui/icon_offline", {76.0f, 57.0f}, {-78.0f, 3.0f})
       .GetComponent<engine::Image>()
       ->SetRaycastTarget(false);
-  UiKit::Label(notice, "Text", "No internet", 56.0f, {340.0f, 100.0f}, {60.0f, 4.0f});
+  UiKit::Label(notice, "Text", "Offline", 40.0f, {150.0f, 70.0f}, {38.0f, 3.0f});
   notice.SetActive(false);
   auto& manager = scene.CreateObject("ConnectionManager").AddComponent<ConnectionManager>();
   manager.connectionPanel = &notice;

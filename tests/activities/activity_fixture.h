@@ -2,6 +2,10 @@
 // answering with number tiles dragged from the palette like a child would.
 #pragma once
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,25 @@ namespace wumblers::testing {
 
 class ActivityFixture : public ShellFixture {
  protected:
+  void TearDown() override {
+    if (std::filesystem::exists(levelRoot_)) {
+      engine::Resources::ClearCache();
+      std::filesystem::remove_all(levelRoot_);
+    }
+    ShellFixture::TearDown();
+  }
+
+  // Plays from a level file of the test's own ("levels/<name>.csv") in place of the shipped one.
+  void UseLevelFile(const std::string& name, const std::string& text) {
+    std::filesystem::create_directories(levelRoot_ / "levels");
+    std::ofstream(levelRoot_ / "levels" / (name + ".csv")) << text;
+    engine::Resources::ClearRoots();
+    for (const std::filesystem::path& root : {levelRoot_, std::filesystem::path(WUMBLERS_ASSETS_DIR),
+                                              std::filesystem::path(WUMBLERS_GENERATED_ASSETS_DIR)})
+      engine::Resources::AddRoot(root);
+    engine::Resources::ClearCache();
+  }
+
   // Loads `scene` at `level`; the controller is created, it has not started yet.
   void EnterScene(const std::string& scene, int level) {
     GameController::Level = level;
@@ -70,6 +93,10 @@ class ActivityFixture : public ShellFixture {
     for (std::size_t i = 0; i < digits.size(); ++i)
       DragTile(std::string(1, digits[i]), Slot(static_cast<int>(i) + 1));
   }
+
+ private:
+  const std::filesystem::path levelRoot_ =
+      std::filesystem::temp_directory_path() / ("wumblers-levels-" + std::to_string(getpid()));
 };
 
 }  // namespace wumblers::testing

@@ -87,7 +87,9 @@ TEST_F(QuickFactsTest, AWholeLevelOfTwoScreensEndsInTheWinPanel) {
       ASSERT_EQ(LevelBuild::no, card);
       EXPECT_EQ(Background(card), LevelBuild::kQuestionBackground);
       EXPECT_EQ(AnswerOn(card), "?");
-      if (card + 1 < LevelBuild::kCardsPerScreen) EXPECT_EQ(Background(card + 1), "sprites/drills/card");
+      if (card + 1 < LevelBuild::kCardsPerScreen) {
+        EXPECT_EQ(Background(card + 1), "sprites/drills/card");
+      }
       ASSERT_TRUE(AnswerRightly());
       EXPECT_EQ(Background(card), LevelBuild::kAnswerBackground);
       EXPECT_EQ(AnswerOn(card), std::to_string(first + card));

@@ -12,10 +12,10 @@ using wumblers::Options;
 
 TEST(OptionsTest, ParsesEveryOption) {
   std::string error;
-  auto o =
-      Options::Parse({"--headless", "--fullscreen", "--control", "--scene", "Menu", "--data-dir", "/tmp/d",
-                      "--seed", "42", "--screenshot", "a.png", "--after", "1.5", "--size", "640x400"},
-                     error);
+  auto o = Options::Parse({"--headless", "--fullscreen", "--control", "--scene", "Menu", "--data-dir",
+                           "/tmp/d", "--seed", "42", "--screenshot", "a.png", "--after", "1.5", "--size",
+                           "640x400", "--frames", "3", "--record-glyphs", "g.json"},
+                          error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
   EXPECT_TRUE(o->fullscreen);
@@ -27,6 +27,8 @@ TEST(OptionsTest, ParsesEveryOption) {
   EXPECT_DOUBLE_EQ(o->after, 1.5);
   EXPECT_EQ(o->width, 640);
   EXPECT_EQ(o->height, 400);
+  EXPECT_EQ(o->frames, 3);
+  EXPECT_EQ(o->recordGlyphs, "g.json");
 }
 
 TEST(OptionsTest, DefaultsAreAWindowOnTheLogo) {
@@ -38,12 +40,14 @@ TEST(OptionsTest, DefaultsAreAWindowOnTheLogo) {
   EXPECT_EQ(o->width, 1280);
   EXPECT_EQ(o->height, 800);
   EXPECT_FALSE(o->seed);
+  EXPECT_TRUE(o->recordGlyphs.empty());  // no recorder in a child's app
 }
 
 TEST(OptionsTest, RejectsBadArguments) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"},         {"--scene"},       {"--seed", "x"},   {"--seed", "-1"},        {"--after", "-2"},
       {"--after", "soon"}, {"--size", "640"}, {"--size", "0x0"}, {"--size", "640x400x2"}, {"--after", "inf"},
+      {"--frames", "0"},   {"--frames", "x"},
   };
   for (const auto& args : bad) {
     std::string error;

@@ -90,6 +90,16 @@ TEST_F(AnimatorTest, TriggerIsConsumedAndExitReturnsWithTheLeftOverTime) {
   EXPECT_EQ(animator_->currentState(), "A");  // the trigger was used up
 }
 
+TEST_F(AnimatorTest, RebindTakesThePlacementOfTheNextStepAsTheRest) {
+  animator_->Advance(0.5f);
+  animator_->SetTrigger("Go");
+  animator_->Advance(0.1f);  // in B, back at the rest x = 100
+  animator_->Rebind();
+  object_->SetLocalPosition({300, 50});  // moved by something else
+  animator_->Advance(0.6f);              // back in A, 0.1 s in
+  EXPECT_NEAR(x(), 301.0f, 1e-4f);
+}
+
 TEST_F(AnimatorTest, UnusedTriggerWaitsUntilATransitionTakesItOrItIsReset) {
   animator_->SetBool("Sad", true);
   animator_->Advance(0.1f);

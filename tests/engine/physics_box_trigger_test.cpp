@@ -163,3 +163,24 @@ TEST_F(BoxTriggerTest, ContactsAreFoundInWorldSpace) {
 }
 
 }  // namespace
+
+// Areas made in another order than the scene's, in a column (so the sweep runs along y),
+// some touching the piece only at an edge: the piece meets exactly the overlapping ones,
+// each pair told in scene order (the columns come before the slot's holder), the earlier
+// area first.
+TEST_F(BoxTriggerTest, ManyAreasMeetThePieceInSceneOrder) {
+  Scene& scene = harness_.scene();
+  const float ys[] = {-250, 150, -99.5f, 100, 40, -100};  // 100 and -100 only touch the piece
+  for (int i = 5; i >= 0; --i) {
+    auto& column = scene.CreateObject("column");
+    column.SetSiblingIndex(0);
+    auto& area = scene.CreateObject("area" + std::to_string(i), &column);
+    area.SetLocalPosition({0, ys[i]});
+    area.AddComponent<BoxTrigger>();
+    area.AddComponent<Recorder>(&events_);
+  }
+  harness_.Step();
+  piece_->SetLocalPosition({0, 0});
+  EXPECT_EQ(StepEvents(), (Events{"area2 enter piece", "piece enter area2", "area4 enter piece",
+                                  "piece enter area4", "slot enter piece", "piece enter slot"}));
+}

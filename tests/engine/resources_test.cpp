@@ -154,6 +154,8 @@ TEST_F(ResourcesTest, SpriteSizeComesFromSvgAttributesOrViewBoxOrPngHeader) {
                 {240, 120}},
            Case{"b.svg", "<svg viewBox=\"0 0 300 150\" xmlns=\"http://www.w3.org/2000/svg\">", {300, 150}},
            Case{"c.svg", "<svg width=\"100%\" height=\"100%\" viewBox=\"0,0,64,32\">", {64, 32}},
+           Case{"e.svg", "<svg stroke-width=\"9\"\n width = ' 50 px ' height='40'>", {50, 40}},
+           Case{"f.svg", "<svg width=\"2e3\" height=\"10\" viewBox=\"0 0 x 9\">", {0, 10}},
            Case{"d.png", png, {300, 80}},
        }) {
     Write(base / "source/Sprites" / c.file, c.bytes);

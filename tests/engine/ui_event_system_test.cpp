@@ -151,6 +151,23 @@ TEST_F(PointerRoutingTest, DragStartsBeyondTheThresholdAndEndsAtTheRelease) {
   EXPECT_EQ(received.back().hit, &Find("B"));
 }
 
+TEST_F(PointerRoutingTest, APressNothingTookDragsTheFirstDragHandlerItMovesOnto) {
+  harness_.PressScreen(Screen(-500, 0));  // the background
+  harness_.MoveScreen(Screen(-450, 0));
+  harness_.MoveScreen(Screen(-300, 0));  // onto A
+  harness_.MoveScreen(Screen(0, 0));     // off A again: A keeps the drag
+  harness_.ReleaseScreen(Screen(0, 0));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"beginDrag:A", "drag:A", "drag:A", "endDrag:A"}));
+  EXPECT_EQ(Find("A").GetComponent<Recorder>()->received.front().pressPosition, Screen(-500, 0));
+}
+
+TEST_F(PointerRoutingTest, APressSomethingTookHandsNoDragOn) {
+  harness_.PressScreen(Screen(0, 300));  // the key
+  harness_.MoveScreen(Screen(-300, 0));
+  harness_.ReleaseScreen(Screen(-300, 0));
+  EXPECT_EQ(Events(), std::vector<std::string>{});
+}
+
 TEST_F(PointerRoutingTest, EventsGoToTheNearestHandlerUpThroughParents) {
   GameObject& icon = Find("Canvas/Key/Icon");
   harness_.PressScreen(Screen(100, 300));  // on the icon, which has no handler of its own

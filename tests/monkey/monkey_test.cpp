@@ -198,23 +198,27 @@ class MonkeyTest : public testing::ActivityFixture, public ::testing::WithParamI
     }
   }
 
-  // A right answer to the question on show lights its star (or wins the set). It is given
-  // after a pause, as a child's would be: a verdict on the monkey's last drop empties the
-  // slots 0.1 s later, and a tile on its way then would be thrown away with them.
+  // A right answer to the question on show lights its star (or wins the set). Where a turn
+  // starts with a tap of its own (the farm's start button), the first gestures start it and
+  // the next ones answer it. It is given after a pause, as a child's would be: a verdict on
+  // the monkey's last drop empties the slots 0.1 s later, and a tile on its way then would
+  // be thrown away with them.
   void ExpectRightAnswerAccepted(const std::string& scene, const Activity& activity) {
+    constexpr int kGesturesToAStar = 2;
     Return(scene);
     h_.StepSeconds(0.5);
-    ASSERT_TRUE(h_.StepUntil([&] { return !activity.rightAnswer().empty(); }, 30.0))
-        << "no question to answer in " << scene;
     const int stars = AnimationSounds::c_star;
-    ASSERT_TRUE(AnswerRightly());
-    EXPECT_TRUE(h_.StepUntil(
-        [&] {
-          engine::GameObject* win = h_.Find("Canvas/WinPanel");
-          return AnimationSounds::c_star > stars || (win && win->activeInHierarchy());
-        },
-        5.0))
-        << "a right answer in " << scene << " lit no star";
+    auto starLit = [&] {
+      engine::GameObject* win = h_.Find("Canvas/WinPanel");
+      return AnimationSounds::c_star > stars || (win && win->activeInHierarchy());
+    };
+    for (int round = 0; round < kGesturesToAStar && !starLit(); ++round) {
+      ASSERT_TRUE(h_.StepUntil([&] { return !activity.rightAnswer().empty(); }, 30.0))
+          << "no question to answer in " << scene;
+      ASSERT_TRUE(AnswerRightly());
+      h_.StepUntil(starLit, 5.0);
+    }
+    EXPECT_TRUE(starLit()) << "a right answer in " << scene << " lit no star";
   }
 };
 

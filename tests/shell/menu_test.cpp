@@ -55,6 +55,15 @@ TEST_F(MenuTest, EveryActivitySceneWithAPictureHasAButton) {
   EXPECT_TRUE(Get("Canvas/Activities/Cookies").activeSelf());
 }
 
+TEST_F(MenuTest, ALongTitleTakesASmallerCaptionThanAShortOne) {
+  OpenMenu();
+  auto* cookies = Get("Canvas/Activities/Cookies/Name").GetComponent<engine::Text>();
+  auto* line = Get("Canvas/Activities/NumberLine/Name").GetComponent<engine::Text>();
+  EXPECT_LT(line->fontSize, cookies->fontSize);
+  const float room = line->gameObject().sizeDelta().x;
+  EXPECT_LE(line->fontSize * 0.58f * line->text().size(), room + 0.01f) << "within its own width";
+}
+
 TEST_F(MenuTest, ActivityButtonShowsTheLoadingPanelAndLoadsAfterTheDelay) {
   OpenMenu();
   auto& panel = Get("Canvas/LoadingPanel");

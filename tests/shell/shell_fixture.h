@@ -15,6 +15,7 @@
 #include "engine/storage/key_value_store.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/graphic.h"
+#include "src/app/object_path.h"
 #include "src/app/scene_list.h"
 #include "src/connectivity/connection_manager.h"
 #include "src/shell/animation_sounds.h"
@@ -39,7 +40,7 @@ class ShellFixture : public ::testing::Test {
     // A store of the test's own, as for a child who has built a monster already (the builder
     // would open first otherwise), and no online check.
     engine::KeyValueStore::Close();
-    ProgressStore::Close();  // its tables live in the same file
+    ProgressStore::Close();  // its file lies beside the store's and goes with the folder
     engine::KeyValueStore::SetDirectory(StoreDirectory());
     std::filesystem::remove(engine::KeyValueStore::filePath());
     engine::KeyValueStore::SetInt(MonsterManager::kSelectedKey, 1);
@@ -63,8 +64,12 @@ class ShellFixture : public ::testing::Test {
     return errors;
   }
 
+  // The object at a path as the automation console writes it ("Row/Tile[1]" for the second of
+  // two siblings named "Tile"), or the first object of that name.
   engine::GameObject& Get(const std::string& path) {
     engine::GameObject* object = h_.Find(path);
+    engine::Scene* scene = engine::SceneManager::activeScene();
+    if (!object && scene) object = ObjectPath::Find(*scene, path);
     if (!object) throw std::runtime_error("no object \"" + path + "\"");
     return *object;
   }

@@ -12,6 +12,7 @@
 #include "src/activities/drills/answers/number_palette.h"
 #include "src/activities/drills/counting/counting_setup.h"
 #include "src/activities/drills/counting/show_count.h"
+#include "src/glyphs/input/drawing_pad.h"
 #include "src/shell/activity_hud.h"
 #include "src/shell/ui_kit.h"
 
@@ -31,6 +32,10 @@ constexpr float kGridGap = 24.0f;
 // from below or the right, so they do not brush the first slot on the way.
 constexpr engine::Vector2 kSlots{-445.0f, 270.0f};
 constexpr engine::Vector2 kMascot{615.0f, -250.0f};
+// The drawing pad below the slots; its controls take the palette's place while the child writes.
+constexpr engine::Vector2 kPad{-445.0f, -45.0f};
+constexpr float kPadSide = 380.0f;
+constexpr engine::Vector2 kPadControls{-445.0f, -440.0f};
 
 // A group of ten: two rows of five places in the cell's left part.
 constexpr float kTenPitch = 56.0f;
@@ -166,7 +171,8 @@ void CountingScene::Build(engine::Scene& scene) {
       scene, canvas, {.mascot = kMascot, .mascotSize = 170.0f, .stars = CountingSetup::kQuestions},
       [&setup] { setup.LoadResetMenu(); });
   setup.winPanel = &hud.winPanel;
-  NumberPalette::BuildPalette(canvas, slots);
+  auto& palette = NumberPalette::BuildPalette(canvas, slots);
+  Orvik::GlyphRecognition::DrawingPad::Build(canvas, kPad, kPadSide, kPadControls, &palette);
 }
 
 }  // namespace wumblers

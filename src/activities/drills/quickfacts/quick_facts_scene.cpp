@@ -10,6 +10,7 @@
 #include "engine/ui/layout.h"
 #include "src/activities/drills/answers/number_palette.h"
 #include "src/activities/drills/quickfacts/level_build.h"
+#include "src/glyphs/input/drawing_pad.h"
 #include "src/shell/activity_hud.h"
 #include "src/shell/ui_kit.h"
 
@@ -29,6 +30,10 @@ constexpr float kCardGap = 14.0f;
 // from below or the right, so they do not brush the first slot on the way.
 constexpr engine::Vector2 kSlots{-445.0f, 270.0f};
 constexpr engine::Vector2 kMascot{615.0f, -250.0f};
+// The drawing pad below the slots; its controls take the palette's place while the child writes.
+constexpr engine::Vector2 kPad{-445.0f, -45.0f};
+constexpr float kPadSide = 380.0f;
+constexpr engine::Vector2 kPadControls{-445.0f, -440.0f};
 constexpr float kStarSize = 64.0f;  // twelve of them
 
 engine::Prefab CardTemplate() {
@@ -91,7 +96,10 @@ void QuickFactsScene::Build(engine::Scene& scene) {
       {.mascot = kMascot, .mascotSize = 170.0f, .stars = LevelBuild::kAnswersPerLevel, .starSize = kStarSize},
       [&build] { build.LoadResetMenu(); });
   build.winPanel = &hud.winPanel;
-  NumberPalette::BuildPalette(canvas, slots);
+  auto& palette = NumberPalette::BuildPalette(canvas, slots);
+  // Only "QuickFacts" takes written answers.
+  if (scene.name() == "QuickFacts")
+    Orvik::GlyphRecognition::DrawingPad::Build(canvas, kPad, kPadSide, kPadControls, &palette);
 }
 
 }  // namespace wumblers

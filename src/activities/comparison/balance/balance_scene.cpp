@@ -1,0 +1,167 @@
+#include "src/activities/comparison/balance/balance_scene.h"
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
+#include "engine/core/scene.h"
+#include "engine/physics2d/box_trigger.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+#include "src/activities/comparison/balance/balance_answer_slot.h"
+#include "src/activities/comparison/balance/balance_drag.h"
+#include "src/activities/comparison/balance/balance_setup.h"
+#include "src/activities/comparison/balance/balance_slot.h"
+#include "src/shell/activity_hud.h"
+#include "src/shell/ui_kit.h"
+
+namespace wumblers {
+
+namespace {
+
+constexpr engine::Color kWall = engine::Color::Hex(0xe6f3ff);
+// The beam turns about its middle; the pans hang from its ends (the anchors) so that the
+// marks of a level scale sit at y 95 in the pans' dishes.
+constexpr engine::Vector2 kPivot{0.0f, 240.0f};
+constexpr float kArm = 490.0f;
+constexpr engine::Vector2 kPanSize{460.0f, 260.0f};
+constexpr float kMarkSize = 120.0f;
+constexpr float kTileHeight = 110.0f;
+constexpr float kSignTileSize = 96.0f;
+// A tile is caught where its middle comes within reach of a place, not by its corners.
+constexpr engine::Vector2 kTileReach{40.0f, 40.0f};
+constexpr engine::Vector2 kTray{0.0f, -345.0f};
+constexpr engine::Vector2 kTraySize{960.0f, 180.0f};
+constexpr float kSlotSize = 140.0f;
+// The equations stand under the pans, a little towards the middle so that the longest
+// (such as 150+50=200) stays on a 4:3 screen.
+constexpr engine::Vector2 kEquation{440.0f, -150.0f};
+
+void NoHits(engine::GameObject& object) {
+  if (auto* image = object.GetComponent<engine::Image>()) image->SetRaycastTarget(false);
+}
+
+engine::Prefab MarkTemplate() {
+  return engine::Prefab([] {
+    auto mark = engine::GameObject::Create(BalanceSetup::kMarkName);
+    mark->SetTag(BalanceSetup::kNumberTag);
+    mark->SetSizeDelta({kMarkSize, kMarkSize});
+    mark->AddComponent<engine::BoxTrigger>().size = {kMarkSize, kMarkSize + 20.0f};
+    mark->AddComponent<BalanceSlot>();
+    auto& frame =
+        UiKit::Picture(*mark, "Frame", "sprites/balance/mark", {kMarkSize, kMarkSize}, {0.0f, 0.0f});
+    NoHits(frame);
+    UiKit::Label(frame, "Hint", "?", 76.0f, {kMarkSize, kMarkSize}, {0.0f, 2.0f},
+                 engine::Color::Hex(0x2b2b3a, 0.3f));
+    return mark;
+  });
+}
+
+// What every tile has: its picture, the reach by which places catch it, the drag, the wobble.
+engine::GameObjectPtr Tile(const char* name, const char* tag, const char* sprite, engine::Vector2 size) {
+  auto tile = engine::GameObject::Create(name);
+  tile->SetTag(tag);
+  tile->SetSizeDelta(size);
+  tile->AddComponent<engine::Image>().SetSprite(engine::Resources::LoadSprite(sprite));
+  tile->AddComponent<engine::BoxTrigger>().size = kTileReach;
+  tile->AddComponent<engine::MovingBody>();
+  tile->AddComponent<engine::AudioSource>();
+  auto& drag = tile->AddComponent<BalanceDrag>();
+  drag.clip = {engine::Resources::LoadAudioClip("Wumblers/Sounds/pickup"),
+               engine::Resources::LoadAudioClip("Wumblers/Sounds/drop")};
+  tile->AddComponent<engine::Animator>().SetController(
+      engine::Resources::LoadController("Animations/BalanceTile"));
+  return tile;
+}
+
+engine::Prefab NumberTemplate(float width, float fontSize) {
+  return engine::Prefab([width, fontSize] {
+    auto tile = Tile("Number(Clone)", BalanceSetup::kNumberTag, "sprites/balance/tile", {width, kTileHeight});
+    UiKit::OutlinedLabel(*tile, "Value", "", fontSize, {width, kTileHeight}, {0.0f, 4.0f});
+    return tile;
+  });
+}
+
+engine::Prefab SignTemplate(const char* name, const char* sprite) {
+  return engine::Prefab([name, sprite] {
+    return Tile(name, BalanceSetup::kOperatorTag, sprite, {kSignTileSize, kSignTileSize});
+  });
+}
+
+// The stand, the beam with its anchors (children 0 and 1) and the lamp on top.
+engine::Animator& BuildScale(engine::GameObject& canvas, BalanceSetup& setup) {
+  NoHits(UiKit::Picture(canvas, "Stand", "sprites/balance/stand", {300.0f, 520.0f}, {0.0f, -5.0f}));
+  auto& beam = UiKit::Picture(canvas, "Beam", "sprites/balance/beam", {1100.0f, 70.0f}, kPivot);
+  NoHits(beam);
+  beam.CreateChild("LeftAnchor").SetLocalPosition({-kArm, 0.0f});
+  beam.CreateChild("RightAnchor").SetLocalPosition({kArm, 0.0f});
+  auto& animator = beam.AddComponent<engine::Animator>();
+  animator.SetController(engine::Resources::LoadController("Animations/Beam"));
+  NoHits(UiKit::Picture(canvas, "Lamp", "sprites/balance/lamp_off", {104.0f, 104.0f}, {0.0f, 318.0f}));
+  auto& light = UiKit::Picture(canvas, "Light", "sprites/balance/lamp_on", {170.0f, 170.0f}, {0.0f, 318.0f});
+  NoHits(light);
+  light.SetActive(false);
+  setup.light = &light;
+  return animator;
+}
+
+engine::GameObject& BuildPan(engine::GameObject& canvas, const char* name, float side) {
+  auto& pan = UiKit::Picture(canvas, name, "sprites/balance/pan", kPanSize, {side * kArm, kPivot.y});
+  pan.SetPivot({0.5f, 1.0f});
+  NoHits(pan);
+  return pan;
+}
+
+engine::Text& BuildEquation(engine::GameObject& canvas, const char* name, float side) {
+  engine::Text& label =
+      UiKit::OutlinedLabel(canvas, name, "", 68.0f, {520.0f, 100.0f}, {side * kEquation.x, kEquation.y});
+  label.gameObject().SetActive(false);
+  return label;
+}
+
+engine::GameObject& BuildTray(engine::GameObject& canvas) {
+  auto& tray = UiKit::Picture(canvas, "Tray", "sprites/balance/tray", kTraySize, kTray);
+  NoHits(tray);
+  tray.AddComponent<engine::BoxTrigger>().size = kTraySize;
+  tray.AddComponent<BalanceAnswerSlot>();
+  auto& layout = tray.AddComponent<engine::HorizontalLayout>();
+  layout.spacing = {14.0f, 0.0f};
+  for (int k = 0; k < 6; ++k)
+    tray.CreateChild("Slot" + std::to_string(k)).SetSizeDelta({kSlotSize, kSlotSize});
+  return tray;
+}
+
+BalanceSetup& BuildController(engine::Scene& scene) {
+  auto& object = scene.CreateObject("BalanceSetup");
+  object.AddComponent<engine::AudioSource>();
+  auto& setup = object.AddComponent<BalanceSetup>();
+  setup.path = "levels/FairBalance";
+  setup.question = MarkTemplate();
+  setup.numberTypes = {NumberTemplate(110.0f, 80.0f), NumberTemplate(124.0f, 72.0f),
+                       NumberTemplate(130.0f, 64.0f)};
+  setup.operatorTypes = {SignTemplate(BalanceSetup::kPlusName, "sprites/balance/plus"),
+                         SignTemplate(BalanceSetup::kMinusName, "sprites/balance/minus")};
+  setup.clip = {engine::Resources::LoadAudioClip(UiKit::kClickSound),
+                engine::Resources::LoadAudioClip("Wumblers/Sounds/win")};
+  return setup;
+}
+
+}  // namespace
+
+void BalanceScene::Build(engine::Scene& scene) {
+  auto& canvas = engine::Canvas::Create(scene);
+  UiKit::Background(canvas, "sprites/balance/background", kWall);
+  BalanceSetup& setup = BuildController(scene);
+  setup.num = &BuildScale(canvas, setup);
+  setup.questionParent = {&BuildPan(canvas, "LeftPan", -1.0f), &BuildPan(canvas, "RightPan", 1.0f)};
+  setup.eq1 = &BuildEquation(canvas, "Eq1", -1.0f);
+  setup.eq2 = &BuildEquation(canvas, "Eq2", 1.0f);
+  // The tray's layout is the scene's first: the tiles find it by that.
+  setup.ansParent = &BuildTray(canvas);
+  auto hud = ActivityHud::Standard(
+      scene, canvas, {.mascot = {610.0f, -330.0f}, .mascotSize = 190.0f, .stars = BalanceSetup::kQuestions},
+      [&setup] { setup.LoadResetMenu(); });
+  setup.winPanel = &hud.winPanel;
+}
+
+}  // namespace wumblers

@@ -1,0 +1,15 @@
+// A mark of a pan: it takes a tile of its own kind (a number or a sign) that enters it, and a
+// tile already in it changes places with the newcomer. Its frame shows a "?" while it is empty.
+#pragma once
+
+#include "engine/core/behaviour.h"
+
+namespace wumblers {
+
+class BalanceSlot : public engine::Behaviour {
+ public:
+  void OnTriggerEnter2D(engine::BoxTrigger& other) override;
+  void LateUpdate() override;
+};
+
+}  // namespace wumblers

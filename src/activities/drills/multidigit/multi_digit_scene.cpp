@@ -1,0 +1,128 @@
+#include "src/activities/drills/multidigit/multi_digit_scene.h"
+
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "engine/core/scene.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "src/activities/drills/multidigit/multi_digit_setup.h"
+#include "src/activities/drills/multidigit/number_ans.h"
+#include "src/glyphs/input/cast_after_pause.h"
+#include "src/glyphs/input/drawing_pad.h"
+#include "src/glyphs/input/glyph_draw_input.h"
+#include "src/glyphs/input/sample_listener.h"
+#include "src/shell/activity_hud.h"
+#include "src/shell/ui_kit.h"
+
+namespace wumblers {
+
+namespace {
+
+using Orvik::GlyphRecognition::DrawingPad;
+using Orvik::GlyphRecognition::GlyphMatchPtr;
+
+constexpr engine::Color kWall = engine::Color::Hex(0xfff1d6);
+constexpr engine::Color kChalk = engine::Color::Hex(0xfffdf5);
+// The question, the answer and the keys take the middle and right of the safe area, the pad
+// its left, the mascot the bottom right.
+constexpr float kColumn = 120.0f;
+constexpr engine::Vector2 kBoard{kColumn, 280.0f};
+constexpr engine::Vector2 kAnswerLine{kColumn, 75.0f};
+constexpr float kKeyRows[] = {-125.0f, -260.0f};
+constexpr float kKeyPitch = 140.0f;
+constexpr float kKeySize = 124.0f;
+constexpr engine::Vector2 kCheck{kColumn, -420.0f};
+constexpr engine::Vector2 kPad{-515.0f, -40.0f};
+constexpr float kPadSide = 360.0f;
+constexpr engine::Vector2 kPadControls{-515.0f, -370.0f};
+constexpr engine::Vector2 kMascot{610.0f, -260.0f};
+
+// The chalkboard with the first number, the operator, the second number and "=".
+void BuildQuestion(engine::GameObject& canvas, MultiDigitSetup& setup) {
+  auto& board = UiKit::Picture(canvas, "Question", "sprites/multidigit/board", {880.0f, 240.0f}, kBoard);
+  board.GetComponent<engine::Image>()->SetRaycastTarget(false);
+  setup.num1 = &UiKit::Label(board, "Num1", "", 120.0f, {300.0f, 150.0f}, {-200.0f, 4.0f}, kChalk);
+  setup.op = &UiKit::Label(board, "Op", "", 120.0f, {100.0f, 150.0f}, {-20.0f, 4.0f}, kChalk);
+  setup.num2 = &UiKit::Label(board, "Num2", "", 120.0f, {300.0f, 150.0f}, {160.0f, 4.0f}, kChalk);
+  UiKit::Label(board, "Equals", "=", 120.0f, {100.0f, 150.0f}, {340.0f, 4.0f}, kChalk);
+}
+
+engine::Text& BuildAnswerLine(engine::GameObject& canvas, NumberAns& ans) {
+  auto& line = UiKit::Picture(canvas, NumberAns::kAnswerName, "sprites/multidigit/answer_line",
+                              {500.0f, 160.0f}, kAnswerLine);
+  line.GetComponent<engine::Image>()->SetRaycastTarget(false);
+  auto& text = UiKit::Label(line, "Answer", "", 120.0f, {460.0f, 150.0f}, {0.0f, 8.0f});
+  text.SetColor(engine::Color::Hex(0x1f6fb2));
+  auto& wipe =
+      UiKit::PictureButton(line, "Wipe", "sprites/multidigit/wipe_button", {176.0f, 110.0f}, {350.0f, 0.0f});
+  UiKit::ClickSoundOnTap(wipe);
+  wipe.AddListener([&ans] { ans.ClearAnstext(); });
+  return text;
+}
+
+void BuildDigits(engine::GameObject& canvas, NumberAns& ans) {
+  auto& row = canvas.CreateChild(NumberAns::kDigitsName);
+  for (int d = 0; d < 10; ++d) {
+    const int digit = (d + 1) % 10;  // 1 to 9, then 0, as on a phone's keypad
+    const engine::Vector2 at{kColumn + (d % 5 - 2) * kKeyPitch, kKeyRows[d / 5]};
+    auto& key = UiKit::PictureButton(row, std::to_string(digit), "sprites/tiles/palette_key",
+                                     {kKeySize, kKeySize}, at);
+    UiKit::OutlinedLabel(key.gameObject(), "Digit", std::to_string(digit), 80.0f, {kKeySize, kKeySize},
+                         {0.0f, 6.0f});
+    UiKit::ClickSoundOnTap(key);
+    engine::GameObject* object = &key.gameObject();
+    key.AddListener([&ans, object] { ans.AddTextToAns(*object); });
+  }
+}
+
+}  // namespace
+
+void MultiDigitScene::Build(engine::Scene& scene) {
+  auto& canvas = engine::Canvas::Create(scene);
+  UiKit::Background(canvas, "sprites/ui/background_classroom", kWall);
+
+  auto& controller = scene.CreateObject("MultiDigit");
+  controller.AddComponent<engine::AudioSource>();
+  auto& ans = controller.AddComponent<NumberAns>();
+  ans.clip = {engine::Resources::LoadAudioClip(UiKit::kClickSound),
+              engine::Resources::LoadAudioClip("Wumblers/Sounds/win")};
+  // Made inactive so that the setup is created (and shows its first question) only once the
+  // labels are set.
+  controller.SetActive(false);
+  auto& setup = controller.AddComponent<MultiDigitSetup>();
+  setup.path = "levels/MultiDigit";
+  BuildQuestion(canvas, setup);
+  ans.num1 = setup.num1;
+  ans.num2 = setup.num2;
+  ans.op = setup.op;
+  ans.c_Ans = &BuildAnswerLine(canvas, ans);
+  BuildDigits(canvas, ans);
+  auto& check = UiKit::PictureButton(canvas, NumberAns::kCheckName, "sprites/multidigit/check_button",
+                                     {240.0f, 150.0f}, kCheck);
+  UiKit::ClickSoundOnTap(check);
+  check.AddListener([&ans] { ans.CheckAns(); });
+
+  // A digit written on the pad is read once the child pauses, joins the answer line, and the
+  // pad is ready for the next one: no done control beside the check button.
+  auto pad = DrawingPad::Build(canvas, kPad, kPadSide, kPadControls, nullptr);
+  pad.done.gameObject().SetActive(false);
+  pad.wipe.gameObject().SetLocalPosition({0.0f, 0.0f});
+  pad.pad.gameObject().AddComponent<Orvik::GlyphRecognition::CastAfterPause>().pad = &pad.pad;
+  ans.listener = &pad.listener;
+  ans.pad = &pad.pad;
+  pad.pad.OnGlyphCast.Add(&ans, [&ans, &listener = pad.listener](int, const GlyphMatchPtr& match) {
+    if (!match || !(match->Cost() < match->Threshold()) || !match->target) return;
+    ans.AddDigit(match->target->name);
+    listener.Clear();
+  });
+
+  auto hud = ActivityHud::Standard(scene, canvas, {.mascot = kMascot, .mascotSize = 200.0f},
+                                   [&ans] { ans.LoadResetMenu(); });
+  ans.winPanel = &hud.winPanel;
+  controller.SetActive(true);
+}
+
+}  // namespace wumblers

@@ -1,0 +1,110 @@
+#include "src/activities/drills/multidigit/number_ans.h"
+
+#include <charconv>
+
+#include "engine/core/scene.h"
+#include "engine/ui/graphic.h"
+#include "src/activities/drills/multidigit/multi_digit_setup.h"
+#include "src/glyphs/input/glyph_draw_input.h"
+#include "src/glyphs/input/sample_listener.h"
+#include "src/shell/animation_sounds.h"
+#include "src/shell/question_set.h"
+
+namespace wumblers {
+
+namespace {
+
+// A whole decimal integer, sign allowed, nothing else.
+std::optional<long long> Integer(std::string_view text) {
+  long long value = 0;
+  const char* end = text.data() + text.size();
+  auto [at, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || at != end) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<int> NumberAns::Expected(const std::string& expression) {
+  // The operator is looked for after the first character, so a leading minus stays with its number.
+  const auto sign = expression.find_first_of("+-x", 1);
+  if (sign == std::string::npos) return std::nullopt;
+  const auto a = Integer(std::string_view(expression).substr(0, sign));
+  const auto b = Integer(std::string_view(expression).substr(sign + 1));
+  if (!a || !b) return std::nullopt;
+  switch (expression[sign]) {
+    case '+':
+      return static_cast<int>(*a + *b);
+    case '-':
+      return static_cast<int>(*a - *b);
+    default:
+      return static_cast<int>(*a * *b);
+  }
+}
+
+std::vector<Gesture> NumberAns::RightAnswer() {
+  auto* ans = engine::FindObjectOfType<NumberAns>();
+  if (!ans || !ans->asking() || !ans->num1.get() || !ans->op.get() || !ans->num2.get()) return {};
+  const auto value = Expected(ans->num1->text() + ans->op->text() + ans->num2->text());
+  if (!value || *value < 0 || std::to_string(*value).size() > kMaxDigits) return {};
+  std::vector<Gesture> taps = {{std::string("Canvas/") + kAnswerName + "/Wipe", ""}};
+  for (char digit : std::to_string(*value))
+    taps.push_back({std::string("Canvas/") + kDigitsName + "/" + digit, ""});
+  taps.push_back({std::string("Canvas/") + kCheckName, ""});
+  return taps;
+}
+
+void NumberAns::AddTextToAns(const engine::GameObject& g) { AddDigit(g.name()); }
+
+void NumberAns::AddDigit(const std::string& digit) {
+  if (c_Ans->text().size() <= kMaxDigits - 1) c_Ans->SetText(c_Ans->text() + digit);
+}
+
+void NumberAns::ClearAnstext() { c_Ans->SetText(""); }
+
+void NumberAns::CheckAns() {
+  // Between a right answer and the next question nothing is judged, so one question earns
+  // one star.
+  if (!asking()) return;
+  mainAns = num1->text() + op->text() + num2->text();
+  const auto given = Integer(c_Ans->text());
+  const auto expected = Expected(mainAns);
+  if (!given || !expected) return;
+  if (*given != *expected) {
+    if (auto* sounds = engine::FindObjectOfType<AnimationSounds>()) sounds->Lose();
+    ClearAnstext();
+    return;
+  }
+  star += 1;
+  QuestionSet::Reward(this, star);
+  if (star > MultiDigitSetup::kQuestions - 1) {
+    star = 0;
+    AnimationSounds::c_star = 0;
+    ClearAnstext();
+    won_ = true;
+    QuestionSet::Win(*this, clip, winPanel.get());
+  } else {
+    ClearAnstext();
+    StartRoutine(waitForNext());
+  }
+  if (auto* written = listener.get()) written->Clear();
+  if (auto* input = pad.get()) input->Clear();
+}
+
+engine::Routine NumberAns::waitForNext() {
+  waiting_ = true;
+  co_await engine::WaitForSeconds(kBeforeNextQuestion);
+  waiting_ = false;
+  if (auto* setup = engine::FindObjectOfType<MultiDigitSetup>()) setup->Build();
+}
+
+void NumberAns::PlaySFX(const std::shared_ptr<engine::AudioClip>& c) { QuestionSet::PlaySFX(*this, c); }
+
+void NumberAns::LoadResetMenu() {
+  MultiDigitSetup::quest_no = 1;
+  star = 0;
+  ClearAnstext();
+  QuestionSet::BackToMenu(*this, clip);
+}
+
+}  // namespace wumblers

@@ -1,0 +1,72 @@
+// The answer line of Multi-digit: digit buttons append to it (at most four digits), the
+// wipe button empties it, the check button judges it. Five right answers win the set.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+#include "src/shell/gesture.h"
+
+namespace engine {
+class Text;
+struct AudioClip;
+}  // namespace engine
+
+namespace Orvik::GlyphRecognition {
+class GlyphDrawInput;
+class SampleListener;
+}  // namespace Orvik::GlyphRecognition
+
+namespace wumblers {
+
+class NumberAns : public engine::Behaviour {
+ public:
+  static constexpr int kMaxDigits = 4;
+  static constexpr float kBeforeNextQuestion = 2.0f;
+  static constexpr const char* kDigitsName = "Digits";  // the row of digit buttons
+  static constexpr const char* kCheckName = "Check";
+  static constexpr const char* kAnswerName = "AnswerLine";  // the answer line, with its wipe button
+
+  // Right answers in the question set.
+  static inline int star = 0;
+
+  // Set up with the scene.
+  std::vector<std::shared_ptr<engine::AudioClip>> clip;  // [0] button click, [1] win
+  engine::Ref<engine::GameObject> winPanel;
+  engine::Ref<engine::Text> num1, num2, op;
+  engine::Ref<engine::Text> c_Ans;  // the answer line
+  // The scene's handwriting, wiped by a right answer.
+  engine::Ref<Orvik::GlyphRecognition::SampleListener> listener;
+  engine::Ref<Orvik::GlyphRecognition::GlyphDrawInput> pad;
+
+  // Set by the code: the question as one expression, made at each check.
+  std::string mainAns;
+
+  // The value of "245+37", "300-20" or "12x3" (a product is multiplied); none otherwise.
+  static std::optional<int> Expected(const std::string& expression);
+  // The taps that answer the question on show rightly; none while no question waits.
+  static std::vector<Gesture> RightAnswer();
+
+  void AddTextToAns(const engine::GameObject& g);
+  // Appends a digit written on the pad, as a digit button would.
+  void AddDigit(const std::string& digit);
+  void ClearAnstext();
+  void CheckAns();
+  engine::Routine waitForNext();
+  void PlaySFX(const std::shared_ptr<engine::AudioClip>& c);
+  void LoadResetMenu();
+
+  // A question is on show and waits for its answer (not in the pause after a right one).
+  bool asking() const { return !waiting_ && !won_; }
+
+ private:
+  bool waiting_ = false;
+  bool won_ = false;
+};
+
+}  // namespace wumblers

@@ -1,0 +1,171 @@
+#include "src/activities/sequence/froggy_hop/froggy_hop_scene.h"
+
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/audio/audio.h"
+#include "engine/core/scene.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
+#include "src/activities/sequence/froggy_hop/frog.h"
+#include "src/activities/sequence/froggy_hop/hop_build.h"
+#include "src/shell/activity_hud.h"
+#include "src/shell/ui_kit.h"
+
+namespace wumblers {
+
+namespace {
+
+constexpr engine::Color kWater = engine::Color::Hex(0x9fdcf0);
+constexpr int kRows = 4;  // three take pads, the last carries the frog
+constexpr float kRowHeight = 170.0f;
+constexpr float kRowGap = 10.0f;
+constexpr float kRowWidth = 1000.0f;
+constexpr engine::Vector2 kRowsCentre{0.0f, -150.0f};
+constexpr float kPadX[4] = {-330.0f, -110.0f, 110.0f, 330.0f};
+constexpr engine::Vector2 kPadSize{200.0f, 140.0f};
+constexpr float kQuestionY = 335.0f;
+// The middle of the last row, where the frog starts.
+constexpr float kLastRowY =
+    kRowsCentre.y - (kRows * kRowHeight + (kRows - 1) * kRowGap) / 2.0f + kRowHeight / 2.0f;
+
+engine::GameObject& Decoration(engine::GameObject& parent, std::string name, const std::string& sprite,
+                               engine::Vector2 size, engine::Vector2 position) {
+  auto& picture = UiKit::Picture(parent, std::move(name), sprite, size, position);
+  picture.GetComponent<engine::Image>()->SetRaycastTarget(false);
+  return picture;
+}
+
+struct QuestionCard {
+  engine::Text* q1;
+  engine::Text* q2;
+  engine::Text* a;
+};
+
+QuestionCard BuildQuestionCard(engine::GameObject& canvas) {
+  auto& card =
+      Decoration(canvas, "QuestionCard", "sprites/tiles/question_card", {640.0f, 170.0f}, {0.0f, kQuestionY});
+  QuestionCard labels{};
+  labels.q1 = &UiKit::Label(card, "q1", "", 100.0f, {140.0f, 150.0f}, {-220.0f, 4.0f});
+  UiKit::Label(card, "Times", "x", 100.0f, {70.0f, 150.0f}, {-125.0f, 4.0f}, engine::Color::Hex(0x2ea84a));
+  labels.q2 = &UiKit::Label(card, "q2", "", 100.0f, {140.0f, 150.0f}, {-30.0f, 4.0f});
+  UiKit::Label(card, "Equals", "=", 100.0f, {70.0f, 150.0f}, {65.0f, 4.0f});
+  labels.a =
+      &UiKit::Label(card, "a", "?", 100.0f, {190.0f, 150.0f}, {185.0f, 4.0f}, engine::Color::Hex(0xff6fa8));
+  return labels;
+}
+
+// The equation of a solved question, shown over the card for a moment.
+engine::GameObject& BuildEquation(engine::GameObject& canvas) {
+  auto& banner =
+      Decoration(canvas, "Equation", "sprites/froggy/leaf_banner", {640.0f, 190.0f}, {0.0f, kQuestionY});
+  UiKit::OutlinedLabel(banner, "Text", "", 100.0f, {560.0f, 150.0f}, {0.0f, 4.0f});
+  banner.SetActive(false);
+  return banner;
+}
+
+// A lily pad: the leaf (the tap target) with the splash ring and the number above it.
+engine::GameObject& BuildPad(engine::GameObject& row, int k, Frog& frog) {
+  auto& pad = row.CreateChild("Pad" + std::to_string(k));
+  pad.SetSizeDelta(kPadSize);
+  pad.SetLocalPosition({kPadX[k], 0.0f});
+  auto& leaf = UiKit::Picture(pad, "Leaf", "sprites/froggy/lily_pad", kPadSize, {0.0f, 0.0f});
+  auto& ripple = Decoration(leaf, "Ripple", "sprites/froggy/ripple", {240.0f, 160.0f}, {0.0f, 0.0f});
+  ripple.GetComponent<engine::Image>()->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.0f));
+  auto& holder = leaf.CreateChild("Sign");
+  holder.SetSizeDelta({160.0f, 100.0f});
+  holder.SetLocalPosition({0.0f, 8.0f});
+  UiKit::OutlinedLabel(holder, "Number", "", 76.0f, {170.0f, 100.0f}, {0.0f, 0.0f});
+
+  auto& animator = pad.AddComponent<engine::Animator>();
+  animator.SetController(engine::Resources::LoadController("Animations/LilyPad"));
+  auto& button = pad.AddComponent<engine::Button>();
+  engine::Ref<Frog> frogRef(&frog);
+  engine::Ref<engine::GameObject> padRef(&pad);
+  button.AddListener([frogRef, padRef] { frogRef->CheckAns(*padRef); });
+  pad.SetActive(false);
+  return pad;
+}
+
+engine::GameObject& BuildRows(engine::GameObject& canvas, Frog& frog) {
+  auto& rows = canvas.CreateChild("Pond");
+  rows.SetLocalPosition(kRowsCentre);
+  rows.SetSizeDelta({kRowWidth, kRows * kRowHeight + (kRows - 1) * kRowGap});
+  auto& layout = rows.AddComponent<engine::VerticalLayout>();
+  layout.spacing = {0.0f, kRowGap};
+  auto controller = engine::Resources::LoadController("Animations/HopRow");
+  for (int i = 0; i < kRows; ++i) {
+    auto& row = rows.CreateChild("Row" + std::to_string(i));
+    row.SetSizeDelta({kRowWidth, kRowHeight});
+    row.SetTag(std::to_string(i));
+    for (int k = 0; k < 4; ++k) BuildPad(row, k, frog);
+    row.AddComponent<engine::Animator>().SetController(controller);
+  }
+  return rows;
+}
+
+// The finish: a flowery bank on the left, shown for the last question.
+engine::GameObject& BuildFinish(engine::GameObject& canvas) {
+  auto& bank = Decoration(canvas, "Finish", "sprites/froggy/finish", {280.0f, 240.0f}, {-580.0f, 110.0f});
+  auto& landing = bank.CreateChild("Landing");
+  landing.SetLocalPosition({-10.0f, -40.0f});
+  bank.SetActive(false);
+  return bank;
+}
+
+Frog& BuildFrog(engine::GameObject& canvas) {
+  auto& frog = canvas.CreateChild("Frog");
+  frog.SetSizeDelta({180.0f, 160.0f});
+  frog.SetLocalPosition({0.0f, kLastRowY + Frog::kAbovePad.y * engine::Canvas::kUnitsPerWorldUnit});
+  Decoration(frog, "Shadow", "sprites/froggy/shadow", {130.0f, 40.0f}, {0.0f, -62.0f});
+  auto& body = Decoration(frog, "Body", "sprites/froggy/frog", {180.0f, 160.0f}, {0.0f, 0.0f});
+  body.AddComponent<engine::Animator>().SetController(
+      engine::Resources::LoadController("Animations/FrogBody"));
+  frog.AddComponent<engine::AudioSource>();
+  auto& behaviour = frog.AddComponent<Frog>();
+  behaviour.clips = {engine::Resources::LoadAudioClip("Wumblers/Sounds/jump"),
+                     engine::Resources::LoadAudioClip("Wumblers/Sounds/splash")};
+  return behaviour;
+}
+
+}  // namespace
+
+void FroggyHopScene::Build(engine::Scene& scene) {
+  auto& canvas = engine::Canvas::Create(scene);
+  UiKit::Background(canvas, "sprites/froggy/background", kWater);
+
+  auto& object = scene.CreateObject("HopBuild");
+  object.AddComponent<engine::AudioSource>();
+  auto& voice = object.CreateChild("Voice").AddComponent<engine::AudioSource>();
+  auto& hop = object.AddComponent<HopBuild>();
+  hop.path = "levels/FroggyHop";
+  hop.s = &voice;
+  hop.clip = {engine::Resources::LoadAudioClip(UiKit::kClickSound),
+              engine::Resources::LoadAudioClip("Wumblers/Sounds/win")};
+
+  QuestionCard card = BuildQuestionCard(canvas);
+  hop.q1 = card.q1;
+  hop.q2 = card.q2;
+  hop.startPoint =
+      &Decoration(canvas, "Log", "sprites/froggy/log", {260.0f, 120.0f}, {0.0f, kLastRowY - 10.0f});
+
+  // The frog is built first (the pads call it) and drawn last.
+  Frog& frog = BuildFrog(canvas);
+  hop.ansParent = &BuildRows(canvas, frog);
+  frog.end = &BuildFinish(canvas);
+  frog.gameObject().SetAsLastSibling();
+  frog.ans = &BuildEquation(canvas);
+  frog.q1 = card.q1;
+  frog.q2 = card.q2;
+  frog.a = card.a;
+
+  auto hud = ActivityHud::Standard(
+      scene, canvas, {.mascot = {590.0f, -300.0f}, .mascotSize = 220.0f, .stars = HopBuild::kQuestions},
+      [&hop] { hop.LoadResetMenu(); });
+  hop.winPanel = &hud.winPanel;
+}
+
+}  // namespace wumblers

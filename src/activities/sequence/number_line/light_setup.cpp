@@ -1,0 +1,58 @@
+#include "src/activities/sequence/number_line/light_setup.h"
+
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/ui/graphic.h"
+#include "src/activities/sequence/number_line/answer_setup.h"
+#include "src/activities/sequence/number_line/placement.h"
+#include "src/shell/game_controller.h"
+#include "src/shell/question_set.h"
+
+namespace wumblers {
+
+void Light_Setup::OnCreate() {
+  // A set that was won and left without a reset starts afresh.
+  if (Placement::stars >= Placement::kQuestions) {
+    QuestionSet::RestartIfWon(Placement::stars, 0, true);
+    lvl = 0;
+  }
+  bar = &gameObject().GetChild(0);
+  QuestionSetup();
+}
+
+void Light_Setup::QuestionSetup() {
+  const int level = GameController::Level;
+  const int s = engine::Random::Range(lvl, level + lvl + 1);
+  const int t = engine::Random::Range(s, level + lvl + 2);
+  ans = t - s;
+  quest->SetText(std::to_string(s));
+  target->SetText(std::to_string(t));
+
+  engine::Vector3 arrow = targetArrow->localPosition();
+  targetArrow->SetLocalPosition({kStep * ans + kStartTickX, arrow.y, arrow.z});
+
+  g = engine::Random::Range(0, kColours);
+  Sprites sprites = SetSprite(g);
+  for (const auto& block : blockParent->children()) {
+    block->SetName(FindName(g) + "Light");
+    if (auto* image = block->GetComponent<engine::Image>(); image && !sprites.empty())
+      image->SetSprite(sprites.at(0));
+  }
+
+  for (int i = 0; i < bar->childCount(); ++i) {
+    bar->GetChild(i).GetChild(0).GetComponent<engine::Text>()->SetText(std::to_string(s + i - 1));
+  }
+  if (ans == 0) quest->gameObject().parent()->GetChild(3).GetComponent<engine::Text>()->SetText("0");
+}
+
+std::string Light_Setup::FindName(int g) {
+  static const char* const kNames[kColours] = {"blue", "green", "lightblue", "teal", "pink"};
+  return g >= 0 && g < kColours ? kNames[g] : "";
+}
+
+Light_Setup::Sprites Light_Setup::SetSprite(int g) const {
+  auto* answers = engine::FindObjectOfType<AnswerSetup>(true);
+  return answers ? answers->SetSprite(g) : Sprites{};
+}
+
+}  // namespace wumblers

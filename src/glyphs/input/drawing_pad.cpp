@@ -1,0 +1,122 @@
+#include "src/glyphs/input/drawing_pad.h"
+
+#include <stdexcept>
+
+#include "engine/core/log.h"
+#include "engine/resources/resources.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "src/glyphs/engine/cap_stretch_stroke_graphic.h"
+#include "src/glyphs/input/digit_reader.h"
+#include "src/glyphs/input/glyph_draw_input.h"
+#include "src/glyphs/input/sample_glyph_drawer.h"
+#include "src/glyphs/input/sample_listener.h"
+#include "src/shell/ui_kit.h"
+
+namespace Orvik::GlyphRecognition {
+
+namespace {
+
+constexpr engine::Color kInk = engine::Color::Hex(0x2f6fd6);    // the child's pen
+constexpr engine::Color kMorph = engine::Color::Hex(0x2f9e44);  // the digit read
+constexpr float kButtonSize = 150.0f;
+constexpr float kButtonGap = 40.0f;
+
+CapStretchStrokeGraphic& Ribbons(engine::GameObject& pad, const char* name, float side) {
+  auto& object = pad.CreateChild(name);
+  // Pad coordinates reach 0.5 at 80 % of the pad, so the ribbons' rectangle is that share.
+  object.SetSizeDelta({side * 0.8f, side * 0.8f});
+  auto& graphic = object.AddComponent<CapStretchStrokeGraphic>();
+  graphic.relativeWidth = DrawingPad::kStrokeWidth;
+  graphic.SetRaycastTarget(false);
+  return graphic;
+}
+
+}  // namespace
+
+std::shared_ptr<DigitReader> DrawingPad::ScenesReader() {
+  static std::shared_ptr<DigitReader> reader;
+  static bool tried = false;
+  if (tried) return reader;
+  tried = true;
+  const auto digits = engine::Resources::Resolve(DigitReaderSettings::glyphSets[0], {".json"});
+  if (!digits) {
+    engine::Log::Error("Drawing pad: no stored digits at \"" +
+                       std::string(DigitReaderSettings::glyphSets[0]) + "\"");
+    return reader;
+  }
+  try {
+    reader =
+        std::make_shared<DigitReader>(DigitReader::Default(digits->parent_path().parent_path().string()));
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("Drawing pad: ") + e.what());
+  }
+  return reader;
+}
+
+DrawingPad::Pieces DrawingPad::Build(engine::GameObject& canvas, engine::Vector2 centre, float side,
+                                     engine::Vector2 controls, engine::GameObject* numbers) {
+  auto& object = wumblers::UiKit::Picture(canvas, kPadName, "sprites/pad/paper", {side, side}, centre);
+  auto& pad = object.AddComponent<GlyphDrawInput>();
+  pad.reader = ScenesReader();
+  pad.matchingMethod = Matching_Method::SqrDistanceDTWMatchingMethod;
+  if (pad.reader) pad.sampleDistance = pad.reader->settings().sampleDistance;
+  auto& morph = Ribbons(object, "Morph", side);
+  auto& glyph = Ribbons(object, "Glyph", side);
+  auto& stroke = Ribbons(object, "Stroke", side);
+
+  auto& drawing = canvas.CreateChild(kControlsName);
+  drawing.SetLocalPosition(controls);
+  drawing.SetSizeDelta({2 * kButtonSize + kButtonGap, kButtonSize});
+  const float x = (kButtonSize + kButtonGap) / 2;
+  auto& wipe = wumblers::UiKit::PictureButton(drawing, "Wipe", "sprites/pad/wipe", {kButtonSize, kButtonSize},
+                                              {-x, 0});
+  auto& done = wumblers::UiKit::PictureButton(drawing, "Done", SampleListener::kDonePicture,
+                                              {kButtonSize, kButtonSize}, {x, 0});
+  auto& result =
+      wumblers::UiKit::OutlinedLabel(done.gameObject(), "Result", "", 96.0f, {110.0f, 110.0f}, {0, 4});
+  wumblers::UiKit::ClickSoundOnTap(wipe);
+  wumblers::UiKit::ClickSoundOnTap(done);
+  drawing.SetActive(false);
+
+  auto& listener = object.AddComponent<SampleListener>();
+  listener.result = &result;
+  listener.target = done.gameObject().GetComponent<engine::Image>();
+  listener.drawing = &drawing;
+  listener.numbers = numbers;
+  listener.g1 = &glyph;
+  listener.g2 = &stroke;
+  pad.OnGlyphCast.Add(&listener, [&listener](int index, const GlyphMatchPtr& match) {
+    listener.GlyphCastResult(index, match);
+  });
+
+  auto& drawer = object.AddComponent<SampleGlyphDrawer>();
+  drawer.drawingUI = &drawing;
+  drawer.clear = &wipe.gameObject();
+  drawer.target = &done.gameObject();
+  drawer.numbers = numbers;
+  drawer.glyphInput = &pad;
+  drawer.targetGlyphGraphic = &morph;
+  drawer.currentGlyphGraphic = &glyph;
+  drawer.currentStrokeGraphic = &stroke;
+  const auto brush = engine::Resources::LoadSprite("sprites/pad/brush");
+  drawer.drawMaterial = {brush, kInk};
+  drawer.morphMaterial = {brush, kMorph};
+
+  // Done casts what was written; once the digit read shows on it, the next tap answers.
+  done.AddListener([&pad, &listener] {
+    if (GlyphDrawInput::done) {
+      pad.Done();
+    } else {
+      listener.CheckAns();
+    }
+  });
+  wipe.AddListener([&pad, &listener] {
+    pad.ClearInput();
+    pad.Clear();
+    listener.Clear();
+  });
+  return {pad, listener, drawer, drawing, done, wipe};
+}
+
+}  // namespace Orvik::GlyphRecognition

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "src/activities/drills/multidigit/multi_digit_setup.h"
+#include "src/activities/drills/multidigit/number_ans.h"
+#include "src/glyphs/engine/glyph_set_loader.h"
+#include "src/glyphs/input/glyph_draw_input.h"
+#include "src/shell/animation_sounds.h"
+#include "tests/activities/activity_fixture.h"
+#include "tests/activities/pad_writing.h"
+
+namespace wumblers::testing {
+namespace {
+
+class MultiDigitTest : public ActivityFixture {
+ protected:
+  void SetUp() override {
+    ActivityFixture::SetUp();
+    EnterScene("MultiDigit", 1);
+    h_.Step(2);
+  }
+  void TearDown() override {
+    Orvik::GlyphRecognition::GlyphDrawInput::done = false;
+    ActivityFixture::TearDown();
+  }
+  std::string Question() {
+    return TextOf("Canvas/Question/Num1") + TextOf("Canvas/Question/Op") + TextOf("Canvas/Question/Num2");
+  }
+  std::string Line() { return TextOf("Canvas/AnswerLine/Answer"); }
+  void Press(const std::string& digits) {
+    for (char d : digits) h_.Tap(Get(std::string("Canvas/Digits/") + d));
+  }
+  void Check() { h_.Tap(Get("Canvas/Check")); }
+  int Expected() { return *NumberAns::Expected(Question()); }
+};
+
+TEST_F(MultiDigitTest, TheLineHoldsFourDigitsAndTheWipeEmptiesIt) {
+  Press("12345");
+  EXPECT_EQ(Line(), "1234");
+  h_.Tap(Get("Canvas/AnswerLine/Wipe"));
+  EXPECT_EQ(Line(), "");
+}
+
+TEST_F(MultiDigitTest, TheQuestionIsTheLevelsFirstRow) {
+  EXPECT_EQ(MultiDigitSetup::quest_no, 1);  // row 0 shown
+  EXPECT_FALSE(Question().empty());
+}
+
+TEST_F(MultiDigitTest, AWrongAnswerEmptiesTheLineAndKeepsTheQuestion) {
+  const std::string question = Question();
+  Press(std::to_string(Expected() + 1));
+  Check();
+  EXPECT_EQ(Line(), "");
+  EXPECT_EQ(NumberAns::star, 0);
+  h_.StepSeconds(2.5);
+  EXPECT_EQ(Question(), question);
+  EXPECT_EQ(LitStars(), FirstLit(0));
+}
+
+TEST_F(MultiDigitTest, AnEmptyLineIsNotJudged) {
+  Check();
+  EXPECT_FALSE(Played("Wumblers/Sounds/wrong"));
+  EXPECT_EQ(NumberAns::star, 0);
+}
+
+TEST_F(MultiDigitTest, ARightAnswerCountsOnceAndTheNextQuestionFollowsTwoSecondsLater) {
+  const int value = Expected();
+  Press(std::to_string(value));
+  Check();
+  EXPECT_EQ(NumberAns::star, 1);
+  Press(std::to_string(value));  // again, in the pause
+  Check();
+  EXPECT_EQ(NumberAns::star, 1);
+  h_.StepSeconds(2.1);
+  EXPECT_EQ(MultiDigitSetup::quest_no, 2);
+  EXPECT_EQ(LitStars(), FirstLit(1));
+}
+
+TEST_F(MultiDigitTest, FiveRightAnswersOpenTheWinPanel) {
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(AnswerRightly()) << i;
+    h_.StepSeconds(2.1);
+  }
+  EXPECT_TRUE(Get("Canvas/WinPanel").activeSelf());
+  EXPECT_EQ(NumberAns::star, 0);
+  EXPECT_TRUE(Activities::Of("MultiDigit")->rightAnswer().empty());
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(MultiDigitTest, ASetWonAndLeftByTheBackKeyStartsAfreshWhenEnteredAgain) {
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(AnswerRightly()) << i;
+    h_.StepSeconds(2.1);
+  }
+  EXPECT_EQ(AnimationSounds::c_star, 5);  // the fifth star, lit after the win
+  h_.BackKey();
+  StepUntilScene("Menu");
+  EnterScene("MultiDigit", 1);
+  h_.Step(2);
+  EXPECT_EQ(LitStars(), FirstLit(0));
+  EXPECT_EQ(MultiDigitSetup::quest_no, 1);
+}
+
+TEST_F(MultiDigitTest, DigitsWrittenOnThePadJoinTheLineOnceTheChildPauses) {
+  const auto& pad = Get("Canvas/Pad");
+  for (const auto& stroke : StoredDigit("4", 2)) WriteStroke(h_, pad, stroke);
+  h_.StepSeconds(0.5);
+  EXPECT_EQ(Line(), "");  // maybe another stroke is coming
+  h_.StepSeconds(0.6);
+  EXPECT_EQ(Line(), "4");
+  WriteStroke(h_, pad, StoredDigit("1", 1).front());
+  h_.StepSeconds(1.1);
+  EXPECT_EQ(Line(), "41");
+  EXPECT_FALSE(Get("Canvas/Drawing").activeSelf());
+}
+
+TEST_F(MultiDigitTest, ARightAnswerWipesThePad) {
+  auto& pad = *Get("Canvas/Pad").GetComponent<Orvik::GlyphRecognition::GlyphDrawInput>();
+  WriteStroke(h_, pad.gameObject(), {{0, 0}, {0.1f, 0.1f}, {0.2f, 0.3f}});
+  Press(std::to_string(Expected()));
+  Check();
+  EXPECT_FALSE(pad.strokeList);
+  h_.StepSeconds(1.5);
+  EXPECT_EQ(Line(), "");  // nothing was left to read
+}
+
+TEST(MultiDigitExpected, SumsDifferencesAndProducts) {
+  const std::vector<std::pair<std::string, std::optional<int>>> cases = {
+      {"245+37", 282}, {"300-20", 280},      {"12x3", 36},
+      {"5-9", -4},     {"12", std::nullopt}, {"a+1", std::nullopt}};
+  for (const auto& [question, value] : cases) EXPECT_EQ(NumberAns::Expected(question), value) << question;
+}
+
+}  // namespace
+}  // namespace wumblers::testing
+
+namespace wumblers::testing {
+namespace {
+
+class MultiDigitBrokenLevels : public ActivityFixture {};
+
+TEST_F(MultiDigitBrokenLevels, ALevelBeyondTheFileOrABrokenRowShowsNoQuestionAndNothingIsJudged) {
+  const auto dir = std::filesystem::temp_directory_path() / ("wumblers-broken-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "levels");
+  std::ofstream(dir / "levels" / "MultiDigit.csv") << "1,L1Q1,10~x+1~9,,true,true\n";
+  for (const auto& [level, root] : std::vector<std::pair<int, std::string>>{{99, ""}, {1, dir.string()}}) {
+    engine::Resources::ClearRoots();
+    if (!root.empty()) engine::Resources::AddRoot(root);
+    engine::Resources::AddRoot(WUMBLERS_ASSETS_DIR);
+    engine::Resources::AddRoot(WUMBLERS_GENERATED_ASSETS_DIR);
+    engine::Resources::ClearCache();
+    engine::Log::Clear();
+    EnterScene("MultiDigit", level);
+    h_.Step(2);
+    EXPECT_EQ(TextOf("Canvas/Question/Num1"), "") << level;
+    EXPECT_FALSE(Errors().empty()) << level;
+    h_.Tap(Get("Canvas/Digits/1"));
+    h_.Tap(Get("Canvas/Check"));
+    EXPECT_EQ(NumberAns::star, 0);
+    EXPECT_TRUE(Activities::Of("MultiDigit")->rightAnswer().empty());
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace wumblers::testing

@@ -1,0 +1,44 @@
+// Writing on a drawing pad through the pointer, as a child's finger would.
+#pragma once
+
+#include <vector>
+
+#include "engine/testing/harness.h"
+#include "engine/ui/canvas.h"
+#include "src/glyphs/engine/glyph_set_loader.h"
+
+namespace wumblers::testing {
+
+// The screen point of a point in a pad's normalised coordinates.
+inline engine::Vector2 PadScreenPoint(const engine::GameObject& pad, engine::Vector2 p,
+                                      float normalizedGlyphSize = 0.8f) {
+  const engine::Rect r = pad.rect();
+  const engine::Vector2 local{r.center().x + p.x * r.width * normalizedGlyphSize,
+                              r.center().y + p.y * r.height * normalizedGlyphSize};
+  const engine::Vector2 world = pad.localToWorld().MultiplyPoint(local);
+  return engine::Camera::WorldToScreenPoint({world.x, world.y, 0.0f});
+}
+
+// One stroke: pressed at the first point, moved through the others, released at the last.
+inline void WriteStroke(engine::testing::Harness& h, const engine::GameObject& pad,
+                        const std::vector<engine::Vector2>& points) {
+  h.PressScreen(PadScreenPoint(pad, points.front()));
+  for (std::size_t i = 1; i < points.size(); ++i) h.MoveScreen(PadScreenPoint(pad, points[i]));
+  h.ReleaseScreen(PadScreenPoint(pad, points.back()));
+}
+
+// The strokes of the first stored digit `name` with `strokes` strokes, at 90 % of its size.
+inline std::vector<std::vector<engine::Vector2>> StoredDigit(const std::string& name, int strokes) {
+  for (const auto& glyph : Orvik::GlyphRecognition::GlyphSetLoader::Load("glyphs/Digits")->Glyphs()) {
+    if (glyph->name != name || glyph->Length() != strokes) continue;
+    std::vector<std::vector<engine::Vector2>> written;
+    for (const auto& stroke : *glyph) {
+      auto& points = written.emplace_back();
+      for (const engine::Vector2& p : *stroke) points.push_back(p * 0.9f);
+    }
+    return written;
+  }
+  return {};
+}
+
+}  // namespace wumblers::testing
