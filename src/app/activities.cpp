@@ -77,17 +77,14 @@ const std::vector<Activity>& Activities::All() {
              NumberAns::star = 0;
              if (auto* ans = engine::FindObjectOfType<NumberAns>()) ans->ClearAnstext();
            },
-       .check = std::nullopt,
        .rightAnswer = NumberAns::RightAnswer},
       {.scenes = {{"TrainOrder", "sprites/activities/train", "Train"}},
        .build = TrainOrderScene::Build,
        .reset = [] { CircusSetup::quest_no = 1; },
-       .check = std::nullopt,
        .rightAnswer = CircusSetup::RightAnswer},
       {.scenes = {{"FroggyHop", "sprites/activities/frog", "Froggy hop"}},
        .build = FroggyHopScene::Build,
        .reset = [] { HopBuild::quest_no = 1; },
-       .check = std::nullopt,
        .rightAnswer = HopBuild::RightAnswer},
       {.scenes = {{"MissingNumbers", "sprites/activities/missing", "Missing"}},
        .build = MissingNumbersScene::Build,
@@ -97,7 +94,6 @@ const std::vector<Activity>& Activities::All() {
              LevelSetup::no = -1;
              LevelSetup::quest.clear();
            },
-       .check = std::nullopt,
        .rightAnswer = LevelSetup::RightAnswer},
       {.scenes = {{"NumberLine", "sprites/activities/numberline", "Number line"}},
        .build = NumberLineScene::Build,
@@ -115,9 +111,7 @@ const std::vector<Activity>& Activities::All() {
       // only its current shape starts over. Nothing is won there, so nothing is answered.
       {.scenes = {{"NumberTracing", "sprites/activities/spheres", "Numbers"}},
        .build = NumberTracingScene::Build,
-       .reset = [] { TracingProgress::currentShape = 0; },
-       .check = std::nullopt,
-       .rightAnswer = nullptr},
+       .reset = [] { TracingProgress::currentShape = 0; }},
   };
   return rows;
 }

@@ -52,7 +52,8 @@ NumberPalette::Slots NumberPalette::BuildSlots(engine::GameObject& canvas, engin
   return slots;
 }
 
-engine::GameObject& NumberPalette::BuildPalette(engine::GameObject& canvas, const Slots& slots) {
+engine::GameObject& NumberPalette::BuildTray(engine::GameObject& canvas,
+                                             const std::function<void(engine::GameObject& key)>& dressKey) {
   auto& palette = canvas.CreateChild(DraggableObject::kPaletteName);
   palette.SetAnchors({0.5f, 0.0f});
   palette.SetLocalPosition({0.0f, kPaletteY});
@@ -62,19 +63,25 @@ engine::GameObject& NumberPalette::BuildPalette(engine::GameObject& canvas, cons
   tray.SetSprite(engine::Resources::LoadSprite("sprites/ui/button_pill"));
   tray.SetColor(engine::Color::Hex(0x8a5a3c));
   tray.SetRaycastTarget(false);
-  engine::Prefab tile = TileTemplate();
   for (int digit = 0; digit <= 9; ++digit) {
     auto& key =
         UiKit::Picture(palette, std::to_string(digit), "sprites/tiles/palette_key", {kKeySize, kKeySize},
                        {(digit - 4.5f) * kKeyPitch, 0.0f}, engine::Color::Hex(0x4cb8f5));
     UiKit::OutlinedLabel(key, "Digit", std::to_string(digit), 84.0f, {kKeySize, kKeySize}, {0.0f, 6.0f});
+    dressKey(key);
+  }
+  return palette;
+}
+
+engine::GameObject& NumberPalette::BuildPalette(engine::GameObject& canvas, const Slots& slots) {
+  engine::Prefab tile = TileTemplate();
+  return BuildTray(canvas, [&](engine::GameObject& key) {
     auto& drag = key.AddComponent<DraggableObject>();
     drag.draggableObject = tile;
     drag._Slot1 = slots[0];
     drag._Slot2 = slots[1];
     drag._Slot3 = slots[2];
-  }
-  return palette;
+  });
 }
 
 engine::Prefab NumberPalette::TileTemplate() {

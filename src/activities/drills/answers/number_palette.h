@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -24,6 +25,11 @@ class NumberPalette {
 
   // "Slot1", "Slot2" and "Slot3", hidden, in a row centred at `centre` (canvas units).
   static Slots BuildSlots(engine::GameObject& canvas, engine::Vector2 centre);
+  // The palette "Numbers": a tray along the bottom of the screen with the keys "0" to "9",
+  // each given its drag behaviour by `dressKey`. Build it last, so a dragged tile is drawn
+  // over everything.
+  static engine::GameObject& BuildTray(engine::GameObject& canvas,
+                                       const std::function<void(engine::GameObject& key)>& dressKey);
   // The palette with its keys "0" to "9", each making tiles for `slots`. Build it after the
   // slots, so a dragged tile is drawn over them.
   static engine::GameObject& BuildPalette(engine::GameObject& canvas, const Slots& slots);

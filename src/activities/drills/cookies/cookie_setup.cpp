@@ -8,7 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/graphic.h"
-#include "src/activities/drills/answers/number_palette.h"
+#include "src/activities/drills/answers/tile_answer.h"
 #include "src/shell/number_text.h"
 #include "src/shell/question_set.h"
 #include "src/shell/voice_paths.h"
@@ -21,28 +21,24 @@ void ShowSprite(engine::GameObject& object, const std::shared_ptr<engine::Sprite
   if (auto* image = object.GetComponent<engine::Image>()) image->SetSprite(sprite);
 }
 
-}  // namespace
-
-AnswerCheck CookieSetup::Check() {
-  return {.expected = []() -> std::optional<int> {
-            // While the first group is still counted out, `ans` is the previous question's
-            // answer: no verdict yet, so neither that answer earns a star nor the right one a
-            // lose reaction.
-            auto* cookies = engine::FindObjectOfType<CookieSetup>();
-            if (!cookies || !cookies->answerKnown()) return std::nullopt;
-            return ans;
-          },
-          .right =
-              [](int) {
-                if (auto* cookies = engine::FindObjectOfType<CookieSetup>()) cookies->NextTurn();
-              },
-          .digits = 2};
+// While the first group is still counted out, `ans` is the previous question's answer: no
+// verdict yet, so neither that answer earns a star nor the right one a lose reaction.
+std::optional<int> Asked(const CookieSetup& cookies) {
+  if (!cookies.answerKnown()) return std::nullopt;
+  return CookieSetup::ans;
 }
 
+}  // namespace
+
+AnswerCheck CookieSetup::Check() { return TileAnswer<CookieSetup>::Check(Asked, 2); }
+
 std::vector<Gesture> CookieSetup::RightAnswer() {
-  auto* cookies = engine::FindObjectOfType<CookieSetup>();
-  if (!cookies || !cookies->answerKnown() || cookies->answered_) return {};
-  return NumberPalette::Gestures(ans);
+  // Once rightly answered, the question on show has nothing left to answer (though the same
+  // tiles dropped again in the pause are still judged right).
+  return TileAnswer<CookieSetup>::RightAnswer([](const CookieSetup& cookies) -> std::optional<int> {
+    if (cookies.answered_) return std::nullopt;
+    return Asked(cookies);
+  });
 }
 
 void CookieSetup::OnCreate() {

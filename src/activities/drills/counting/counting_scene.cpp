@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
+#include "src/activities/drills/answers/drill_layout.h"
 #include "src/activities/drills/answers/number_palette.h"
 #include "src/activities/drills/counting/counting_setup.h"
 #include "src/activities/drills/counting/show_count.h"
@@ -22,20 +23,10 @@ namespace {
 
 constexpr engine::Color kSky = engine::Color::Hex(0xdff5cf);
 constexpr const char* kTapSound = "Wumblers/Sounds/tap";
-// The fruit grid fills the right of the safe area, between the top bar and the palette, the
-// mascot beside it.
+// The fruit grid fills the room DrillLayout leaves for the question.
 constexpr engine::Vector2 kGridCentre{160.0f, -10.0f};
 constexpr engine::Vector2 kGridArea{730.0f, 720.0f};
 constexpr float kGridGap = 24.0f;
-// The left column: the answer slots on top; the square below them (about 420 units) is kept
-// free for a drawing pad. Tiles dragged up from the palette to the second or third slot come
-// from below or the right, so they do not brush the first slot on the way.
-constexpr engine::Vector2 kSlots{-445.0f, 270.0f};
-constexpr engine::Vector2 kMascot{615.0f, -250.0f};
-// The drawing pad below the slots; its controls take the palette's place while the child writes.
-constexpr engine::Vector2 kPad{-445.0f, -45.0f};
-constexpr float kPadSide = 380.0f;
-constexpr engine::Vector2 kPadControls{-445.0f, -440.0f};
 
 // A group of ten: two rows of five places in the cell's left part.
 constexpr float kTenPitch = 56.0f;
@@ -165,14 +156,16 @@ void CountingScene::Build(engine::Scene& scene) {
   CountingSetup& setup = BuildController(scene);
   setup.questionParent = &BuildGrid(canvas);
 
-  NumberPalette::Slots slots = NumberPalette::BuildSlots(canvas, kSlots);
+  NumberPalette::Slots slots = NumberPalette::BuildSlots(canvas, DrillLayout::kSlots);
   setup.mainSlot = slots[0]->parent();
   auto hud = ActivityHud::Standard(
-      scene, canvas, {.mascot = kMascot, .mascotSize = 170.0f, .stars = CountingSetup::kQuestions},
+      scene, canvas,
+      {.mascot = DrillLayout::kMascot, .mascotSize = 170.0f, .stars = CountingSetup::kQuestions},
       [&setup] { setup.LoadResetMenu(); });
   setup.winPanel = &hud.winPanel;
   auto& palette = NumberPalette::BuildPalette(canvas, slots);
-  Orvik::GlyphRecognition::DrawingPad::Build(canvas, kPad, kPadSide, kPadControls, &palette);
+  Orvik::GlyphRecognition::DrawingPad::Build(canvas, DrillLayout::kPad, DrillLayout::kPadSide,
+                                             DrillLayout::kPadControls, &palette);
 }
 
 }  // namespace wumblers

@@ -10,7 +10,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
-#include "src/activities/drills/answers/number_palette.h"
+#include "src/activities/drills/answers/tile_answer.h"
 #include "src/activities/drills/counting/show_count.h"
 #include "src/shell/number_text.h"
 #include "src/shell/question_set.h"
@@ -24,28 +24,18 @@ constexpr const char* kCount = "Count";
 
 int ParseCount(const std::string& item) { return NumberText::Parse(item); }
 
+// In the pause after a right answer the pictures are still those of the answered question:
+// the same tiles again must not count as the next question's answer.
+std::optional<int> Asked(const CountingSetup& counting) {
+  if (!counting.asking()) return std::nullopt;
+  return CountingSetup::total;
+}
+
 }  // namespace
 
-AnswerCheck CountingSetup::Check() {
-  return {.expected = []() -> std::optional<int> {
-            // In the pause after a right answer the pictures are still those of the answered
-            // question: the same tiles again must not count as the next question's answer.
-            auto* counting = engine::FindObjectOfType<CountingSetup>();
-            if (!counting || !counting->asking()) return std::nullopt;
-            return total;
-          },
-          .right =
-              [](int) {
-                if (auto* counting = engine::FindObjectOfType<CountingSetup>()) counting->NextTurn();
-              },
-          .digits = 3};
-}
+AnswerCheck CountingSetup::Check() { return TileAnswer<CountingSetup>::Check(Asked, 3); }
 
-std::vector<Gesture> CountingSetup::RightAnswer() {
-  auto* counting = engine::FindObjectOfType<CountingSetup>();
-  if (!counting || !counting->asking()) return {};
-  return NumberPalette::Gestures(total);
-}
+std::vector<Gesture> CountingSetup::RightAnswer() { return TileAnswer<CountingSetup>::RightAnswer(Asked); }
 
 void CountingSetup::OnCreate() {
   QuestionSet::RestartIfWon(quest_no, 1, quest_no > kQuestions);

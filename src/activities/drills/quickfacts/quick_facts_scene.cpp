@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
+#include "src/activities/drills/answers/drill_layout.h"
 #include "src/activities/drills/answers/number_palette.h"
 #include "src/activities/drills/quickfacts/level_build.h"
 #include "src/glyphs/input/drawing_pad.h"
@@ -20,20 +21,10 @@ namespace {
 
 constexpr engine::Color kWall = engine::Color::Hex(0xe4ddff);
 constexpr engine::Color kAnswerInk = engine::Color::Hex(0x1f6fb2);
-// The column of cards fills the right of the safe area, between the top bar and the palette,
-// the mascot beside it.
+// The column of cards fills the room DrillLayout leaves for the question.
 constexpr engine::Vector2 kColumnCentre{165.0f, -10.0f};
 constexpr engine::Vector2 kCardSize{700.0f, 104.0f};
 constexpr float kCardGap = 14.0f;
-// The left column: the answer slots on top; the square below them (about 420 units) is kept
-// free for a drawing pad. Tiles dragged up from the palette to the second or third slot come
-// from below or the right, so they do not brush the first slot on the way.
-constexpr engine::Vector2 kSlots{-445.0f, 270.0f};
-constexpr engine::Vector2 kMascot{615.0f, -250.0f};
-// The drawing pad below the slots; its controls take the palette's place while the child writes.
-constexpr engine::Vector2 kPad{-445.0f, -45.0f};
-constexpr float kPadSide = 380.0f;
-constexpr engine::Vector2 kPadControls{-445.0f, -440.0f};
 constexpr float kStarSize = 64.0f;  // twelve of them
 
 engine::Prefab CardTemplate() {
@@ -87,19 +78,22 @@ void QuickFactsScene::Build(engine::Scene& scene) {
   auto& canvas = engine::Canvas::Create(scene);
   UiKit::Background(canvas, "sprites/ui/background_classroom", kWall);
   auto& column = BuildColumn(canvas);
-  NumberPalette::Slots slots = NumberPalette::BuildSlots(canvas, kSlots);
+  NumberPalette::Slots slots = NumberPalette::BuildSlots(canvas, DrillLayout::kSlots);
   LevelBuild& build = BuildController(scene);
   build.questionParent = &column;
   build.mainSlot = slots[0]->parent();
-  auto hud = ActivityHud::Standard(
-      scene, canvas,
-      {.mascot = kMascot, .mascotSize = 170.0f, .stars = LevelBuild::kAnswersPerLevel, .starSize = kStarSize},
-      [&build] { build.LoadResetMenu(); });
+  auto hud = ActivityHud::Standard(scene, canvas,
+                                   {.mascot = DrillLayout::kMascot,
+                                    .mascotSize = 170.0f,
+                                    .stars = LevelBuild::kAnswersPerLevel,
+                                    .starSize = kStarSize},
+                                   [&build] { build.LoadResetMenu(); });
   build.winPanel = &hud.winPanel;
   auto& palette = NumberPalette::BuildPalette(canvas, slots);
   // Only "QuickFacts" takes written answers.
   if (scene.name() == "QuickFacts")
-    Orvik::GlyphRecognition::DrawingPad::Build(canvas, kPad, kPadSide, kPadControls, &palette);
+    Orvik::GlyphRecognition::DrawingPad::Build(canvas, DrillLayout::kPad, DrillLayout::kPadSide,
+                                               DrillLayout::kPadControls, &palette);
 }
 
 }  // namespace wumblers

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
+#include "src/activities/drills/answers/number_palette.h"
 #include "src/activities/sequence/missing_numbers/drag_object.h"
 #include "src/activities/sequence/missing_numbers/level_setup.h"
 #include "src/activities/sequence/missing_numbers/slot.h"
@@ -27,9 +28,6 @@ constexpr float kBoxGap = 30.0f;
 constexpr float kBoxScale = 1.2f;
 constexpr float kDigit = 100.0f;
 constexpr float kTileTouch = 60.0f;
-constexpr float kKeySize = 124.0f;
-constexpr float kKeyPitch = 134.0f;
-constexpr float kPaletteY = 80.0f;  // above the bottom edge
 
 engine::GameObject& Decoration(engine::GameObject& parent, std::string name, const std::string& sprite,
                                engine::Vector2 size, engine::Vector2 position) {
@@ -109,25 +107,6 @@ engine::Prefab TileTemplate() {
   });
 }
 
-void BuildPalette(engine::GameObject& canvas) {
-  auto& palette = canvas.CreateChild(DragObject::kPaletteName);
-  palette.SetAnchors({0.5f, 0.0f});
-  palette.SetLocalPosition({0.0f, kPaletteY});
-  palette.SetSizeDelta({10 * kKeyPitch + 36.0f, kKeySize + 30.0f});
-  auto& tray = palette.AddComponent<engine::Image>();
-  tray.SetSprite(engine::Resources::LoadSprite("sprites/ui/button_pill"));
-  tray.SetColor(engine::Color::Hex(0x8a5a3c));
-  tray.SetRaycastTarget(false);
-  engine::Prefab tile = TileTemplate();
-  for (int digit = 0; digit <= 9; ++digit) {
-    auto& key =
-        UiKit::Picture(palette, std::to_string(digit), "sprites/tiles/palette_key", {kKeySize, kKeySize},
-                       {(digit - 4.5f) * kKeyPitch, 0.0f}, engine::Color::Hex(0x4cb8f5));
-    UiKit::OutlinedLabel(key, "Digit", std::to_string(digit), 84.0f, {kKeySize, kKeySize}, {0.0f, 6.0f});
-    key.AddComponent<DragObject>().draggableObject = tile;
-  }
-}
-
 }  // namespace
 
 void MissingNumbersScene::Build(engine::Scene& scene) {
@@ -153,7 +132,10 @@ void MissingNumbersScene::Build(engine::Scene& scene) {
   auto hud = ActivityHud::Standard(scene, canvas, {.mascot = {560.0f, -245.0f}, .mascotSize = 200.0f},
                                    [&setup] { setup.LoadResetMenu(); });
   setup.winPanel = &hud.winPanel;
-  BuildPalette(canvas);  // last, so a dragged tile is drawn over everything
+  engine::Prefab tile = TileTemplate();
+  // Last, so a dragged tile is drawn over everything.
+  NumberPalette::BuildTray(
+      canvas, [&tile](engine::GameObject& key) { key.AddComponent<DragObject>().draggableObject = tile; });
 }
 
 }  // namespace wumblers
