@@ -31,6 +31,7 @@ struct State {
   std::optional<fs::path> directory;  // from SetDirectory
   Connection conn;
   bool open = false;
+  bool readOnly = false;  // the file could not be written: conn holds a copy in memory
 };
 
 State& state() {
@@ -150,7 +151,8 @@ bool OpenStore() {
 
   std::string why;
   Opened opened = TryOpen(file.string(), s.conn, why);
-  if (opened == Opened::ReadOnly) {
+  s.readOnly = opened == Opened::ReadOnly;
+  if (s.readOnly) {
     Log::Warning("Key-value store: " + file.string() +
                  " cannot be written (it or its folder is read-only); changes are kept for this run only");
   }
@@ -239,6 +241,9 @@ void KeyValueStore::Close() {
   if (!s.open) return;
   CloseConnection(s.conn);
   s.open = false;
+  s.readOnly = false;
 }
+
+bool KeyValueStore::ReadOnly() { return OpenStore() && state().readOnly; }
 
 }  // namespace engine

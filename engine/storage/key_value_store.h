@@ -24,6 +24,9 @@ class KeyValueStore {
   // Writes are committed as they are made; Save flushes anything pending.
   static void Save();
   static void Close();  // closes the file (tests reopen it)
+  // True when the open store's file could be read but not written: its values were read, and
+  // changes last for this run only.
+  static bool ReadOnly();
 };
 
 }  // namespace engine

@@ -103,6 +103,9 @@ sqlite3* Open() {
   if (d.handle) return d.handle;
   // The key-value store opens first: it moves a damaged file aside before the tables are read.
   engine::KeyValueStore::HasKey("monsterSelected");
+  // A file that cannot be written is the child's store all the same: it is never moved
+  // aside, and progress lasts for this run (the key-value store has said so in the log).
+  if (engine::KeyValueStore::ReadOnly()) return TryOpen(":memory:", d) ? d.handle : nullptr;
   fs::path file = engine::KeyValueStore::filePath();
   if (TryOpen(file.string(), d)) return d.handle;
   engine::Log::Error("Progress: " + file.string() + " is unreadable; starting with empty progress");

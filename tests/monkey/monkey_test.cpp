@@ -167,8 +167,8 @@ class MonkeyTest : public testing::ActivityFixture, public ::testing::WithParamI
     return nullptr;
   }
 
-  // The scene's way back still works: the menu button to the menu, the menu's back key
-  // opens or closes its exit dialog, the logo goes on to the menu.
+  // The scene's way back still works: the menu button (or the back key) to the menu, the
+  // menu's back key opens or closes its exit dialog, the logo goes on to the menu.
   void ExpectStillAnswers(const std::string& scene) {
     h_.StepSeconds(2.0);  // an activity chosen on the menu loads behind its panel
     Return(scene);
@@ -182,17 +182,31 @@ class MonkeyTest : public testing::ActivityFixture, public ::testing::WithParamI
       h_.StepSeconds(0.5);
       EXPECT_NE(dialog->isOpen(), open);
     } else {
-      h_.Tap(Get("Canvas/MenuButton"));
+      // The menu button where nothing stands over it, else the back key, which closes what
+      // stands over it first.
+      engine::GameObject& button = Get("Canvas/MenuButton");
+      engine::GameObject* hit = engine::EventSystem::RaycastScreen(h_.ScreenPointOf(button));
+      if (hit && hit->GetComponentInParent<engine::Button>() == button.GetComponent<engine::Button>()) {
+        h_.Tap(button);
+      } else {
+        for (int i = 0; i < 3 && engine::SceneManager::ActiveSceneName() != "Menu"; ++i) {
+          h_.BackKey();
+          h_.StepSeconds(0.5);
+        }
+      }
       StepUntilScene("Menu", 2.0);
     }
   }
 
   // A right answer to the question on show lights its star (or wins the set). Where a turn
   // starts with a tap of its own (the farm's start button), the first gestures start it and
-  // the next ones answer it.
+  // the next ones answer it. It is given after a pause, as a child's would be: a verdict on
+  // the monkey's last drop empties the slots 0.1 s later, and a tile on its way then would
+  // be thrown away with them.
   void ExpectRightAnswerAccepted(const std::string& scene, const Activity& activity) {
     constexpr int kGesturesToAStar = 2;
     Return(scene);
+    h_.StepSeconds(0.5);
     const int stars = AnimationSounds::c_star;
     auto starLit = [&] {
       engine::GameObject* win = h_.Find("Canvas/WinPanel");

@@ -153,5 +153,35 @@ TEST_F(ProgressStoreTest, AKilledWriterLosesNoAnswerWhoseRecordReturned) {
   EXPECT_GT(total, 8) << "the writers got some answers in";
 }
 
+// A store file that cannot be written is never moved aside for the progress tables: the
+// child's monster stays, and progress lasts for the run. Root may write anything, so the
+// child process that opens it runs as an ordinary user.
+TEST_F(ProgressStoreTest, AStoreThatCannotBeWrittenIsKeptAndProgressLastsForTheRun) {
+  const std::filesystem::path file = KeyValueStore::filePath();
+  KeyValueStore::Close();
+  ProgressStore::Close();
+  using std::filesystem::perms;
+  std::filesystem::permissions(file.parent_path(), perms::all);
+  std::filesystem::permissions(file, perms::owner_read | perms::group_read | perms::others_read);
+
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    engine::Log::Clear();
+    ProgressStore::RecordAnswer(
+        {.at = 1, .activity = "Cookies", .level = 1, .firstTry = true, .seconds = 2.0});
+    bool ok =
+        ProgressStore::Answers().size() == 1 && KeyValueStore::GetInt(MonsterManager::kSelectedKey) == 1;
+    for (const engine::LogLine& line : engine::Log::Lines()) ok = ok && line.level != engine::LogLevel::Error;
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(std::filesystem::exists(file));
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".corrupt"));
+  EXPECT_EQ(KeyValueStore::GetInt(MonsterManager::kSelectedKey), 1);
+}
+
 }  // namespace
 }  // namespace wumblers
