@@ -25,9 +25,28 @@
 #include "src/activities/sequence/spheres/number_tracing_scene.h"
 #include "src/activities/sequence/train_order/circus_setup.h"
 #include "src/activities/sequence/train_order/train_order_scene.h"
+#include "src/glyphs/input/drawing_pad.h"
 #include "src/tracing/tracing_progress.h"
 
 namespace wumblers {
+
+namespace {
+
+// While the child writes on the drawing pad its controls stand in the palette's place: a right
+// answer with tiles first wipes the pad, which brings the palette back.
+RightAnswer PadPutAwayFirst(RightAnswer tiles) {
+  return [tiles] {
+    std::vector<Gesture> gestures = tiles();
+    using Orvik::GlyphRecognition::DrawingPad;
+    if (!gestures.empty() && engine::FindObject(DrawingPad::kControlsName)) {
+      gestures.insert(gestures.begin(),
+                      Gesture{std::string("Canvas/") + DrawingPad::kControlsName + "/Wipe", ""});
+    }
+    return gestures;
+  };
+}
+
+}  // namespace
 
 const std::vector<Activity>& Activities::All() {
   static const std::vector<Activity> rows = {
@@ -53,7 +72,7 @@ const std::vector<Activity>& Activities::All() {
              if (auto* counting = engine::FindObjectOfType<CountingSetup>()) counting->HideMainSlot();
            },
        .check = CountingSetup::Check(),
-       .rightAnswer = CountingSetup::RightAnswer},
+       .rightAnswer = PadPutAwayFirst(CountingSetup::RightAnswer)},
       // The quick facts drills: one controller and builder, a level file and a menu picture each.
       {.scenes = {{"QuickFacts", "sprites/activities/quickfacts", "Facts"},
                   {"QuickAdd", "sprites/activities/quickadd", "Adding"},
@@ -68,7 +87,7 @@ const std::vector<Activity>& Activities::All() {
              if (auto* drill = engine::FindObjectOfType<LevelBuild>()) drill->HideMainSlot();
            },
        .check = LevelBuild::Check(),
-       .rightAnswer = LevelBuild::RightAnswer},
+       .rightAnswer = PadPutAwayFirst(LevelBuild::RightAnswer)},
       {.scenes = {{"MultiDigit", "sprites/activities/multidigit", "Big sums"}},
        .build = MultiDigitScene::Build,
        .reset =

@@ -147,7 +147,8 @@ TEST(GlyphSetLoaderTest, RejectsMalformedSetsAndLogsOnLoad) {
                        R"({"glyphs": [{"name": "7", "strokes": [{"points": [[1]]}]}]})",
                        R"({"glyphs": [{"name": "7", "strokes": [{"points": [["a", 1]]}]}]})",
                        R"({"glyphs": [{"name": "7"}]})",
-                       R"({"glyphs": [{"name": "7", "strokes": [{"points": [[1e39, 0], [0, 0]]}]}]})"};
+                       R"({"glyphs": [{"name": "7", "strokes": [{"points": [[1e39, 0], [0, 0]]}]}]})",
+                       R"({"glyphs": [{"name": "7", "strokes": [{"points": [[1e400, 0], [0, 0]]}]}]})"};
   for (const char* text : bad) EXPECT_THROW(GlyphSetLoader::FromJson(text), std::invalid_argument) << text;
 
   engine::Log::SetSink({});

@@ -55,7 +55,7 @@ std::shared_ptr<GlyphSet> GlyphSetLoader::FromJson(const std::string& text) {
   json document;
   try {
     document = json::parse(text);
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // not JSON, or a number beyond a double (1e400)
     Fail(std::string("not JSON: ") + e.what());
   }
   const json& glyphs = Field(document, "glyphs", "the set");
