@@ -17,6 +17,7 @@
 #include "src/app/scene_list.h"
 #include "src/app/stdin_line_reader.h"
 #include "src/connectivity/connection_manager.h"
+#include "src/glyphs/input/learned_digits.h"
 #include "src/shell/game_controller.h"
 #include "src/shell/settings.h"
 
@@ -79,6 +80,7 @@ void App::SetUpServices() {
   ApplySettings();
   AddResourceRoots();
   SceneList::Install();
+  if (options_.forgetDigits) Orvik::GlyphRecognition::LearnedDigits::Forget();
   if (!options_.recordGlyphs.empty()) GlyphRecorder::Install(options_.recordGlyphs);
 }
 

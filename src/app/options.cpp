@@ -49,6 +49,8 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
       o.timing = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--forget-digits") {
+      o.forgetDigits = true;
     } else if (a == "--no-network") {
       o.noNetwork = true;
     } else if (a == "--check-url") {
@@ -119,6 +121,8 @@ Options:
   --check-marker TEXT  what its first 80 characters must hold (default schema.org/WebPage)
   --record-glyphs FILE for developers: open the glyph recorder, which appends each digit
                        written on its pad to the glyph-set file FILE
+  --forget-digits      for developers: forget the digits the drawing pad has learned of
+                       the child's writing, as the grown-ups' "Start over" does
   --control            read automation commands on standard input, answer JSON lines
   --timing             print start-up timings, and frame times and CPU use at the end
   --help               show this help

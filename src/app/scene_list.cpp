@@ -6,9 +6,11 @@
 #include "engine/ui/canvas.h"
 #include "src/app/activities.h"
 #include "src/app/coming_soon_scene.h"
+#include "src/glyphs/input/learned_digits.h"
 #include "src/shell/grownups_scene.h"
 #include "src/shell/menu_scene.h"
 #include "src/shell/reset_table.h"
+#include "src/shell/settings.h"
 #include "src/tracing/back_key_handler.h"
 #include "src/tracing/exit_dialog.h"
 #include "src/tracing/logo_scene.h"
@@ -106,6 +108,8 @@ void SceneList::Install() {
   }
   ResetTable::Install(std::move(resets));
   AnswerChecks::Install(std::move(checks));
+  // Start over forgets what the scenes' pad has learned of the child's writing.
+  Settings::forgetLearnedDigits = [] { Orvik::GlyphRecognition::LearnedDigits::Forget(); };
 }
 
 }  // namespace wumblers

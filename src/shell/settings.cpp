@@ -48,6 +48,7 @@ void Settings::StartOver() {
   ProgressStore::Clear();
   engine::KeyValueStore::DeleteKey(MonsterManager::kSelectedKey);
   for (const char* key : MonsterManager::kKeys) engine::KeyValueStore::DeleteKey(key);
+  if (forgetLearnedDigits) forgetLearnedDigits();
 }
 
 }  // namespace wumblers

@@ -1,6 +1,7 @@
 // The settings grown-ups choose, kept in the key-value store and applied to the running app:
 // the volumes of sound effects and voices and a mute, the online check, full screen; and
-// "start over", which clears the progress and the child's monster.
+// "start over", which clears the progress, the child's monster and the digits the pad has
+// learned of the child's hand.
 #pragma once
 
 #include <functional>
@@ -26,6 +27,8 @@ class Settings {
 
   // The app's way to change full screen at once; none when headless.
   static inline std::function<void(bool)> setFullScreen;
+  // The app's way to forget the digits the drawing pad has learned; none: nothing to forget.
+  static inline std::function<void()> forgetLearnedDigits;
   // False when the command line forbids every network request (--no-network).
   static inline bool networkAllowed = true;
 };

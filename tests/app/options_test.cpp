@@ -12,10 +12,12 @@ using wumblers::Options;
 
 TEST(OptionsTest, ParsesEveryOption) {
   std::string error;
-  auto o = Options::Parse({"--headless", "--fullscreen", "--control", "--scene", "Menu", "--data-dir",
-                           "/tmp/d", "--seed", "42", "--screenshot", "a.png", "--after", "1.5", "--size",
-                           "640x400", "--frames", "3", "--record-glyphs", "g.json"},
-                          error);
+  auto o =
+      Options::Parse({"--headless", "--fullscreen",   "--control", "--scene",      "Menu",  "--data-dir",
+                      "/tmp/d",     "--seed",         "42",        "--screenshot", "a.png", "--after",
+                      "1.5",        "--size",         "640x400",   "--frames",     "3",     "--record-glyphs",
+                      "g.json",     "--forget-digits"},
+                     error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
   EXPECT_TRUE(o->fullscreen);
@@ -29,6 +31,7 @@ TEST(OptionsTest, ParsesEveryOption) {
   EXPECT_EQ(o->height, 400);
   EXPECT_EQ(o->frames, 3);
   EXPECT_EQ(o->recordGlyphs, "g.json");
+  EXPECT_TRUE(o->forgetDigits);
 }
 
 TEST(OptionsTest, DefaultsAreAWindowOnTheLogo) {

@@ -108,9 +108,18 @@ DigitReading DigitReader::Best(const GlyphPtr& written, GlyphMatchPtr& bestMatch
 
 void DigitReader::Remember(const Strokes& strokes, int digit) {
   if (digit < 0 || digit > 9) throw std::invalid_argument("DigitReader: a remembered digit is 0..9.");
-  const auto glyph = MakeGlyph(strokes);
-  if (!glyph) return;
-  glyph->name = std::to_string(digit);
+  if (const auto glyph = MakeGlyph(strokes)) RememberGlyph(*glyph, digit);
+}
+
+void DigitReader::RememberGlyph(const Glyph& written, int digit) {
+  if (digit < 0 || digit > 9) throw std::invalid_argument("DigitReader: a remembered digit is 0..9.");
+  // A stroke of fewer than 2 points is paired by no matcher, so such a glyph is not kept.
+  if (written.Length() == 0) return;
+  for (const auto& stroke : written)
+    if (stroke->Length() < 2) return;
+  std::vector<StrokePtr> copies;
+  for (const auto& stroke : written) copies.push_back(std::make_shared<Stroke>(*stroke));
+  auto glyph = std::make_shared<Glyph>(std::move(copies), std::to_string(digit));
   int same = 0;
   for (const auto& kept : remembered_) same += DigitOf(*kept) == digit ? 1 : 0;
   if (same >= rememberedPerDigit)
@@ -121,6 +130,11 @@ void DigitReader::Remember(const Strokes& strokes, int digit) {
       }
   remembered_.push_back(glyph);
   rememberedList_ = GlyphShortlist(remembered_);
+}
+
+void DigitReader::Forget() {
+  remembered_.clear();
+  rememberedList_ = GlyphShortlist();
 }
 
 }  // namespace Orvik::GlyphRecognition

@@ -67,15 +67,24 @@ class DigitReader {
   // rememberedPerDigit per digit, and matches it with the stored glyphs from then on. Throws
   // std::invalid_argument for a digit outside 0..9; strokes that make no glyph are not kept.
   void Remember(const Strokes& strokes, int digit);
+  // The same for a glyph already in normal form (as MakeGlyph makes it, or as a glyph set
+  // stores it), kept as it is (a copy); not kept when it has no strokes or one of fewer than
+  // 2 points.
+  void RememberGlyph(const Glyph& glyph, int digit);
 
   // The glyph of the scenes' cast: normalised and resampled at the sample distance, strokes
   // of fewer than 2 points left out, and so are strokes too short to keep 2 points after
   // resampling (unless all are); none when no stroke is left.
   GlyphPtr MakeGlyph(const Strokes& strokes) const;
 
+  // Forgets every remembered digit.
+  void Forget();
+
   const DigitReaderSettings& settings() const { return settings_; }
   int StoredCount() const { return shipped_->Length(); }
   int RememberedCount() const { return static_cast<int>(remembered_.size()); }
+  // The remembered glyphs, oldest first, each named by its digit.
+  const std::vector<GlyphPtr>& Remembered() const { return remembered_; }
 
  private:
   // The nearest candidates of the shipped glyphs and of the remembered ones, matched by DTW.

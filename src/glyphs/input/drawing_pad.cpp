@@ -9,6 +9,7 @@
 #include "src/glyphs/engine/cap_stretch_stroke_graphic.h"
 #include "src/glyphs/input/digit_reader.h"
 #include "src/glyphs/input/glyph_draw_input.h"
+#include "src/glyphs/input/learned_digits.h"
 #include "src/glyphs/input/sample_glyph_drawer.h"
 #include "src/glyphs/input/sample_listener.h"
 #include "src/shell/ui_kit.h"
@@ -32,10 +33,14 @@ CapStretchStrokeGraphic& Ribbons(engine::GameObject& pad, const char* name, floa
   return graphic;
 }
 
+std::shared_ptr<DigitReader> scenesReader;  // made once, by the first scene that asks
+
 }  // namespace
 
+std::shared_ptr<DigitReader> DrawingPad::MadeScenesReader() { return scenesReader; }
+
 std::shared_ptr<DigitReader> DrawingPad::ScenesReader() {
-  static std::shared_ptr<DigitReader> reader;
+  std::shared_ptr<DigitReader>& reader = scenesReader;
   static bool tried = false;
   if (tried) return reader;
   tried = true;
@@ -51,6 +56,7 @@ std::shared_ptr<DigitReader> DrawingPad::ScenesReader() {
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("Drawing pad: ") + e.what());
   }
+  if (reader) LearnedDigits::Load(*reader);
   return reader;
 }
 
@@ -80,6 +86,7 @@ DrawingPad::Pieces DrawingPad::Build(engine::GameObject& canvas, engine::Vector2
   drawing.SetActive(false);
 
   auto& listener = object.AddComponent<SampleListener>();
+  listener.pad = &pad;
   listener.result = &result;
   listener.target = done.gameObject().GetComponent<engine::Image>();
   listener.drawing = &drawing;

@@ -42,8 +42,11 @@ class DrawingPad {
                       engine::Vector2 controls, engine::GameObject* numbers);
 
   // The reader of the scenes (their glyph sets, method and threshold), read once from the
-  // assets folder of the resources; none, with the error logged, when the sets are missing.
+  // assets folder of the resources, with the digits it has learned of the writer
+  // (LearnedDigits); none, with the error logged, when the sets are missing.
   static std::shared_ptr<DigitReader> ScenesReader();
+  // The same, without making it: none while no scene has asked for it.
+  static std::shared_ptr<DigitReader> MadeScenesReader();
 };
 
 }  // namespace Orvik::GlyphRecognition

@@ -7,6 +7,7 @@
 #include "engine/ui/graphic.h"
 #include "src/glyphs/engine/stroke_graphic.h"
 #include "src/glyphs/input/glyph_draw_input.h"
+#include "src/glyphs/input/learned_digits.h"
 #include "src/shell/animation_sounds.h"
 #include "src/shell/answer_check.h"
 
@@ -51,6 +52,7 @@ void SampleListener::Judge() {
   const std::optional<int> expected = check->expected();
   if (!given || !expected) return;  // nothing written, or no question asked now
   if (*given == *expected) {
+    if (auto* input = pad.get()) LearnedDigits::Confirm(input->castedGlyph, *given);
     check->right(*expected);
   } else if (auto* sounds = engine::FindObjectOfType<wumblers::AnimationSounds>()) {
     sounds->Lose();

@@ -1,6 +1,7 @@
 // The handwritten answer in "Counting" and "QuickFacts": an accepted cast of the pad becomes
 // the answer text (the name of the matched stored digit) on the done control, and CheckAns
-// judges it by the scene's answer check, as a tile answer is judged.
+// judges it by the scene's answer check, as a tile answer is judged. A digit so confirmed by
+// a right answer is learned (LearnedDigits).
 #pragma once
 
 #include <optional>
@@ -17,6 +18,7 @@ class Text;
 
 namespace Orvik::GlyphRecognition {
 
+class GlyphDrawInput;
 class StrokeGraphic;
 
 class SampleListener : public engine::Behaviour {
@@ -25,6 +27,7 @@ class SampleListener : public engine::Behaviour {
   static constexpr const char* kDoneCheckPicture = "Wumblers/Wumblers__donecheck_button";
 
   // Set up with the scene.
+  engine::Ref<GlyphDrawInput> pad;          // the pad whose casts it shows
   engine::Ref<engine::Text> result;         // the answer text, on the done control
   engine::Ref<engine::Image> target;        // the done control's picture
   engine::Ref<engine::GameObject> drawing;  // the drawing controls

@@ -113,11 +113,12 @@ void MultiDigitScene::Build(engine::Scene& scene) {
   pad.pad.gameObject().AddComponent<Orvik::GlyphRecognition::CastAfterPause>().pad = &pad.pad;
   ans.listener = &pad.listener;
   ans.pad = &pad.pad;
-  pad.pad.OnGlyphCast.Add(&ans, [&ans, &listener = pad.listener](int, const GlyphMatchPtr& match) {
-    if (!match || !(match->Cost() < match->Threshold()) || !match->target) return;
-    ans.AddDigit(match->target->name);
-    listener.Clear();
-  });
+  pad.pad.OnGlyphCast.Add(
+      &ans, [&ans, &input = pad.pad, &listener = pad.listener](int, const GlyphMatchPtr& match) {
+        if (!match || !(match->Cost() < match->Threshold()) || !match->target) return;
+        ans.AddDigit(match->target->name, input.castedGlyph);
+        listener.Clear();
+      });
 
   auto hud = ActivityHud::Standard(scene, canvas, {.mascot = kMascot, .mascotSize = 200.0f},
                                    [&ans] { ans.LoadResetMenu(); });

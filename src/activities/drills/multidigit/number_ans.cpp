@@ -6,6 +6,7 @@
 #include "engine/ui/graphic.h"
 #include "src/activities/drills/multidigit/multi_digit_setup.h"
 #include "src/glyphs/input/glyph_draw_input.h"
+#include "src/glyphs/input/learned_digits.h"
 #include "src/glyphs/input/sample_listener.h"
 #include "src/shell/animation_sounds.h"
 #include "src/shell/question_set.h"
@@ -56,11 +57,17 @@ std::vector<Gesture> NumberAns::RightAnswer() {
 
 void NumberAns::AddTextToAns(const engine::GameObject& g) { AddDigit(g.name()); }
 
-void NumberAns::AddDigit(const std::string& digit) {
-  if (c_Ans->text().size() <= kMaxDigits - 1) c_Ans->SetText(c_Ans->text() + digit);
+void NumberAns::AddDigit(const std::string& digit, Orvik::GlyphRecognition::GlyphPtr written) {
+  const std::string& line = c_Ans->text();
+  if (line.size() > kMaxDigits - 1) return;
+  if (written) written_.emplace_back(line.size(), std::move(written));
+  c_Ans->SetText(line + digit);
 }
 
-void NumberAns::ClearAnstext() { c_Ans->SetText(""); }
+void NumberAns::ClearAnstext() {
+  c_Ans->SetText("");
+  written_.clear();
+}
 
 void NumberAns::CheckAns() {
   // Between a right answer and the next question nothing is judged, so one question earns
@@ -75,6 +82,9 @@ void NumberAns::CheckAns() {
     ClearAnstext();
     return;
   }
+  const std::string& line = c_Ans->text();
+  for (const auto& [place, glyph] : written_)
+    if (place < line.size()) Orvik::GlyphRecognition::LearnedDigits::Confirm(glyph, line[place] - '0');
   star += 1;
   QuestionSet::Reward(this, star);
   if (star > MultiDigitSetup::kQuestions - 1) {

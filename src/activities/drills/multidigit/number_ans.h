@@ -5,11 +5,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
+#include "src/glyphs/engine/glyph.h"
 #include "src/shell/gesture.h"
 
 namespace engine {
@@ -53,8 +55,9 @@ class NumberAns : public engine::Behaviour {
   static std::vector<Gesture> RightAnswer();
 
   void AddTextToAns(const engine::GameObject& g);
-  // Appends a digit written on the pad, as a digit button would.
-  void AddDigit(const std::string& digit);
+  // Appends a digit, as a digit button would; `written` is the pad's cast it was read from,
+  // learned when the answer line is judged right.
+  void AddDigit(const std::string& digit, Orvik::GlyphRecognition::GlyphPtr written = nullptr);
   void ClearAnstext();
   void CheckAns();
   engine::Routine waitForNext();
@@ -65,6 +68,8 @@ class NumberAns : public engine::Behaviour {
   bool asking() const { return !waiting_ && !won_; }
 
  private:
+  // The digits of the answer line read from the pad: their places and casts.
+  std::vector<std::pair<std::size_t, Orvik::GlyphRecognition::GlyphPtr>> written_;
   bool waiting_ = false;
   bool won_ = false;
 };

@@ -1,0 +1,113 @@
+#include "src/glyphs/input/learned_digits.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/core/log.h"
+#include "engine/storage/key_value_store.h"
+#include "src/glyphs/engine/glyph_set_loader.h"
+#include "src/glyphs/input/digit_reader.h"
+#include "src/glyphs/input/drawing_pad.h"
+
+namespace Orvik::GlyphRecognition {
+
+namespace {
+
+using nlohmann::json;
+
+// The digit a learned glyph stands for; throws std::invalid_argument when it is unfit.
+int CheckedDigit(const Glyph& glyph) {
+  const std::string& name = glyph.name;
+  if (name.size() != 1 || name[0] < '0' || name[0] > '9')
+    throw std::invalid_argument("a glyph named \"" + name + "\" is not a digit");
+  if (glyph.Length() == 0) throw std::invalid_argument("a glyph \"" + name + "\" has no strokes");
+  for (const auto& stroke : glyph)
+    if (stroke->Length() < 2)
+      throw std::invalid_argument("a glyph \"" + name + "\" has a stroke of one point");
+  return name[0] - '0';
+}
+
+}  // namespace
+
+std::filesystem::path LearnedDigits::FilePath() {
+  return engine::KeyValueStore::filePath().parent_path() / kFileName;
+}
+
+int LearnedDigits::Load(DigitReader& reader) {
+  const auto path = FilePath();
+  std::error_code failed;
+  if (!std::filesystem::exists(path, failed)) return 0;
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    if (!in) throw std::invalid_argument("it cannot be read");
+    const auto glyphs = GlyphSetLoader::FromJson(text.str())->Glyphs();
+    for (const auto& glyph : glyphs) CheckedDigit(*glyph);
+    for (const auto& glyph : glyphs) reader.RememberGlyph(*glyph, CheckedDigit(*glyph));
+    return static_cast<int>(glyphs.size());
+  } catch (const std::invalid_argument& e) {
+    engine::Log::Error("Learned digits: " + path.string() + " is ignored, nothing is learned yet (" +
+                       e.what() + ")");
+    return 0;
+  }
+}
+
+bool LearnedDigits::Save(const DigitReader& reader) {
+  const auto path = FilePath();
+  std::string text = "{\n  \"glyphs\": [";
+  const char* separator = "\n    ";
+  for (const auto& glyph : reader.Remembered()) {
+    json strokes = json::array();
+    for (const auto& stroke : *glyph) {
+      json points = json::array();
+      for (const Vector2& p : *stroke) points.push_back({p.x, p.y});
+      strokes.push_back({{"points", points}});
+    }
+    text += separator + json{{"name", glyph->name}, {"strokes", strokes}}.dump();
+    separator = ",\n    ";
+  }
+  text += "\n  ]\n}\n";
+
+  const auto partial = std::filesystem::path(path.string() + ".partial");
+  std::error_code failed;
+  std::filesystem::create_directories(path.parent_path(), failed);
+  {
+    std::ofstream out(partial, std::ios::trunc);
+    out << text;
+    if (!out.flush()) {
+      engine::Log::Error("Learned digits: cannot write " + partial.string());
+      std::filesystem::remove(partial, failed);
+      return false;
+    }
+  }
+  std::filesystem::rename(partial, path, failed);
+  if (failed) {
+    engine::Log::Error("Learned digits: cannot replace " + path.string() + ": " + failed.message());
+    std::filesystem::remove(partial, failed);
+    return false;
+  }
+  return true;
+}
+
+void LearnedDigits::Confirm(const GlyphPtr& cast, int digit) {
+  if (!cast || digit < 0 || digit > 9) return;
+  const auto reader = DrawingPad::ScenesReader();
+  if (!reader) return;
+  reader->RememberGlyph(*cast, digit);
+  Save(*reader);
+}
+
+void LearnedDigits::Forget() {
+  std::error_code failed;
+  for (const auto& path : {FilePath(), std::filesystem::path(FilePath().string() + ".partial")}) {
+    std::filesystem::remove(path, failed);
+    if (failed)
+      engine::Log::Error("Learned digits: cannot delete " + path.string() + ": " + failed.message());
+  }
+  if (const auto reader = DrawingPad::MadeScenesReader()) reader->Forget();
+}
+
+}  // namespace Orvik::GlyphRecognition

@@ -1,0 +1,39 @@
+// The digits the scenes' reader has learned of its writer: a written digit confirmed by a
+// right answer is remembered by the reader and kept across runs in a glyph-set file beside
+// the key-value store, so that the pad reads this child's hand better from then on.
+#pragma once
+
+#include <filesystem>
+
+#include "src/glyphs/engine/glyph.h"
+
+namespace Orvik::GlyphRecognition {
+
+class DigitReader;
+
+class LearnedDigits {
+ public:
+  static constexpr const char* kFileName = "learned-digits.json";
+
+  // In the data folder, beside the key-value store's file.
+  static std::filesystem::path FilePath();
+
+  // Remembers the file's digits in `reader`; returns how many it read. A missing file is
+  // nothing learned yet; a damaged one (not a glyph set, a glyph not named by a digit 0..9 or
+  // with a stroke of fewer than 2 points) is logged and ignored as a whole.
+  static int Load(DigitReader& reader);
+  // Writes what `reader` remembers to a temporary file renamed over the file, so that an
+  // interrupted write never leaves half a set; false, logged, when it cannot be written.
+  static bool Save(const DigitReader& reader);
+
+  // A digit read from the pad and confirmed by a right answer: the cast glyph (in normal
+  // form) is remembered by the scenes' reader and the file is written again. Nothing for a
+  // missing glyph, a digit outside 0..9 or when the scenes have no reader.
+  static void Confirm(const GlyphPtr& cast, int digit);
+
+  // Forgets every learned digit: the file goes, and so does the memory of the scenes'
+  // reader if it has been made.
+  static void Forget();
+};
+
+}  // namespace Orvik::GlyphRecognition

@@ -1,0 +1,124 @@
+// The pad that learns its writer: digits confirmed by right answers are remembered by the
+// scenes' reader and kept in the data folder; wrong answers teach nothing, a damaged file is
+// ignored, and "Start over" forgets.
+#include "src/glyphs/input/learned_digits.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "src/activities/drills/multidigit/number_ans.h"
+#include "src/activities/drills/quickfacts/level_build.h"
+#include "src/glyphs/input/digit_reader.h"
+#include "src/glyphs/input/drawing_pad.h"
+#include "src/glyphs/input/glyph_draw_input.h"
+#include "src/shell/settings.h"
+#include "tests/activities/activity_fixture.h"
+#include "tests/activities/pad_writing.h"
+
+namespace wumblers::testing {
+namespace {
+
+using namespace Orvik::GlyphRecognition;
+
+class LearnedDigitsTest : public ActivityFixture {
+ protected:
+  void SetUp() override {
+    ActivityFixture::SetUp();
+    LearnedDigits::Forget();
+  }
+  void TearDown() override {
+    LearnedDigits::Forget();
+    GlyphDrawInput::done = false;
+    ActivityFixture::TearDown();
+  }
+  static int Learned() {
+    const auto reader = DrawingPad::MadeScenesReader();
+    return reader ? reader->RememberedCount() : 0;
+  }
+  // A seven written on the pad of "QuickFacts" for the question on show, cast and answered.
+  void AnswerSevenIn(const std::string& question) {
+    EnterScene("QuickFacts", 1);
+    h_.Step(2);
+    LevelBuild::quest[0]->GetChild(0).GetComponent<engine::Text>()->SetText(question);
+    WriteStroke(h_, Get("Canvas/Pad"), StoredDigit("7", 1).front());
+    h_.Tap(Get("Canvas/Drawing/Done"));
+    ASSERT_EQ(TextOf("Canvas/Drawing/Done/Result"), "7");
+    h_.Tap(Get("Canvas/Drawing/Done"));
+  }
+  static DigitReader FreshReader() { return DigitReader::Default(WUMBLERS_ASSETS_DIR); }
+};
+
+TEST_F(LearnedDigitsTest, ADigitConfirmedByARightAnswerIsKeptForTheNextRun) {
+  AnswerSevenIn("3+4");
+  EXPECT_EQ(LevelBuild::quest_no, 1);
+  EXPECT_EQ(Learned(), 1);
+  ASSERT_TRUE(std::filesystem::exists(LearnedDigits::FilePath()));
+
+  DigitReader next = FreshReader();
+  EXPECT_EQ(LearnedDigits::Load(next), 1);
+  ASSERT_EQ(next.RememberedCount(), 1);
+  const Glyph& kept = *next.Remembered().front();
+  EXPECT_EQ(kept.name, "7");
+  EXPECT_EQ(kept, *DrawingPad::MadeScenesReader()->Remembered().front());
+  EXPECT_FALSE(std::filesystem::exists(LearnedDigits::FilePath().string() + ".partial"));
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(LearnedDigitsTest, AWrongAnswerTeachesNothing) {
+  AnswerSevenIn("2+2");
+  EXPECT_EQ(LevelBuild::quest_no, 0);
+  EXPECT_EQ(Learned(), 0);
+  EXPECT_FALSE(std::filesystem::exists(LearnedDigits::FilePath()));
+}
+
+TEST_F(LearnedDigitsTest, ADigitWrittenOnTheAnswerLineOfMultiDigitIsLearnedWhenTheLineIsRight) {
+  EnterScene("MultiDigit", 1);
+  h_.Step(2);
+  auto& ans = *engine::FindObjectOfType<NumberAns>();
+  const std::string question =
+      TextOf("Canvas/Question/Num1") + TextOf("Canvas/Question/Op") + TextOf("Canvas/Question/Num2");
+  const std::string answer = std::to_string(*NumberAns::Expected(question));
+  const auto written = FreshReader().MakeGlyph({{{0, -0.5f}, {0, 0.5f}}});
+  ans.AddDigit(std::string(1, answer.back() == '9' ? '0' : answer.back() + 1), written);
+  h_.Tap(Get("Canvas/Check"));  // wrong
+  EXPECT_EQ(Learned(), 0);
+  for (std::size_t i = 0; i + 1 < answer.size(); ++i) h_.Tap(Get(std::string("Canvas/Digits/") + answer[i]));
+  ans.AddDigit(answer.substr(answer.size() - 1), written);
+  h_.Tap(Get("Canvas/Check"));  // right
+  ASSERT_EQ(Learned(), 1);
+  EXPECT_EQ(DrawingPad::MadeScenesReader()->Remembered().front()->name, answer.substr(answer.size() - 1));
+}
+
+TEST_F(LearnedDigitsTest, ADamagedFileIsIgnoredWithALogLine) {
+  const std::string bad[] = {
+      "{\"glyphs\": [",
+      R"({"glyphs": [{"name": "x", "strokes": [{"points": [[0, 0], [1, 1]]}]}]})",
+      R"({"glyphs": [{"name": "1", "strokes": [{"points": [[0, 0]]}]}]})",
+  };
+  for (const std::string& text : bad) {
+    engine::Log::Clear();
+    std::filesystem::create_directories(LearnedDigits::FilePath().parent_path());
+    std::ofstream(LearnedDigits::FilePath()) << text;
+    DigitReader reader = FreshReader();
+    EXPECT_EQ(LearnedDigits::Load(reader), 0) << text;
+    EXPECT_EQ(reader.RememberedCount(), 0) << text;
+    ASSERT_EQ(Errors().size(), 1u) << text;
+    EXPECT_NE(Errors().front().find(LearnedDigits::kFileName), std::string::npos) << Errors().front();
+  }
+}
+
+TEST_F(LearnedDigitsTest, StartOverForgetsTheLearnedDigits) {
+  AnswerSevenIn("3+4");
+  ASSERT_EQ(Learned(), 1);
+  Settings::StartOver();
+  EXPECT_EQ(Learned(), 0);
+  EXPECT_FALSE(std::filesystem::exists(LearnedDigits::FilePath()));
+  DigitReader next = FreshReader();
+  EXPECT_EQ(LearnedDigits::Load(next), 0);
+}
+
+}  // namespace
+}  // namespace wumblers::testing
