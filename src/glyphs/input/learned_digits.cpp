@@ -25,7 +25,7 @@ int CheckedDigit(const Glyph& glyph) {
   if (glyph.Length() == 0) throw std::invalid_argument("a glyph \"" + name + "\" has no strokes");
   for (const auto& stroke : glyph)
     if (stroke->Length() < 2)
-      throw std::invalid_argument("a glyph \"" + name + "\" has a stroke of one point");
+      throw std::invalid_argument("a glyph \"" + name + "\" has a stroke of fewer than 2 points");
   return name[0] - '0';
 }
 
@@ -77,7 +77,8 @@ bool LearnedDigits::Save(const DigitReader& reader) {
   {
     std::ofstream out(partial, std::ios::trunc);
     out << text;
-    if (!out.flush()) {
+    out.close();
+    if (!out) {
       engine::Log::Error("Learned digits: cannot write " + partial.string());
       std::filesystem::remove(partial, failed);
       return false;
