@@ -9,7 +9,6 @@
 #include <fstream>
 #include <string>
 
-#include "src/activities/drills/multidigit/number_ans.h"
 #include "src/activities/drills/quickfacts/level_build.h"
 #include "src/glyphs/input/digit_reader.h"
 #include "src/glyphs/input/drawing_pad.h"
@@ -74,22 +73,31 @@ TEST_F(LearnedDigitsTest, AWrongAnswerTeachesNothing) {
   EXPECT_FALSE(std::filesystem::exists(LearnedDigits::FilePath()));
 }
 
-TEST_F(LearnedDigitsTest, ADigitWrittenOnTheAnswerLineOfMultiDigitIsLearnedWhenTheLineIsRight) {
+TEST_F(LearnedDigitsTest, DigitsWrittenOnTheAnswerLineOfMultiDigitAreLearnedWhenTheLineIsRight) {
   EnterScene("MultiDigit", 1);
   h_.Step(2);
-  auto& ans = *engine::FindObjectOfType<NumberAns>();
-  const std::string question =
-      TextOf("Canvas/Question/Num1") + TextOf("Canvas/Question/Op") + TextOf("Canvas/Question/Num2");
-  const std::string answer = std::to_string(*NumberAns::Expected(question));
-  const auto written = FreshReader().MakeGlyph({{{0, -0.5f}, {0, 0.5f}}});
-  ans.AddDigit(std::string(1, answer.back() == '9' ? '0' : answer.back() + 1), written);
+  const auto ask = [this](const char* a, const char* b) {
+    Get("Canvas/Question/Num1").GetComponent<engine::Text>()->SetText(a);
+    Get("Canvas/Question/Op").GetComponent<engine::Text>()->SetText("+");
+    Get("Canvas/Question/Num2").GetComponent<engine::Text>()->SetText(b);
+  };
+  const auto writeFortyOne = [this] {
+    for (const auto& stroke : StoredDigit("4", 2)) WriteStroke(h_, Get("Canvas/Pad"), stroke);
+    h_.StepSeconds(1.1);
+    WriteStroke(h_, Get("Canvas/Pad"), StoredDigit("1", 1).front());
+    h_.StepSeconds(1.1);
+    ASSERT_EQ(TextOf("Canvas/AnswerLine/Answer"), "41");
+  };
+  ask("40", "2");
+  writeFortyOne();
   h_.Tap(Get("Canvas/Check"));  // wrong
   EXPECT_EQ(Learned(), 0);
-  for (std::size_t i = 0; i + 1 < answer.size(); ++i) h_.Tap(Get(std::string("Canvas/Digits/") + answer[i]));
-  ans.AddDigit(answer.substr(answer.size() - 1), written);
+  ask("40", "1");
+  writeFortyOne();
   h_.Tap(Get("Canvas/Check"));  // right
-  ASSERT_EQ(Learned(), 1);
-  EXPECT_EQ(DrawingPad::MadeScenesReader()->Remembered().front()->name, answer.substr(answer.size() - 1));
+  ASSERT_EQ(Learned(), 2);
+  EXPECT_EQ(DrawingPad::MadeScenesReader()->Remembered()[0]->name, "4");
+  EXPECT_EQ(DrawingPad::MadeScenesReader()->Remembered()[1]->name, "1");
 }
 
 TEST_F(LearnedDigitsTest, ADamagedFileIsIgnoredWithALogLine) {
