@@ -11,6 +11,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/log.h"
+#include "engine/core/routine.h"
 #include "engine/resources/resources.h"
 
 namespace engine {
@@ -38,6 +39,22 @@ class QuestionSet {
       return;
     }
     read(*text, query);
+  }
+
+  // The plainest `wait`, for a set of `questions` questions with one pause: `quest_no` rises,
+  // the pause, the question is cleared, then the next question is built or the win panel
+  // opens. `setup` is the controller that runs it (its `DestroyAllChilds`, `BuildLevel`,
+  // `ques_lvl`, `clip` and `winPanel`).
+  template <class Setup>
+  static engine::Routine NextQuestion(Setup& setup, int& quest_no, int questions, float pause) {
+    quest_no += 1;
+    co_await engine::WaitForSeconds(pause);
+    setup.DestroyAllChilds();
+    if (quest_no > questions) {
+      Win(setup, setup.clip, setup.winPanel.get());
+    } else {
+      setup.BuildLevel(quest_no + Setup::ques_lvl - 1);
+    }
   }
 
   // A set that was won and then left without a reset (the back key on the win panel) starts

@@ -133,14 +133,7 @@ void CookieSetup::NextTurn() {
 }
 
 engine::Routine CookieSetup::wait() {
-  quest_no += 1;
-  co_await engine::WaitForSeconds(kBeforeNextQuestion);
-  DestroyAllChilds();
-  if (quest_no > kQuestions) {
-    QuestionSet::Win(*this, clip, winPanel.get());
-  } else {
-    BuildLevel(quest_no + ques_lvl - 1);
-  }
+  return QuestionSet::NextQuestion(*this, quest_no, kQuestions, kBeforeNextQuestion);
 }
 
 void CookieSetup::PlaySFX(const std::shared_ptr<engine::AudioClip>& c) { QuestionSet::PlaySFX(*this, c); }
