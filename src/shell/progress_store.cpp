@@ -131,6 +131,22 @@ void Insert(const char* sql, const std::function<void(sqlite3_stmt*)>& bind) {
   Exec(handle, ok ? "COMMIT" : "ROLLBACK");
 }
 
+// Calls `each` on every row the query gives.
+void ForEachRow(const char* sql, const std::function<void(sqlite3_stmt*)>& each) {
+  sqlite3* handle = Open();
+  if (!handle) return;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(stmt) == SQLITE_ROW) each(stmt);
+  }
+  sqlite3_finalize(stmt);
+}
+
+std::string Text(sqlite3_stmt* row, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+  return text ? text : "";
+}
+
 std::string LocalDay(std::int64_t at) {
   std::time_t t = static_cast<std::time_t>(at);
   std::tm day{};
@@ -163,45 +179,33 @@ void ProgressStore::RecordSet(const SetWon& s) {
 
 std::vector<ProgressStore::Answer> ProgressStore::Answers() {
   std::vector<Answer> answers;
-  sqlite3* handle = Open();
-  if (!handle) return answers;
-  sqlite3_stmt* stmt = nullptr;
-  const char* sql = "SELECT at, activity, level, first_try, seconds FROM progress_answers ORDER BY rowid";
-  if (sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) != SQLITE_OK) return answers;
-  while (sqlite3_step(stmt) == SQLITE_ROW) {
-    const auto* activity = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
-    answers.push_back({sqlite3_column_int64(stmt, 0), activity ? activity : "", sqlite3_column_int(stmt, 2),
-                       sqlite3_column_int(stmt, 3) != 0, sqlite3_column_double(stmt, 4)});
-  }
-  sqlite3_finalize(stmt);
+  ForEachRow("SELECT at, activity, level, first_try, seconds FROM progress_answers ORDER BY rowid",
+             [&answers](sqlite3_stmt* row) {
+               answers.push_back({sqlite3_column_int64(row, 0), Text(row, 1), sqlite3_column_int(row, 2),
+                                  sqlite3_column_int(row, 3) != 0, sqlite3_column_double(row, 4)});
+             });
   return answers;
 }
 
 std::vector<ProgressStore::Summary> ProgressStore::Summaries() {
   std::map<std::pair<std::string, int>, Summary> by;
-  for (const Answer& a : Answers()) {
-    Summary& s = by[{a.activity, a.level}];
-    s.activity = a.activity;
-    s.level = a.level;
-    s.answers += 1;
-    s.firstTry += a.firstTry ? 1 : 0;
-    s.seconds += a.seconds;
-  }
-  if (sqlite3* handle = Open()) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(handle,
-                           "SELECT activity, level, count(*) FROM progress_sets GROUP BY activity, level", -1,
-                           &stmt, nullptr) == SQLITE_OK) {
-      while (sqlite3_step(stmt) == SQLITE_ROW) {
-        const auto* activity = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-        Summary& s = by[{activity ? activity : "", sqlite3_column_int(stmt, 1)}];
-        s.activity = activity ? activity : "";
-        s.level = sqlite3_column_int(stmt, 1);
-        s.sets = sqlite3_column_int(stmt, 2);
-      }
-    }
-    sqlite3_finalize(stmt);
-  }
+  auto summary = [&by](sqlite3_stmt* row) -> Summary& {
+    Summary& s = by[{Text(row, 0), sqlite3_column_int(row, 1)}];
+    s.activity = Text(row, 0);
+    s.level = sqlite3_column_int(row, 1);
+    return s;
+  };
+  ForEachRow(
+      "SELECT activity, level, count(*), sum(first_try), sum(seconds) FROM progress_answers GROUP BY "
+      "activity, level",
+      [&summary](sqlite3_stmt* row) {
+        Summary& s = summary(row);
+        s.answers = sqlite3_column_int(row, 2);
+        s.firstTry = sqlite3_column_int(row, 3);
+        s.seconds = sqlite3_column_double(row, 4);
+      });
+  ForEachRow("SELECT activity, level, count(*) FROM progress_sets GROUP BY activity, level",
+             [&summary](sqlite3_stmt* row) { summary(row).sets = sqlite3_column_int(row, 2); });
   std::vector<Summary> summaries;
   for (auto& [key, s] : by) summaries.push_back(s);
   std::stable_sort(summaries.begin(), summaries.end(),
@@ -213,11 +217,13 @@ std::array<int, 7> ProgressStore::LastSevenDays(std::int64_t now) {
   std::array<int, 7> days{};
   std::array<std::string, 7> names;
   for (int i = 0; i < 7; ++i) names[static_cast<std::size_t>(i)] = LocalDay(now - (6 - i) * 86400);
-  for (const Answer& a : Answers()) {
-    std::string day = LocalDay(a.at);
+  // Only the answers of the last eight days by the clock are read; their local day decides.
+  std::string sql = "SELECT at FROM progress_answers WHERE at >= " + std::to_string(now - 8 * 86400);
+  ForEachRow(sql.c_str(), [&](sqlite3_stmt* row) {
+    std::string day = LocalDay(sqlite3_column_int64(row, 0));
     for (std::size_t i = 0; i < names.size(); ++i)
       if (names[i] == day) ++days[i];
-  }
+  });
   return days;
 }
 
