@@ -21,9 +21,6 @@ namespace {
 
 constexpr engine::Color kPaper = engine::Color::Hex(0xeef6fb);
 constexpr engine::Color kTrack = engine::Color::Hex(0xdde3ea);
-constexpr engine::Color kLevelColours[5] = {engine::Color::Hex(0x7ed957), engine::Color::Hex(0x4cb8f5),
-                                            engine::Color::Hex(0xffd23f), engine::Color::Hex(0xff9f43),
-                                            engine::Color::Hex(0xff6fa8)};
 constexpr engine::Vector2 kCell{100.0f, 58.0f};
 constexpr float kRowPitch = 104.0f;
 
@@ -56,7 +53,7 @@ void LevelCell(engine::GameObject& row, int level, const ProgressStore::Summary*
   }
   float share = static_cast<float>(s->firstTry) / static_cast<float>(s->answers);
   float width = std::max(6.0f, kCell.x * share);
-  Box(cell, "Bar", {width, kCell.y}, {(width - kCell.x) / 2.0f, 0.0f}, kLevelColours[(level - 1) % 5]);
+  Box(cell, "Bar", {width, kCell.y}, {(width - kCell.x) / 2.0f, 0.0f}, UiKit::kLevelColours[(level - 1) % 5]);
   UiKit::Label(cell, "Share", std::to_string(static_cast<int>(std::lround(share * 100))) + "%", 34.0f, kCell,
                {0.0f, 2.0f});
   std::string detail = std::to_string(s->sets) + (s->sets == 1 ? " set " : " sets ") + Minutes(s->seconds);
@@ -71,7 +68,7 @@ void ProgressTable(engine::GameObject& page, const std::function<std::string(con
   UiKit::Label(table, "Heading", "Right at the first try, by level", 40.0f, {700.0f, 60.0f}, {60.0f, 350.0f});
   for (int level = 1; level <= 5; ++level)
     UiKit::Label(table, "Level" + std::to_string(level), std::to_string(level), 38.0f, {kCell.x, 50.0f},
-                 {-90.0f + (level - 1) * (kCell.x + 14.0f), 295.0f}, kLevelColours[level - 1]);
+                 {-90.0f + (level - 1) * (kCell.x + 14.0f), 295.0f}, UiKit::kLevelColours[level - 1]);
 
   std::vector<ProgressStore::Summary> summaries = ProgressStore::Summaries();
   std::vector<std::string> activities;
@@ -113,7 +110,8 @@ void WeekChart(engine::GameObject& page) {
     float height = 150.0f * static_cast<float>(days[static_cast<std::size_t>(i)]) / static_cast<float>(most);
     Box(chart, "Track" + std::to_string(i), {44.0f, 150.0f}, {x, 5.0f}, kTrack);
     if (height > 0)
-      Box(chart, "Day" + std::to_string(i), {44.0f, height}, {x, -70.0f + height / 2.0f}, kLevelColours[1]);
+      Box(chart, "Day" + std::to_string(i), {44.0f, height}, {x, -70.0f + height / 2.0f},
+          UiKit::kLevelColours[1]);
     std::time_t t = static_cast<std::time_t>(now - (6 - i) * 86400);
     std::tm day{};
     localtime_r(&t, &day);

@@ -1,6 +1,7 @@
 #include "src/shell/menu_scene.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
@@ -24,9 +25,7 @@ namespace {
 
 constexpr engine::Color kSky = engine::Color::Hex(0xcfeefc);
 constexpr engine::Color kTitle = engine::Color::Hex(0xff8a3d);
-constexpr engine::Color kLevelColours[MenuScene::kLevels] = {
-    engine::Color::Hex(0x7ed957), engine::Color::Hex(0x4cb8f5), engine::Color::Hex(0xffd23f),
-    engine::Color::Hex(0xff9f43), engine::Color::Hex(0xff6fa8)};
+static_assert(std::size(UiKit::kLevelColours) == MenuScene::kLevels);
 constexpr float kLevelButtonSize = 140.0f;
 constexpr float kLevelSpacing = 180.0f;
 // The activity buttons stand below the levels, between the bottom corners.
@@ -55,9 +54,9 @@ void AddLevelButtons(engine::GameObject& canvas, GameController& controller) {
   marker.ring = &ring;
   for (int level = 1; level <= MenuScene::kLevels; ++level) {
     float x = (level - 3) * kLevelSpacing;
-    auto& button =
-        UiKit::PictureButton(levels, "Level" + std::to_string(level), "sprites/ui/button_round",
-                             {kLevelButtonSize, kLevelButtonSize}, {x, 0.0f}, kLevelColours[level - 1]);
+    auto& button = UiKit::PictureButton(levels, "Level" + std::to_string(level), "sprites/ui/button_round",
+                                        {kLevelButtonSize, kLevelButtonSize}, {x, 0.0f},
+                                        UiKit::kLevelColours[level - 1]);
     UiKit::OutlinedLabel(button.gameObject(), "Number", std::to_string(level), 90.0f, {140.0f, 140.0f},
                          {0.0f, 8.0f});
     UiKit::ClickSoundOnTap(button);

@@ -19,6 +19,10 @@ class UiKit {
  public:
   static constexpr engine::Color kInk = engine::Color::Hex(0x2b2b3a);
   static constexpr engine::Color kCream = engine::Color::Hex(0xfff6e6);
+  // The colour of each level, 1 to 5: its button on the menu, its bars for grown-ups.
+  static constexpr engine::Color kLevelColours[5] = {
+      engine::Color::Hex(0x7ed957), engine::Color::Hex(0x4cb8f5), engine::Color::Hex(0xffd23f),
+      engine::Color::Hex(0xff9f43), engine::Color::Hex(0xff6fa8)};
   static constexpr const char* kClickSound = "Wumblers/Sounds/click";
 
   // An image object; a missing sprite leaves a plain rectangle of `fallback`.
