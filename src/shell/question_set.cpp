@@ -30,8 +30,12 @@ void QuestionSet::PlaySFX(engine::Behaviour& self, const std::shared_ptr<engine:
 }
 
 void QuestionSet::Win(engine::Behaviour& self, const Clips& clip, engine::GameObject* winPanel) {
-  ProgressRecorder::SetWon();
   PlaySFX(self, clip.at(1));
+  ShowWinPanel(winPanel);
+}
+
+void QuestionSet::ShowWinPanel(engine::GameObject* winPanel) {
+  ProgressRecorder::SetWon();
   if (!winPanel) return;
   winPanel->SetAsLastSibling();  // over everything the scene built after it, the palette's tiles too
   winPanel->SetActive(true);
@@ -39,6 +43,10 @@ void QuestionSet::Win(engine::Behaviour& self, const Clips& clip, engine::GameOb
 
 void QuestionSet::BackToMenu(engine::Behaviour& self, const Clips& clip) {
   PlaySFX(self, clip.at(0));
+  ToMenu();
+}
+
+void QuestionSet::ToMenu() {
   AnimationSounds::c_star = 0;
   engine::SceneManager::LoadScene(0);
 }

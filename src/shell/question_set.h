@@ -67,11 +67,15 @@ class QuestionSet {
 
   // Plays `c` on the behaviour's own audio source, cutting off its previous sound.
   static void PlaySFX(engine::Behaviour& self, const std::shared_ptr<engine::AudioClip>& c);
-  // The end of a set: the win sound (`clip` element 1) and the win panel.
+  // The end of a set: the win sound (`clip` element 1) and ShowWinPanel.
   static void Win(engine::Behaviour& self, const Clips& clip, engine::GameObject* winPanel);
-  // The way back: the click (`clip` element 0), no stars lit, the menu. The controller resets
-  // its own statics and clears its question first.
+  // The set is won (recorded as progress) and the win panel opens over everything.
+  static void ShowWinPanel(engine::GameObject* winPanel);
+  // The way back: the click (`clip` element 0) and ToMenu. The controller resets its own
+  // statics and clears its question first.
   static void BackToMenu(engine::Behaviour& self, const Clips& clip);
+  // No stars lit, the menu.
+  static void ToMenu();
 };
 
 }  // namespace wumblers

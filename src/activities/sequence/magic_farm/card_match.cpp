@@ -10,7 +10,6 @@
 #include "src/activities/sequence/magic_farm/animal_setup.h"
 #include "src/shell/animation_sounds.h"
 #include "src/shell/game_main.h"
-#include "src/shell/progress_recorder.h"
 #include "src/shell/question_set.h"
 
 namespace wumblers {
@@ -85,12 +84,8 @@ void CardMatch::CheckAns(engine::GameObject& t) {
     if (starNo < kTurns) {
       Invoke("DeleteAllCardsData", kBeforeNextTurn, [this] { DeleteAllCardsData(); });
     } else {
-      PlaySFX(complete);
-      ProgressRecorder::SetWon();
-      if (engine::GameObject* panel = winPanel.get()) {
-        panel->SetAsLastSibling();
-        panel->SetActive(true);
-      }
+      PlaySFX(complete);  // through GameMain, as every sound of the farm
+      QuestionSet::ShowWinPanel(winPanel.get());
     }
   } else {
     PlaySFX(fail);
@@ -116,8 +111,7 @@ void CardMatch::LoadResetMenu() {
   PlaySFX(back);
   DestroyFacesAndAnimals();
   starNo = 0;
-  AnimationSounds::c_star = 0;
-  engine::SceneManager::LoadScene(0);
+  QuestionSet::ToMenu();
 }
 
 void CardMatch::PlaySFX(const std::shared_ptr<engine::AudioClip>& c) {
