@@ -23,10 +23,10 @@
 #include "src/activities/sequence/number_line/number_line_scene.h"
 #include "src/activities/sequence/number_line/placement.h"
 #include "src/activities/sequence/spheres/number_tracing_scene.h"
+#include "src/activities/sequence/spheres/tracing_progress.h"
 #include "src/activities/sequence/train_order/circus_setup.h"
 #include "src/activities/sequence/train_order/train_order_scene.h"
-#include "src/glyphs/input/drawing_pad.h"
-#include "src/tracing/tracing_progress.h"
+#include "src/handwriting/drawing_pad.h"
 
 namespace wumblers {
 

@@ -17,7 +17,7 @@
 #include "src/app/scene_list.h"
 #include "src/app/stdin_line_reader.h"
 #include "src/connectivity/connection_manager.h"
-#include "src/glyphs/input/learned_digits.h"
+#include "src/handwriting/learned_digits.h"
 #include "src/shell/game_controller.h"
 #include "src/shell/settings.h"
 

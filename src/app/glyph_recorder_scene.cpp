@@ -15,9 +15,9 @@
 #include "src/glyphs/engine/cap_stretch_stroke_graphic.h"
 #include "src/glyphs/engine/stroke_graphic.h"
 #include "src/glyphs/input/digit_reader.h"
-#include "src/glyphs/input/drawing_pad.h"
 #include "src/glyphs/input/glyph_draw_input.h"
 #include "src/glyphs/input/glyph_drawer.h"
+#include "src/handwriting/drawing_pad.h"
 #include "src/shell/ui_kit.h"
 
 namespace wumblers {

@@ -6,14 +6,14 @@
 #include "engine/ui/canvas.h"
 #include "src/app/activities.h"
 #include "src/app/coming_soon_scene.h"
-#include "src/glyphs/input/learned_digits.h"
+#include "src/handwriting/learned_digits.h"
+#include "src/navigation/back_key_handler.h"
+#include "src/navigation/exit_dialog.h"
+#include "src/navigation/logo_scene.h"
 #include "src/shell/grownups_scene.h"
 #include "src/shell/menu_scene.h"
 #include "src/shell/reset_table.h"
 #include "src/shell/settings.h"
-#include "src/tracing/back_key_handler.h"
-#include "src/tracing/exit_dialog.h"
-#include "src/tracing/logo_scene.h"
 
 namespace wumblers {
 

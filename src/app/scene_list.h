@@ -2,7 +2,7 @@
 //
 //   index  scene
 //   0      "Menu"           the menu (src/shell); activities return here
-//   1      "Logo"           the logo (src/tracing): the app opens here, hops to the menu after 2 s
+//   1      "Logo"           the logo (src/navigation): the app opens here, hops to the menu after 2 s
 //   2      "Cookies"
 //   3      "Counting"
 //   4      "QuickFacts"

@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "engine/core/random.h"
-#include "engine/core/scene.h"
 #include "src/leveldata/level_row.h"
 
 namespace wumblers {
@@ -38,12 +37,6 @@ void ForEachMergedRow(const std::string& text, std::size_t limit,
     }
     process(*chosen);
   }
-}
-
-std::size_t DrillMergeLimit(const std::string& sceneName) {
-  if (sceneName == "QuickMultiply") return 144;
-  if (sceneName == "QuickAdd" || sceneName == "QuickSubtract") return 240;
-  return 156;
 }
 
 // A quick facts question: a subtraction's second operand never exceeds the first.
@@ -156,12 +149,8 @@ void ReadData::ReadCountFile(const std::string& path, std::vector<Row3>& query) 
   }
 }
 
-void ReadData::ReadCSVFile(const std::string& path, std::vector<Row3>& query) {
-  ReadCSVFile(path, query, engine::SceneManager::ActiveSceneName());
-}
-
-void ReadData::ReadCSVFile(const std::string& path, std::vector<Row3>& query, const std::string& sceneName) {
-  ForEachMergedRow(path, DrillMergeLimit(sceneName), [&query](const LevelRow& row) {
+void ReadData::ReadCSVFile(const std::string& path, std::vector<Row3>& query, std::size_t mergeLimit) {
+  ForEachMergedRow(path, mergeLimit, [&query](const LevelRow& row) {
     row.Require(3);
     query.emplace_back(row.Field(0), row.Field(1), ResolveDrillExpression(row, 2));
   });

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -22,9 +23,11 @@ struct ReadData {
 
   static void ReadCookieFile(const std::string& path, std::vector<Row3>& query);
   static void ReadCountFile(const std::string& path, std::vector<Row3>& query);
-  // Merges neighbouring rows with equal keys up to a limit that depends on the active scene.
-  static void ReadCSVFile(const std::string& path, std::vector<Row3>& query);
-  static void ReadCSVFile(const std::string& path, std::vector<Row3>& query, const std::string& sceneName);
+  // Merges neighbouring rows with equal keys below row `mergeLimit`; each drill has its own
+  // limit (LevelBuild::MergeLimit), and 156 is the plain drill's.
+  static constexpr std::size_t kDrillMergeLimit = 156;
+  static void ReadCSVFile(const std::string& path, std::vector<Row3>& query,
+                          std::size_t mergeLimit = kDrillMergeLimit);
   static void ReadMultiDigitFile(const std::string& path, std::vector<Row3>& query);
   static void ReadCircusTrainFile(const std::string& path, std::vector<Row4>& query);
   static void ReadHopFile(const std::string& path, std::vector<Row2>& query);

@@ -8,8 +8,8 @@
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
+#include "src/navigation/closes_on_back.h"
 #include "src/shell/ui_kit.h"
-#include "src/tracing/closes_on_back.h"
 
 namespace wumblers {
 

@@ -9,11 +9,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "src/navigation/closes_on_back.h"
 #include "src/shell/progress_store.h"
 #include "src/shell/settings.h"
 #include "src/shell/ui_kit.h"
 #include "src/shell/ui_manager.h"
-#include "src/tracing/closes_on_back.h"
 
 namespace wumblers {
 

@@ -1,11 +1,11 @@
 // Number tiles and answer slots: taking, replacing and throwing away tiles, and when a verdict
 // is given for one, two and three digits.
-#include "src/activities/drills/answers/answer_slot.h"
+#include "src/activities/answers/answer_slot.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/ui/canvas.h"
-#include "src/activities/drills/answers/number_palette.h"
+#include "src/activities/answers/number_palette.h"
 #include "tests/activities/cookies_fixture.h"
 
 namespace wumblers {

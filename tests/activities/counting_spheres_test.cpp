@@ -6,11 +6,11 @@
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "src/activities/sequence/spheres/number_shapes.h"
 #include "src/activities/sequence/spheres/sibling_setup.h"
 #include "src/activities/sequence/spheres/sphere_build.h"
 #include "src/activities/sequence/spheres/sphere_mov.h"
-#include "src/tracing/number_shapes.h"
-#include "src/tracing/tracing_progress.h"
+#include "src/activities/sequence/spheres/tracing_progress.h"
 #include "tests/activities/activity_fixture.h"
 
 namespace wumblers {

@@ -1,6 +1,6 @@
 // The drawing pad: its recording rules, its method settings, the handwritten answer in
 // "QuickFacts", and the morph and fades of its display.
-#include "src/glyphs/input/drawing_pad.h"
+#include "src/handwriting/drawing_pad.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@
 #include "src/glyphs/input/glyph_draw_input.h"
 #include "src/glyphs/input/glyph_drawer.h"
 #include "src/glyphs/input/sample_glyph_drawer.h"
-#include "src/glyphs/input/sample_listener.h"
+#include "src/handwriting/sample_listener.h"
 #include "tests/activities/activity_fixture.h"
 #include "tests/activities/pad_writing.h"
 

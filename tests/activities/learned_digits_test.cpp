@@ -1,7 +1,7 @@
 // The pad that learns its writer: digits confirmed by right answers are remembered by the
 // scenes' reader and kept in the data folder; wrong answers teach nothing, a damaged file is
 // ignored, and "Start over" forgets.
-#include "src/glyphs/input/learned_digits.h"
+#include "src/handwriting/learned_digits.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 #include "src/activities/drills/quickfacts/level_build.h"
 #include "src/glyphs/input/digit_reader.h"
-#include "src/glyphs/input/drawing_pad.h"
 #include "src/glyphs/input/glyph_draw_input.h"
+#include "src/handwriting/drawing_pad.h"
 #include "src/shell/settings.h"
 #include "tests/activities/activity_fixture.h"
 #include "tests/activities/pad_writing.h"

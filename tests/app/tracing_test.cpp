@@ -10,8 +10,8 @@
 #include "engine/testing/harness.h"
 #include "src/app/scene_list.h"
 #include "src/connectivity/connection_manager.h"
+#include "src/navigation/exit_dialog.h"
 #include "src/shell/monster_manager.h"
-#include "src/tracing/exit_dialog.h"
 
 namespace {
 

@@ -30,13 +30,13 @@ std::size_t Rows(const std::string& text) {
   return rows.size();
 }
 
-// The quick facts reader merges up to a limit that depends on the scene: every scene's limit.
+// The quick facts reader merges up to a limit that depends on the drill: every drill's limit.
 std::size_t DrillRows(const std::string& text) {
   std::size_t most = 0;
-  for (const char* scene : {"QuickFacts", "QuickAdd", "QuickSubtract", "QuickMultiply"}) {
+  for (std::size_t limit : {std::size_t{144}, std::size_t{156}, std::size_t{240}}) {
     std::vector<ReadData::Row3> rows;
     try {
-      ReadData::ReadCSVFile(text, rows, scene);
+      ReadData::ReadCSVFile(text, rows, limit);
     } catch (const wumblers::LevelDataError&) {
     }
     most = std::max(most, rows.size());

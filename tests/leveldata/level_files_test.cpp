@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/random.h"
+#include "src/activities/drills/quickfacts/level_build.h"
 #include "src/leveldata/level_row.h"
 #include "src/leveldata/read_data.h"
 
@@ -227,7 +228,7 @@ TEST(LevelFiles, QuickFactsAnswersFitTheSlots) {
     Findings findings;
     ForEachRead([&](int seed) {
       std::vector<ReadData::Row3> rows;
-      ReadData::ReadCSVFile(text, rows, file.name);
+      ReadData::ReadCSVFile(text, rows, LevelBuild::MergeLimit(file.name));
       // Two screens of six questions a level, the screens one after the other.
       ForEachReachedRow(
           findings, seed, rows.size(), 2 * 6, [&](int level, std::size_t r, const std::string& where) {

@@ -16,6 +16,7 @@
 
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "src/activities/drills/quickfacts/level_build.h"
 
 namespace wumblers {
 namespace {
@@ -48,7 +49,7 @@ std::vector<Row3> Counting(const std::string& text) {
 
 std::vector<Row3> Drills(const std::string& text, const std::string& scene = "QuickFacts") {
   std::vector<Row3> rows;
-  ReadData::ReadCSVFile(text, rows, scene);
+  ReadData::ReadCSVFile(text, rows, LevelBuild::MergeLimit(scene));
   return rows;
 }
 
@@ -441,18 +442,12 @@ TEST_F(ReadDataTest, APairMergesOnlyWhenItsSecondRowLiesBelowTheLimit) {
   }
 }
 
-TEST_F(ReadDataTest, TheShortFormMergesByTheActiveScene) {
-  engine::SceneManager::SetSceneList(
-      {{"QuickMultiply", [](engine::Scene&) {}}, {"QuickAdd", [](engine::Scene&) {}}});
-  const std::string text = TextAroundLimit(144);
-  std::vector<Row3> rows;
+TEST_F(ReadDataTest, TheShortFormMergesByThePlainDrillsLimitWhateverTheScene) {
+  engine::SceneManager::SetSceneList({{"QuickMultiply", [](engine::Scene&) {}}});
   engine::SceneManager::LoadScene("QuickMultiply");
-  ReadData::ReadCSVFile(text, rows);
-  EXPECT_EQ(rows.size(), 145u);
-  rows.clear();
-  engine::SceneManager::LoadScene("QuickAdd");  // limit 240: both pairs merge
-  ReadData::ReadCSVFile(text, rows);
-  EXPECT_EQ(rows.size(), 144u);
+  std::vector<Row3> rows;
+  ReadData::ReadCSVFile(TextAroundLimit(156), rows);
+  EXPECT_EQ(rows.size(), Drills(TextAroundLimit(156)).size());
 }
 
 // ---- errors ---------------------------------------------------------------------------------
@@ -478,7 +473,7 @@ std::function<Outcome(const std::string&)> Outcomes(void (*reader)(const std::st
 }
 
 void QuickFactsReader(const std::string& text, std::vector<Row3>& rows) {
-  ReadData::ReadCSVFile(text, rows, "QuickFacts");
+  ReadData::ReadCSVFile(text, rows, LevelBuild::MergeLimit("QuickFacts"));
 }
 
 struct ErrorCase {
@@ -544,7 +539,7 @@ TEST_F(ReadDataTest, MergedRowsFailOnTheirOwnLine) {
   std::vector<Row3> rows;
   // The row after a keyless line is read normally; the keyless line fails where it stands.
   try {
-    ReadData::ReadCSVFile("a,k,1+1\nb\nc,k,2+2\n", rows, "QuickFacts");
+    ReadData::ReadCSVFile("a,k,1+1\nb\nc,k,2+2\n", rows, LevelBuild::MergeLimit("QuickFacts"));
     ADD_FAILURE() << "no error";
   } catch (const LevelDataError& error) {
     EXPECT_EQ(error.line(), 2);

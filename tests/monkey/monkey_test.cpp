@@ -21,7 +21,7 @@
 #include "src/app/activities.h"
 #include "src/app/object_path.h"
 #include "src/app/scene_list.h"
-#include "src/tracing/exit_dialog.h"
+#include "src/navigation/exit_dialog.h"
 #include "tests/activities/activity_fixture.h"
 
 namespace wumblers {

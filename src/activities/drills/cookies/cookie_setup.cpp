@@ -8,7 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/graphic.h"
-#include "src/activities/drills/answers/tile_answer.h"
+#include "src/activities/answers/tile_answer.h"
 #include "src/shell/number_text.h"
 #include "src/shell/question_set.h"
 #include "src/shell/voice_paths.h"

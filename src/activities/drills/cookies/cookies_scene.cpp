@@ -8,7 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
-#include "src/activities/drills/answers/number_palette.h"
+#include "src/activities/answers/number_palette.h"
 #include "src/activities/drills/cookies/cookie_setup.h"
 #include "src/shell/activity_hud.h"
 #include "src/shell/ui_kit.h"

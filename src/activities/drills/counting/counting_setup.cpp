@@ -10,7 +10,7 @@
 #include "engine/core/scene.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
-#include "src/activities/drills/answers/tile_answer.h"
+#include "src/activities/answers/tile_answer.h"
 #include "src/activities/drills/counting/show_count.h"
 #include "src/shell/number_text.h"
 #include "src/shell/question_set.h"

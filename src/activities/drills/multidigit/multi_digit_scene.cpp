@@ -11,9 +11,9 @@
 #include "src/activities/drills/multidigit/multi_digit_setup.h"
 #include "src/activities/drills/multidigit/number_ans.h"
 #include "src/glyphs/input/cast_after_pause.h"
-#include "src/glyphs/input/drawing_pad.h"
 #include "src/glyphs/input/glyph_draw_input.h"
-#include "src/glyphs/input/sample_listener.h"
+#include "src/handwriting/drawing_pad.h"
+#include "src/handwriting/sample_listener.h"
 #include "src/shell/activity_hud.h"
 #include "src/shell/ui_kit.h"
 

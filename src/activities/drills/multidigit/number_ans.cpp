@@ -6,8 +6,8 @@
 #include "engine/ui/graphic.h"
 #include "src/activities/drills/multidigit/multi_digit_setup.h"
 #include "src/glyphs/input/glyph_draw_input.h"
-#include "src/glyphs/input/learned_digits.h"
-#include "src/glyphs/input/sample_listener.h"
+#include "src/handwriting/learned_digits.h"
+#include "src/handwriting/sample_listener.h"
 #include "src/shell/animation_sounds.h"
 #include "src/shell/question_set.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/graphic.h"
-#include "src/activities/drills/answers/number_palette.h"
+#include "src/activities/answers/number_palette.h"
 #include "src/leveldata/level_row.h"
 #include "src/shell/question_set.h"
 
@@ -62,10 +62,16 @@ void LevelBuild::OnCreate() {
   QuestionSet::LoadRows(
       scene, path,
       [&scene](const std::string& text, std::vector<ReadData::Row3>& rows) {
-        ReadData::ReadCSVFile(text, rows, scene);
+        ReadData::ReadCSVFile(text, rows, MergeLimit(scene));
       },
       query);
   BuildLevel(QuestionSet::FirstRow(kScreens));
+}
+
+std::size_t LevelBuild::MergeLimit(const std::string& sceneName) {
+  if (sceneName == "QuickMultiply") return 144;
+  if (sceneName == "QuickAdd" || sceneName == "QuickSubtract") return 240;
+  return ReadData::kDrillMergeLimit;
 }
 
 void LevelBuild::Start() {

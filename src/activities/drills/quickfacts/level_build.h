@@ -31,6 +31,8 @@ class LevelBuild : public engine::Behaviour {
   static constexpr float kBeforeNextScreen = 2.0f;
   static constexpr const char* kQuestionBackground = "Wumblers/Wumblers__layerbg_question";
   static constexpr const char* kAnswerBackground = "Wumblers/Wumblers__layerbg_answer";
+  // The row below which the level file's neighbouring rows with equal keys merge, per drill.
+  static std::size_t MergeLimit(const std::string& sceneName);
 
   // Survive scene loads.
   static inline engine::Ref<LevelBuild> instance;

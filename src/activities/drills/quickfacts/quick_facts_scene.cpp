@@ -8,10 +8,10 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
-#include "src/activities/drills/answers/drill_layout.h"
-#include "src/activities/drills/answers/number_palette.h"
+#include "src/activities/answers/drill_layout.h"
+#include "src/activities/answers/number_palette.h"
 #include "src/activities/drills/quickfacts/level_build.h"
-#include "src/glyphs/input/drawing_pad.h"
+#include "src/handwriting/drawing_pad.h"
 #include "src/shell/activity_hud.h"
 #include "src/shell/ui_kit.h"
 

@@ -9,7 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
-#include "src/activities/drills/answers/number_palette.h"
+#include "src/activities/answers/number_palette.h"
 #include "src/activities/sequence/missing_numbers/drag_object.h"
 #include "src/activities/sequence/missing_numbers/level_setup.h"
 #include "src/activities/sequence/missing_numbers/slot.h"

@@ -9,12 +9,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "src/activities/sequence/spheres/number_shapes.h"
 #include "src/activities/sequence/spheres/sphere_build.h"
 #include "src/activities/sequence/spheres/sphere_mov.h"
 #include "src/shell/activity_hud.h"
 #include "src/shell/ui_kit.h"
 #include "src/shell/ui_manager.h"
-#include "src/tracing/number_shapes.h"
 
 namespace wumblers {
 

@@ -1,10 +1,10 @@
-#include "src/activities/drills/answers/next_place_hint.h"
+#include "src/activities/answers/next_place_hint.h"
 
 #include <cmath>
 #include <numbers>
 
 #include "engine/core/time.h"
-#include "src/activities/drills/answers/answer_slot.h"
+#include "src/activities/answers/answer_slot.h"
 
 namespace wumblers {
 

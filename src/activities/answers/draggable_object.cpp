@@ -1,9 +1,9 @@
-#include "src/activities/drills/answers/draggable_object.h"
+#include "src/activities/answers/draggable_object.h"
 
 #include "engine/input/input.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
-#include "src/activities/drills/answers/answer_slot.h"
+#include "src/activities/answers/answer_slot.h"
 
 namespace wumblers {
 

@@ -1,9 +1,9 @@
-#include "src/tracing/back_key_handler.h"
+#include "src/navigation/back_key_handler.h"
 
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
-#include "src/tracing/closes_on_back.h"
-#include "src/tracing/exit_dialog.h"
+#include "src/navigation/closes_on_back.h"
+#include "src/navigation/exit_dialog.h"
 
 namespace wumblers {
 

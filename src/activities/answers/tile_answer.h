@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/scene.h"
-#include "src/activities/drills/answers/number_palette.h"
+#include "src/activities/answers/number_palette.h"
 #include "src/shell/answer_check.h"
 #include "src/shell/gesture.h"
 

@@ -1,4 +1,4 @@
-#include "src/tracing/exit_dialog.h"
+#include "src/navigation/exit_dialog.h"
 
 #include <algorithm>
 #include <string>

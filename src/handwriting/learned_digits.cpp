@@ -1,4 +1,4 @@
-#include "src/glyphs/input/learned_digits.h"
+#include "src/handwriting/learned_digits.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -9,7 +9,7 @@
 #include "engine/storage/key_value_store.h"
 #include "src/glyphs/engine/glyph_set_loader.h"
 #include "src/glyphs/input/digit_reader.h"
-#include "src/glyphs/input/drawing_pad.h"
+#include "src/handwriting/drawing_pad.h"
 
 namespace Orvik::GlyphRecognition {
 

@@ -1,11 +1,11 @@
-#include "src/tracing/logo_scene.h"
+#include "src/navigation/logo_scene.h"
 
 #include "engine/core/scene.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
-#include "src/tracing/logo_bounce.h"
-#include "src/tracing/logo_hop.h"
+#include "src/navigation/logo_bounce.h"
+#include "src/navigation/logo_hop.h"
 
 namespace wumblers {
 

@@ -1,4 +1,4 @@
-#include "src/tracing/logo_bounce.h"
+#include "src/navigation/logo_bounce.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "src/glyphs/input/drawing_pad.h"
+#include "src/handwriting/drawing_pad.h"
 
 #include <stdexcept>
 
@@ -9,9 +9,9 @@
 #include "src/glyphs/engine/cap_stretch_stroke_graphic.h"
 #include "src/glyphs/input/digit_reader.h"
 #include "src/glyphs/input/glyph_draw_input.h"
-#include "src/glyphs/input/learned_digits.h"
 #include "src/glyphs/input/sample_glyph_drawer.h"
-#include "src/glyphs/input/sample_listener.h"
+#include "src/handwriting/learned_digits.h"
+#include "src/handwriting/sample_listener.h"
 #include "src/shell/ui_kit.h"
 
 namespace Orvik::GlyphRecognition {

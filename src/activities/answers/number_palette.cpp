@@ -1,13 +1,13 @@
-#include "src/activities/drills/answers/number_palette.h"
+#include "src/activities/answers/number_palette.h"
 
 #include <string>
 
 #include "engine/physics2d/box_trigger.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/graphic.h"
-#include "src/activities/drills/answers/answer_slot.h"
-#include "src/activities/drills/answers/draggable_object.h"
-#include "src/activities/drills/answers/next_place_hint.h"
+#include "src/activities/answers/answer_slot.h"
+#include "src/activities/answers/draggable_object.h"
+#include "src/activities/answers/next_place_hint.h"
 #include "src/shell/ui_kit.h"
 
 namespace wumblers {

@@ -1,9 +1,9 @@
-#include "src/tracing/number_shapes.h"
+#include "src/activities/sequence/spheres/number_shapes.h"
 
 #include <algorithm>
 
 #include "engine/core/scene.h"
-#include "src/tracing/tracing_progress.h"
+#include "src/activities/sequence/spheres/tracing_progress.h"
 
 namespace wumblers {
 

@@ -1,4 +1,4 @@
-#include "src/glyphs/input/sample_listener.h"
+#include "src/handwriting/sample_listener.h"
 
 #include <charconv>
 
@@ -7,7 +7,7 @@
 #include "engine/ui/graphic.h"
 #include "src/glyphs/engine/stroke_graphic.h"
 #include "src/glyphs/input/glyph_draw_input.h"
-#include "src/glyphs/input/learned_digits.h"
+#include "src/handwriting/learned_digits.h"
 #include "src/shell/animation_sounds.h"
 #include "src/shell/answer_check.h"
 

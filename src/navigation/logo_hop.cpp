@@ -1,4 +1,4 @@
-#include "src/tracing/logo_hop.h"
+#include "src/navigation/logo_hop.h"
 
 #include "engine/core/scene.h"
 

@@ -1,4 +1,4 @@
-#include "src/activities/drills/answers/answer_slot.h"
+#include "src/activities/answers/answer_slot.h"
 
 #include "engine/core/scene.h"
 #include "engine/physics2d/box_trigger.h"
