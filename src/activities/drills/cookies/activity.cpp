@@ -11,7 +11,7 @@ Activity CookiesActivity() {
   return {.scenes = {{"Cookies", 2, "sprites/activities/cookies", "Cookies", "levels/Cookies"}},
           .reader = "ReadCookieFile",
           .build = CookiesScene::Build,
-          .reset = [] { CookieSetup::quest_no = 1; },
+          .reset = CookieSetup::ResetStatics,
           .check = CookieSetup::Check(),
           .rightAnswer = CookieSetup::RightAnswer};
 }
