@@ -14,8 +14,7 @@ Activity CountingActivity() {
           .build = CountingScene::Build,
           .reset =
               [] {
-                CountingSetup::total = 0;
-                CountingSetup::quest_no = 1;
+                CountingSetup::ResetStatics();
                 if (auto* counting = engine::FindObjectOfType<CountingSetup>()) counting->HideMainSlot();
               },
           .check = CountingSetup::Check(),

@@ -14,8 +14,7 @@ Activity MultiDigitActivity() {
           .build = MultiDigitScene::Build,
           .reset =
               [] {
-                MultiDigitSetup::quest_no = 1;
-                NumberAns::star = 0;
+                NumberAns::ResetStatics();
                 if (auto* ans = engine::FindObjectOfType<NumberAns>()) ans->ClearAnstext();
               },
           .rightAnswer = NumberAns::RightAnswer};
