@@ -11,7 +11,7 @@ Activity BalanceActivity() {
   return {.scenes = {{"FairBalance", 7, "sprites/activities/balance", "Balance", "levels/FairBalance"}},
           .reader = "ReadBalanceFile",
           .build = BalanceScene::Build,
-          .reset = [] { BalanceSetup::quest_no = 1; },
+          .reset = BalanceSetup::ResetStatics,
           .rightAnswer = BalanceSetup::RightAnswer};
 }
 

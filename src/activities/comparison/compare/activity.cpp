@@ -11,7 +11,7 @@ Activity CompareActivity() {
   return {.scenes = {{"Compare", 8, "sprites/activities/compare", "Compare", "levels/Compare"}},
           .reader = "ReadFeedingFile",
           .build = CompareScene::Build,
-          .reset = [] { FeedingTimeSetup::quest_no = 1; },
+          .reset = FeedingTimeSetup::ResetStatics,
           .rightAnswer = FeedingTimeSetup::RightAnswer};
 }
 
