@@ -11,7 +11,7 @@ Activity FroggyHopActivity() {
   return {.scenes = {{"FroggyHop", 10, "sprites/activities/frog", "Froggy hop", "levels/FroggyHop"}},
           .reader = "ReadHopFile",
           .build = FroggyHopScene::Build,
-          .reset = [] { HopBuild::quest_no = 1; },
+          .reset = HopBuild::ResetStatics,
           .rightAnswer = HopBuild::RightAnswer};
 }
 

@@ -11,7 +11,7 @@ Activity TrainOrderActivity() {
   return {.scenes = {{"TrainOrder", 9, "sprites/activities/train", "Train", "levels/TrainOrder"}},
           .reader = "ReadCircusTrainFile",
           .build = TrainOrderScene::Build,
-          .reset = [] { CircusSetup::quest_no = 1; },
+          .reset = CircusSetup::ResetStatics,
           .rightAnswer = CircusSetup::RightAnswer};
 }
 
