@@ -10,7 +10,7 @@ namespace wumblers {
 Activity MagicFarmActivity() {
   return {.scenes = {{"MagicFarm", 12, "sprites/activities/farm", "Magic farm"}},
           .build = MagicFarmScene::Build,
-          .reset = [] { CardMatch::starNo = 0; },
+          .reset = CardMatch::ResetStatics,
           .rightAnswer = CardMatch::RightAnswer};
 }
 

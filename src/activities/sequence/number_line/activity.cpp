@@ -11,11 +11,7 @@ namespace wumblers {
 Activity NumberLineActivity() {
   return {.scenes = {{"NumberLine", 5, "sprites/activities/numberline", "Number line"}},
           .build = NumberLineScene::Build,
-          .reset =
-              [] {
-                Placement::stars = 0;
-                Light_Setup::lvl = 0;
-              },
+          .reset = Placement::ResetStatics,
           .rightAnswer = Placement::RightAnswer};
 }
 
