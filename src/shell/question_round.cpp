@@ -17,6 +17,7 @@ bool QuestionRound::Answer() {
   if (!round) return true;
   if (round->phase_ != Phase::kAsking) return false;
   round->phase_ = Phase::kAnswered;
+  round->answers_ += 1;
   return true;
 }
 

@@ -34,9 +34,12 @@ class QuestionRound : public engine::Component {
   static Phase Current();
 
   Phase phase() const { return phase_; }
+  // The right answers this round has taken since its scene was built.
+  int answers() const { return answers_; }
 
  private:
   Phase phase_ = Phase::kShowing;
+  int answers_ = 0;
 };
 
 }  // namespace wumblers
