@@ -1,6 +1,7 @@
 #include "src/shell/menu_scene.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 
 #include "engine/anim/animator.h"
@@ -67,6 +68,32 @@ void AddLevelButtons(engine::GameObject& canvas, GameController& controller) {
 
 // The activity buttons in rows of up to five, as large as the space between the levels and
 // the bottom corners (the mascot and the child's monster) allows.
+// A title too wide for `room` at `size` breaks at the space nearest its middle.
+std::string Wrapped(const std::string& title, float size, float room) {
+  if (kCaptionAdvance * size * static_cast<float>(title.size()) <= room) return title;
+  std::size_t best = std::string::npos;
+  for (std::size_t at = title.find(' '); at != std::string::npos; at = title.find(' ', at + 1)) {
+    auto off = [&](std::size_t i) {
+      return std::abs(static_cast<long>(2 * i) - static_cast<long>(title.size()));
+    };
+    if (best == std::string::npos || off(at) < off(best)) best = at;
+  }
+  if (best == std::string::npos) return title;
+  return title.substr(0, best) + "\n" + title.substr(best + 1);
+}
+
+// The widest line of a caption, in letters.
+std::size_t LongestLine(const std::string& caption) {
+  std::size_t longest = 0;
+  for (std::size_t start = 0; start <= caption.size();) {
+    std::size_t end = caption.find('\n', start);
+    if (end == std::string::npos) end = caption.size();
+    longest = std::max(longest, end - start);
+    start = end + 1;
+  }
+  return longest;
+}
+
 void AddActivityButtons(engine::GameObject& canvas, GameController& controller,
                         const std::vector<MenuScene::Entry>& entries) {
   std::vector<const MenuScene::Entry*> shown;
@@ -77,10 +104,32 @@ void AddActivityButtons(engine::GameObject& canvas, GameController& controller,
   // As few rows as five columns allow, and the buttons spread evenly over them.
   int rows = (count + kActivityColumns - 1) / kActivityColumns;
   int columns = (count + rows - 1) / rows;
-  float cell = std::min({kActivityPicture, (kActivityArea.x - (columns - 1) * kActivityGap) / columns,
-                         (kActivityArea.y - (rows - 1) * kActivityGap) / rows / (1.0f + kCaption * 1.3f)});
+  // Every caption takes one size; a title too long for one line at that size takes two, and
+  // then every caption has the room of two lines (the pictures a little smaller for it).
+  auto cellFor = [&](float captionLines) {
+    return std::min(
+        {kActivityPicture, (kActivityArea.x - (columns - 1) * kActivityGap) / columns,
+         (kActivityArea.y - (rows - 1) * kActivityGap) / rows / (1.0f + kCaption * captionLines)});
+  };
+  auto wrapAll = [&](float cellSide, std::vector<std::string>& captions) {
+    captions.clear();
+    bool wrapped = false;
+    for (const MenuScene::Entry* entry : shown) {
+      captions.push_back(Wrapped(entry->title, cellSide * kCaption, cellSide + kActivityGap));
+      wrapped = wrapped || captions.back().find('\n') != std::string::npos;
+    }
+    return wrapped;
+  };
+  std::vector<std::string> captions;
+  const bool twoLines = wrapAll(cellFor(1.3f), captions);
+  const float cell = cellFor(twoLines ? 2.4f : 1.3f);
+  wrapAll(cell, captions);
+  const float room = cell + kActivityGap;
   float caption = cell * kCaption;
-  engine::Vector2 cellSize{cell, cell + caption * 1.3f};
+  for (const std::string& text : captions)
+    caption = std::min(caption, room / (kCaptionAdvance * std::max<std::size_t>(1, LongestLine(text))));
+  const float captionHeight = cell * kCaption * (twoLines ? 2.4f : 1.3f);
+  engine::Vector2 cellSize{cell, cell + captionHeight};
   auto& grid = canvas.CreateChild("Activities");
   grid.SetSizeDelta(
       {columns * cellSize.x + (columns - 1) * kActivityGap, rows * cellSize.y + (rows - 1) * kActivityGap});
@@ -90,15 +139,15 @@ void AddActivityButtons(engine::GameObject& canvas, GameController& controller,
   layout.spacing = {kActivityGap, kActivityGap};
   layout.constraint = engine::GridLayout::Constraint::FixedColumnCount;
   layout.constraintCount = columns;
-  for (const MenuScene::Entry* entry : shown) {
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const MenuScene::Entry* entry = shown[i];
     int index = engine::SceneManager::IndexOf(entry->scene);
     auto& button = UiKit::PictureButton(grid, entry->scene, entry->picture, {cell, cell}, {0.0f, 0.0f});
     button.GetComponent<engine::Image>()->preserveAspect = true;
-    // A long title takes a smaller size, so neighbouring captions never run into each other.
-    const float fitted = std::min(
-        caption, (cell + kActivityGap) / (kCaptionAdvance * std::max<std::size_t>(1, entry->title.size())));
-    UiKit::OutlinedLabel(button.gameObject(), "Name", entry->title, fitted,
-                         {cell + kActivityGap, caption * 1.3f}, {0.0f, -cell / 2.0f - caption * 0.6f});
+    engine::Text& name =
+        UiKit::OutlinedLabel(button.gameObject(), "Name", captions[i], caption, {room, captionHeight},
+                             {0.0f, -cell / 2.0f - captionHeight / 2.0f});
+    name.alignment = engine::TextAlign::Top;
     // GameController::Load plays the button's click sound.
     button.AddListener([&controller, index] { controller.LoadScene(index); });
   }
