@@ -11,6 +11,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-sil-andika fonts-dejavu-core
   festival festvox-us-slt-hts htsengine flite sox opus-tools python3
+  festvox-italp16k festlex-ifd festival-czech festvox-czech-dita festvox-czech-krb
+  festvox-suopuhe-lj festvox-ru festival-ca festvox-ca-ona-hts
+  gettext
   pocketsphinx pocketsphinx-en-us
   xvfb xauth
   clang-format
