@@ -27,6 +27,7 @@
 #include "src/activities/sequence/train_order/circus_setup.h"
 #include "src/activities/sequence/train_order/train_order_scene.h"
 #include "src/handwriting/drawing_pad.h"
+#include "src/shell/text_catalogue.h"
 
 namespace wumblers {
 
@@ -50,20 +51,20 @@ RightAnswer PadPutAwayFirst(RightAnswer tiles) {
 
 const std::vector<Activity>& Activities::All() {
   static const std::vector<Activity> rows = {
-      {.scenes = {{"Cookies", "sprites/activities/cookies", "Cookies"}},
+      {.scenes = {{"Cookies", "sprites/activities/cookies", Msg("Cookies")}},
        .build = CookiesScene::Build,
        .reset = [] { CookieSetup::quest_no = 1; },
        .check = CookieSetup::Check(),
        .rightAnswer = CookieSetup::RightAnswer},
-      {.scenes = {{"FairBalance", "sprites/activities/balance", "Balance"}},
+      {.scenes = {{"FairBalance", "sprites/activities/balance", Msg("Balance")}},
        .build = BalanceScene::Build,
        .reset = [] { BalanceSetup::quest_no = 1; },
        .rightAnswer = BalanceSetup::RightAnswer},
-      {.scenes = {{"Compare", "sprites/activities/compare", "Compare"}},
+      {.scenes = {{"Compare", "sprites/activities/compare", Msg("Compare")}},
        .build = CompareScene::Build,
        .reset = [] { FeedingTimeSetup::quest_no = 1; },
        .rightAnswer = FeedingTimeSetup::RightAnswer},
-      {.scenes = {{"Counting", "sprites/activities/counting", "Counting"}},
+      {.scenes = {{"Counting", "sprites/activities/counting", Msg("Counting")}},
        .build = CountingScene::Build,
        .reset =
            [] {
@@ -74,10 +75,10 @@ const std::vector<Activity>& Activities::All() {
        .check = CountingSetup::Check(),
        .rightAnswer = PadPutAwayFirst(CountingSetup::RightAnswer)},
       // The quick facts drills: one controller and builder, a level file and a menu picture each.
-      {.scenes = {{"QuickFacts", "sprites/activities/quickfacts", "Facts"},
-                  {"QuickAdd", "sprites/activities/quickadd", "Adding"},
-                  {"QuickSubtract", "sprites/activities/quicksubtract", "Take away"},
-                  {"QuickMultiply", "sprites/activities/quickmultiply", "Times"}},
+      {.scenes = {{"QuickFacts", "sprites/activities/quickfacts", Msg("Facts")},
+                  {"QuickAdd", "sprites/activities/quickadd", Msg("Adding")},
+                  {"QuickSubtract", "sprites/activities/quicksubtract", Msg("Take away")},
+                  {"QuickMultiply", "sprites/activities/quickmultiply", Msg("Times")}},
        .build = QuickFactsScene::Build,
        .reset =
            [] {
@@ -88,7 +89,7 @@ const std::vector<Activity>& Activities::All() {
            },
        .check = LevelBuild::Check(),
        .rightAnswer = PadPutAwayFirst(LevelBuild::RightAnswer)},
-      {.scenes = {{"MultiDigit", "sprites/activities/multidigit", "Big sums"}},
+      {.scenes = {{"MultiDigit", "sprites/activities/multidigit", Msg("Big sums")}},
        .build = MultiDigitScene::Build,
        .reset =
            [] {
@@ -97,15 +98,15 @@ const std::vector<Activity>& Activities::All() {
              if (auto* ans = engine::FindObjectOfType<NumberAns>()) ans->ClearAnstext();
            },
        .rightAnswer = NumberAns::RightAnswer},
-      {.scenes = {{"TrainOrder", "sprites/activities/train", "Train"}},
+      {.scenes = {{"TrainOrder", "sprites/activities/train", Msg("Train")}},
        .build = TrainOrderScene::Build,
        .reset = [] { CircusSetup::quest_no = 1; },
        .rightAnswer = CircusSetup::RightAnswer},
-      {.scenes = {{"FroggyHop", "sprites/activities/frog", "Froggy hop"}},
+      {.scenes = {{"FroggyHop", "sprites/activities/frog", Msg("Froggy hop")}},
        .build = FroggyHopScene::Build,
        .reset = [] { HopBuild::quest_no = 1; },
        .rightAnswer = HopBuild::RightAnswer},
-      {.scenes = {{"MissingNumbers", "sprites/activities/missing", "Missing"}},
+      {.scenes = {{"MissingNumbers", "sprites/activities/missing", Msg("Missing")}},
        .build = MissingNumbersScene::Build,
        .reset =
            [] {
@@ -114,7 +115,7 @@ const std::vector<Activity>& Activities::All() {
              LevelSetup::quest.clear();
            },
        .rightAnswer = LevelSetup::RightAnswer},
-      {.scenes = {{"NumberLine", "sprites/activities/numberline", "Number line"}},
+      {.scenes = {{"NumberLine", "sprites/activities/numberline", Msg("Number line")}},
        .build = NumberLineScene::Build,
        .reset =
            [] {
@@ -122,13 +123,13 @@ const std::vector<Activity>& Activities::All() {
              Light_Setup::lvl = 0;
            },
        .rightAnswer = Placement::RightAnswer},
-      {.scenes = {{"MagicFarm", "sprites/activities/farm", "Magic farm"}},
+      {.scenes = {{"MagicFarm", "sprites/activities/farm", Msg("Magic farm")}},
        .build = MagicFarmScene::Build,
        .reset = [] { CardMatch::starNo = 0; },
        .rightAnswer = CardMatch::RightAnswer},
       // The tracing package's scene of the number shapes, with the board of spheres to count:
       // only its current shape starts over. Nothing is won there, so nothing is answered.
-      {.scenes = {{"NumberTracing", "sprites/activities/spheres", "Numbers"}},
+      {.scenes = {{"NumberTracing", "sprites/activities/spheres", Msg("Numbers")}},
        .build = NumberTracingScene::Build,
        .reset = [] { TracingProgress::currentShape = 0; }},
   };

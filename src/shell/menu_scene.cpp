@@ -17,6 +17,7 @@
 #include "src/shell/level_marker.h"
 #include "src/shell/monster_builder.h"
 #include "src/shell/spinner.h"
+#include "src/shell/text_catalogue.h"
 #include "src/shell/ui_kit.h"
 
 namespace wumblers {
@@ -36,6 +37,12 @@ constexpr float kCaption = 0.22f;           // caption size, of the picture's
 constexpr float kActivityGap = 28.0f;
 constexpr float kCaptionAdvance = 0.58f;  // a bold outlined letter's width, of the font size
 constexpr int kActivityColumns = 5;
+
+// The letters of a UTF-8 text (a Cyrillic letter takes two bytes).
+std::size_t Letters(const std::string& text) {
+  return static_cast<std::size_t>(std::count_if(
+      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
+}
 
 void AddTitle(engine::GameObject& canvas) {
   engine::Text& title =
@@ -95,10 +102,11 @@ void AddActivityButtons(engine::GameObject& canvas, GameController& controller,
     auto& button = UiKit::PictureButton(grid, entry->scene, entry->picture, {cell, cell}, {0.0f, 0.0f});
     button.GetComponent<engine::Image>()->preserveAspect = true;
     // A long title takes a smaller size, so neighbouring captions never run into each other.
+    const std::string title = Tr(entry->title);
     const float fitted = std::min(
-        caption, (cell + kActivityGap) / (kCaptionAdvance * std::max<std::size_t>(1, entry->title.size())));
-    UiKit::OutlinedLabel(button.gameObject(), "Name", entry->title, fitted,
-                         {cell + kActivityGap, caption * 1.3f}, {0.0f, -cell / 2.0f - caption * 0.6f});
+        caption, (cell + kActivityGap) / (kCaptionAdvance * std::max<std::size_t>(1, Letters(title))));
+    UiKit::OutlinedLabel(button.gameObject(), "Name", title, fitted, {cell + kActivityGap, caption * 1.3f},
+                         {0.0f, -cell / 2.0f - caption * 0.6f});
     // GameController::Load plays the button's click sound.
     button.AddListener([&controller, index] { controller.LoadScene(index); });
   }
@@ -122,7 +130,7 @@ void AddConnectionNotice(engine::Scene& scene, engine::GameObject& canvas) {
   UiKit::Picture(notice, "Cloud", "sprites/ui/icon_offline", {76.0f, 57.0f}, {-78.0f, 3.0f})
       .GetComponent<engine::Image>()
       ->SetRaycastTarget(false);
-  UiKit::Label(notice, "Text", "Offline", 40.0f, {150.0f, 70.0f}, {38.0f, 3.0f});
+  UiKit::Label(notice, "Text", Tr("Offline"), 40.0f, {150.0f, 70.0f}, {38.0f, 3.0f});
   notice.SetActive(false);
   auto& manager = scene.CreateObject("ConnectionManager").AddComponent<ConnectionManager>();
   manager.connectionPanel = &notice;
@@ -137,7 +145,7 @@ engine::GameObject& AddLoadingPanel(engine::GameObject& canvas) {
   UiKit::Picture(card, "Wumbler", "sprites/ui/loading", {300.0f, 300.0f}, {-150.0f, 40.0f});
   auto& spinner = UiKit::Picture(card, "Spinner", "sprites/ui/spinner", {170.0f, 170.0f}, {170.0f, 40.0f});
   spinner.AddComponent<Spinner>();
-  UiKit::Label(card, "Text", "Loading...", 80.0f, {600.0f, 110.0f}, {0.0f, -170.0f});
+  UiKit::Label(card, "Text", Tr("Loading..."), 80.0f, {600.0f, 110.0f}, {0.0f, -170.0f});
   panel.SetActive(false);
   return panel;
 }
