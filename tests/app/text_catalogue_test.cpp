@@ -14,7 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
 #include "engine/storage/key_value_store.h"
-#include "src/app/activities.h"
+#include "src/activities/activities.h"
 #include "src/shell/language_choice.h"
 #include "src/shell/voice_paths.h"
 
