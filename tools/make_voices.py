@@ -163,12 +163,19 @@ def read_po(path):
 
 
 def instruction_clips(language, instructions, po_dir):
-    """(rel, sentence, "adult") for every instruction, in `language`'s words where the
-    language's catalogue translates it (English otherwise)."""
+    """(rel, sentence, "adult") for every instruction, in `language`'s words (those its
+    catalogue translates)."""
+    if language == "en":
+        return [(f"{adult_dir(language)}/instructions/{name}", text, "adult") for name, text in instructions]
     po = os.path.join(po_dir, f"{language}.po") if po_dir else None
-    translated = read_po(po) if language != "en" and po and os.path.isfile(po) else {}
-    return [(f"{adult_dir(language)}/instructions/{name}", translated.get(text, text), "adult")
-            for name, text in instructions]
+    translated = read_po(po) if po and os.path.isfile(po) else {}
+    # An instruction not yet translated is not read out in English by this language's voice.
+    untranslated = [name for name, text in instructions if text not in translated]
+    if untranslated:
+        print(f"make_voices: warning: {len(untranslated)} instructions are not translated in {language} "
+              f"({', '.join(untranslated[:3])}...); they are not voiced in it", file=sys.stderr)
+    return [(f"{adult_dir(language)}/instructions/{name}", translated[text], "adult")
+            for name, text in instructions if text in translated]
 
 
 def festival_available(voice):
@@ -185,7 +192,8 @@ def festival_say(voice_name, texts, encoding, tmp_dir, jobs, pool):
     scripts = []
     for part in range(min(jobs, len(texts))):
         script = os.path.join(tmp_dir, f"{voice_name}_say{part}.scm")
-        with open(script, "w", encoding=encoding) as out:
+        # A character the voice's set lacks (a typographic quote in Latin-1) is read as "?".
+        with open(script, "w", encoding=encoding, errors="replace") as out:
             out.write(f"(voice_{voice_name})\n"
                       "(define (speech segs)\n"
                       "  (let ((s (mapcar (lambda (x) (item.feat x 'segment_start)) segs))\n"
