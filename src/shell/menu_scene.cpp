@@ -103,9 +103,12 @@ void AddActivityButtons(engine::GameObject& canvas, GameController& controller,
     button.GetComponent<engine::Image>()->preserveAspect = true;
     // A long title takes a smaller size, so neighbouring captions never run into each other.
     const std::string title = Tr(entry->title);
-    const float fitted = std::min(
-        caption, (cell + kActivityGap) / (kCaptionAdvance * std::max<std::size_t>(1, Letters(title))));
-    UiKit::OutlinedLabel(button.gameObject(), "Name", title, fitted, {cell + kActivityGap, caption * 1.3f},
+    // Half the gap stays clear between two captions, however long (the label draws a
+    // wider text smaller).
+    const float captionWidth = cell + kActivityGap / 2.0f;
+    const float fitted =
+        std::min(caption, captionWidth / (kCaptionAdvance * std::max<std::size_t>(1, Letters(title))));
+    UiKit::OutlinedLabel(button.gameObject(), "Name", title, fitted, {captionWidth, caption * 1.3f},
                          {0.0f, -cell / 2.0f - caption * 0.6f});
     // GameController::Load plays the button's click sound.
     button.AddListener([&controller, index] { controller.LoadScene(index); });
