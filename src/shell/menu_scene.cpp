@@ -18,6 +18,7 @@
 #include "src/shell/level_marker.h"
 #include "src/shell/monster_builder.h"
 #include "src/shell/spinner.h"
+#include "src/shell/text_catalogue.h"
 #include "src/shell/ui_kit.h"
 
 namespace wumblers {
@@ -37,6 +38,12 @@ constexpr float kCaption = 0.22f;           // caption size, of the picture's
 constexpr float kActivityGap = 28.0f;
 constexpr float kCaptionAdvance = 0.58f;  // a bold outlined letter's width, of the font size
 constexpr int kActivityColumns = 5;
+
+// The letters of a UTF-8 text (a Cyrillic letter takes two bytes).
+std::size_t Letters(const std::string& text) {
+  return static_cast<std::size_t>(std::count_if(
+      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
+}
 
 void AddTitle(engine::GameObject& canvas) {
   engine::Text& title =
@@ -70,7 +77,7 @@ void AddLevelButtons(engine::GameObject& canvas, GameController& controller) {
 // the bottom corners (the mascot and the child's monster) allows.
 // A title too wide for `room` at `size` breaks at the space nearest its middle.
 std::string Wrapped(const std::string& title, float size, float room) {
-  if (kCaptionAdvance * size * static_cast<float>(title.size()) <= room) return title;
+  if (kCaptionAdvance * size * static_cast<float>(Letters(title)) <= room) return title;
   std::size_t best = std::string::npos;
   for (std::size_t at = title.find(' '); at != std::string::npos; at = title.find(' ', at + 1)) {
     auto off = [&](std::size_t i) {
@@ -88,7 +95,7 @@ std::size_t LongestLine(const std::string& caption) {
   for (std::size_t start = 0; start <= caption.size();) {
     std::size_t end = caption.find('\n', start);
     if (end == std::string::npos) end = caption.size();
-    longest = std::max(longest, end - start);
+    longest = std::max(longest, Letters(caption.substr(start, end - start)));
     start = end + 1;
   }
   return longest;
@@ -115,7 +122,7 @@ void AddActivityButtons(engine::GameObject& canvas, GameController& controller,
     captions.clear();
     bool wrapped = false;
     for (const MenuScene::Entry* entry : shown) {
-      captions.push_back(Wrapped(entry->title, cellSide * kCaption, cellSide + kActivityGap));
+      captions.push_back(Wrapped(Tr(entry->title), cellSide * kCaption, cellSide + kActivityGap / 2.0f));
       wrapped = wrapped || captions.back().find('\n') != std::string::npos;
     }
     return wrapped;
@@ -124,7 +131,9 @@ void AddActivityButtons(engine::GameObject& canvas, GameController& controller,
   const bool twoLines = wrapAll(cellFor(1.3f), captions);
   const float cell = cellFor(twoLines ? 2.4f : 1.3f);
   wrapAll(cell, captions);
-  const float room = cell + kActivityGap;
+  // Half the gap stays clear between two captions, however long (the label draws a wider
+  // text smaller).
+  const float room = cell + kActivityGap / 2.0f;
   float caption = cell * kCaption;
   for (const std::string& text : captions)
     caption = std::min(caption, room / (kCaptionAdvance * std::max<std::size_t>(1, LongestLine(text))));
@@ -171,7 +180,7 @@ void AddConnectionNotice(engine::Scene& scene, engine::GameObject& canvas) {
   UiKit::Picture(notice, "Cloud", "sprites/ui/icon_offline", {76.0f, 57.0f}, {-78.0f, 3.0f})
       .GetComponent<engine::Image>()
       ->SetRaycastTarget(false);
-  UiKit::Label(notice, "Text", "Offline", 40.0f, {150.0f, 70.0f}, {38.0f, 3.0f});
+  UiKit::Label(notice, "Text", Tr("Offline"), 40.0f, {150.0f, 70.0f}, {38.0f, 3.0f});
   notice.SetActive(false);
   auto& manager = scene.CreateObject("ConnectionManager").AddComponent<ConnectionManager>();
   manager.connectionPanel = &notice;
@@ -186,7 +195,7 @@ engine::GameObject& AddLoadingPanel(engine::GameObject& canvas) {
   UiKit::Picture(card, "Wumbler", "sprites/ui/loading", {300.0f, 300.0f}, {-150.0f, 40.0f});
   auto& spinner = UiKit::Picture(card, "Spinner", "sprites/ui/spinner", {170.0f, 170.0f}, {170.0f, 40.0f});
   spinner.AddComponent<Spinner>();
-  UiKit::Label(card, "Text", "Loading...", 80.0f, {600.0f, 110.0f}, {0.0f, -170.0f});
+  UiKit::Label(card, "Text", Tr("Loading..."), 80.0f, {600.0f, 110.0f}, {0.0f, -170.0f});
   panel.SetActive(false);
   return panel;
 }
