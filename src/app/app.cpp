@@ -19,6 +19,7 @@
 #include "src/connectivity/connection_manager.h"
 #include "src/handwriting/learned_digits.h"
 #include "src/shell/game_controller.h"
+#include "src/shell/progress_store.h"
 #include "src/shell/settings.h"
 
 namespace wumblers {
@@ -119,6 +120,7 @@ int App::Run() {
 
   int code = !options_.control ? RunPlain() : options_.headless ? RunControlHeadless() : RunControlWindowed();
   RequestQuit();
+  ProgressStore::Flush();  // records a full disk held back get one more try
   engine::KeyValueStore::Save();
   if (options_.timing) std::cerr << "wumblers: " << timing_.Summary() << '\n';
   return code;

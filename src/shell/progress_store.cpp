@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <iomanip>
@@ -19,116 +20,290 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kCreate =
-    "CREATE TABLE progress_answers(at INTEGER NOT NULL DEFAULT 0, activity TEXT NOT NULL, level INTEGER NOT "
-    "NULL, "
-    "first_try INTEGER NOT NULL, seconds REAL NOT NULL);"
-    "CREATE TABLE progress_sets(at INTEGER NOT NULL DEFAULT 0, activity TEXT NOT NULL, level INTEGER NOT "
-    "NULL);";
-// Version 1 kept no times.
-const char* const kMigrateFrom1 =
-    "ALTER TABLE progress_answers ADD COLUMN at INTEGER NOT NULL DEFAULT 0;"
-    "ALTER TABLE progress_sets ADD COLUMN at INTEGER NOT NULL DEFAULT 0;";
+const char* const kCreateAnswers =
+    "CREATE TABLE IF NOT EXISTS progress_answers(at INTEGER NOT NULL DEFAULT 0, activity TEXT NOT NULL, "
+    "level INTEGER NOT NULL, first_try INTEGER NOT NULL, seconds REAL NOT NULL)";
+const char* const kCreateSets =
+    "CREATE TABLE IF NOT EXISTS progress_sets(at INTEGER NOT NULL DEFAULT 0, activity TEXT NOT NULL, level "
+    "INTEGER NOT NULL)";
+// The page sums by activity and level, and counts the last days by time: both from indexes,
+// the first covering everything it sums.
+const char* const kIndexes =
+    "CREATE INDEX IF NOT EXISTS progress_answers_by_level ON progress_answers(activity, level, first_try, "
+    "seconds);"
+    "CREATE INDEX IF NOT EXISTS progress_answers_by_time ON progress_answers(at);"
+    "CREATE INDEX IF NOT EXISTS progress_sets_by_level ON progress_sets(activity, level);";
+const char* const kInsertAnswer =
+    "INSERT INTO progress_answers(at, activity, level, first_try, seconds) VALUES(?1, ?2, ?3, ?4, ?5)";
+const char* const kInsertSet = "INSERT INTO progress_sets(at, activity, level) VALUES(?1, ?2, ?3)";
 
-struct Db {
+constexpr std::size_t kMaxPending = 1000;  // records held for a later save, at most
+constexpr int kOpenAttempts = 3;           // each waits up to the busy time-out
+
+using Trouble = engine::KeyValueStore::Trouble;
+
+// One record waiting to be written: an answer, or a set won.
+struct Record {
+  bool isSet = false;
+  ProgressStore::Answer answer;
+  ProgressStore::SetWon set;
+};
+
+struct State {
   sqlite3* handle = nullptr;
-  ~Db() { Close(); }
+  // Why the history lives in memory for this run (None: it is in the file).
+  Trouble trouble = Trouble::None;
+  std::deque<Record> pending;  // records that failed, tried again at the next save
+  int failure = SQLITE_OK;     // the code of the last failed save, SQLITE_OK once one went through
+  std::size_t dropped = 0;     // records given up because the queue was full
+  ~State() { Close(); }
   void Close() {
     if (handle) sqlite3_close(handle);
     handle = nullptr;
+    trouble = Trouble::None;
   }
 };
 
-Db& db() {
-  static Db connection;
-  return connection;
+State& state() {
+  static State s;
+  return s;
 }
 
-bool Exec(sqlite3* handle, const std::string& sql) {
+bool Damaged(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
+bool Busy(int code) { return code == SQLITE_BUSY || code == SQLITE_LOCKED; }
+
+// Runs `sql`; SQLITE_OK or the failure's code, logged unless `quiet`.
+int Run(sqlite3* handle, const std::string& sql, bool quiet = false) {
   char* error = nullptr;
-  if (sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK) return true;
-  engine::Log::Error("Progress: " + std::string(error ? error : "unknown error") + " in \"" + sql + "\"");
+  int rc = sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, &error);
+  if (rc != SQLITE_OK) {
+    rc = sqlite3_errcode(handle);
+    if (!quiet)
+      engine::Log::Error("Progress: " + std::string(error ? error : sqlite3_errstr(rc)) + " in \"" + sql + "\"");
+  }
   sqlite3_free(error);
-  return false;
+  return rc;
+}
+
+bool Exec(sqlite3* handle, const std::string& sql) { return Run(handle, sql) == SQLITE_OK; }
+
+// Ends a transaction that a failure left open; SQLite has already ended some itself.
+void RollBackIfOpen(sqlite3* handle) {
+  if (!sqlite3_get_autocommit(handle)) Run(handle, "ROLLBACK", true);
 }
 
 // The single integer the query gives, or none.
 std::optional<std::int64_t> Scalar(sqlite3* handle, const char* sql) {
   sqlite3_stmt* stmt = nullptr;
   std::optional<std::int64_t> value;
-  if (sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+  if (sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW &&
+      sqlite3_column_type(stmt, 0) != SQLITE_NULL)
     value = sqlite3_column_int64(stmt, 0);
   sqlite3_finalize(stmt);
   return value;
 }
 
-bool TableExists(sqlite3* handle, const std::string& name) {
-  std::string sql = "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '" + name + "'";
-  return Scalar(handle, sql.c_str()).value_or(0) > 0;
-}
-
-// Creates the tables, or brings older ones up to the current version, in one transaction.
-bool Migrate(sqlite3* handle) {
-  if (!Exec(handle, "BEGIN IMMEDIATE")) return false;
-  bool ok = Exec(handle, "CREATE TABLE IF NOT EXISTS progress_schema(version INTEGER NOT NULL)");
-  std::optional<std::int64_t> version = Scalar(handle, "SELECT max(version) FROM progress_schema");
-  if (ok && !TableExists(handle, "progress_answers")) {
-    ok = Exec(handle, kCreate);
-    version = ProgressStore::kSchemaVersion;
-  } else if (ok && version.value_or(1) == 1) {
-    ok = Exec(handle, kMigrateFrom1);
-    engine::Log::Debug("Progress: tables brought from version 1 to " +
-                       std::to_string(ProgressStore::kSchemaVersion));
-    version = ProgressStore::kSchemaVersion;
-  } else if (ok && *version > ProgressStore::kSchemaVersion) {
-    engine::Log::Warning("Progress: tables of a newer version (" + std::to_string(*version) +
-                         ") are read as they are");
+// The columns of a table; none when there is no such table.
+std::vector<std::string> Columns(sqlite3* handle, const std::string& table) {
+  std::vector<std::string> columns;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(handle, "SELECT name FROM pragma_table_info(?1)", -1, &stmt, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+      columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
   }
-  ok = ok && Exec(handle, "DELETE FROM progress_schema") &&
-       Exec(handle, "INSERT INTO progress_schema(version) VALUES(" + std::to_string(*version) + ")");
-  return Exec(handle, ok ? "COMMIT" : "ROLLBACK") && ok;
+  sqlite3_finalize(stmt);
+  return columns;
 }
 
-bool TryOpen(const std::string& file, Db& d) {
-  bool ok = sqlite3_open_v2(file.c_str(), &d.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
-            SQLITE_OK;
-  if (ok) sqlite3_busy_timeout(d.handle, 2000);
-  ok = ok && Exec(d.handle, "PRAGMA synchronous=FULL") && Migrate(d.handle);
-  if (!ok) d.Close();
-  return ok;
+bool Has(const std::vector<std::string>& columns, const std::string& name) {
+  return std::find(columns.begin(), columns.end(), name) != columns.end();
+}
+
+// Creates the tables, or brings older ones up to the current version, in one transaction;
+// SQLITE_OK or the failure's code. What is there decides, not only the version it claims: a
+// version table that is empty or has lost its column is made again from the tables it
+// describes, and tables of a newer version are read as they are.
+int Migrate(sqlite3* handle) {
+  int rc = Run(handle, "BEGIN IMMEDIATE", true);
+  if (rc != SQLITE_OK) return rc;
+  std::optional<std::int64_t> claimed;
+  std::vector<std::string> schema = Columns(handle, "progress_schema");
+  if (Has(schema, "version")) claimed = Scalar(handle, "SELECT max(version) FROM progress_schema");
+  if (claimed && *claimed > ProgressStore::kSchemaVersion) {
+    engine::Log::Warning("Progress: tables of a newer version (" + std::to_string(*claimed) +
+                         ") are read as they are");
+    Run(handle, "COMMIT", true);
+    return SQLITE_OK;
+  }
+  auto step = [&](const std::string& sql) {
+    if (rc == SQLITE_OK) rc = Run(handle, sql);
+  };
+  if (!schema.empty() && !Has(schema, "version")) step("DROP TABLE progress_schema");
+  step("CREATE TABLE IF NOT EXISTS progress_schema(version INTEGER NOT NULL)");
+  std::vector<std::string> answers = Columns(handle, "progress_answers");
+  std::vector<std::string> sets = Columns(handle, "progress_sets");
+  bool older = (!answers.empty() && !Has(answers, "at")) || (!sets.empty() && !Has(sets, "at"));
+  step(kCreateAnswers);
+  step(kCreateSets);
+  // Version 1 kept no times.
+  if (!answers.empty() && !Has(answers, "at"))
+    step("ALTER TABLE progress_answers ADD COLUMN at INTEGER NOT NULL DEFAULT 0");
+  if (!sets.empty() && !Has(sets, "at")) step("ALTER TABLE progress_sets ADD COLUMN at INTEGER NOT NULL DEFAULT 0");
+  step(kIndexes);
+  if (!claimed || *claimed != ProgressStore::kSchemaVersion) {
+    step("DELETE FROM progress_schema");
+    step("INSERT INTO progress_schema(version) VALUES(" + std::to_string(ProgressStore::kSchemaVersion) + ")");
+  }
+  if (rc == SQLITE_OK) rc = Run(handle, "COMMIT");
+  if (rc != SQLITE_OK) {
+    RollBackIfOpen(handle);
+    return rc;
+  }
+  if (older)
+    engine::Log::Debug("Progress: tables brought up to version " + std::to_string(ProgressStore::kSchemaVersion));
+  return SQLITE_OK;
+}
+
+// Opens the store's file for the progress tables; SQLITE_OK or why it cannot be used.
+int OpenFile(const std::string& file, State& st) {
+  int rc = sqlite3_open_v2(file.c_str(), &st.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(st.handle, 2000);
+    rc = Run(st.handle, "PRAGMA synchronous=FULL", true);
+  }
+  if (rc == SQLITE_OK) rc = Migrate(st.handle);
+  if (rc != SQLITE_OK) {
+    sqlite3_close(st.handle);
+    st.handle = nullptr;
+  }
+  return rc;
+}
+
+// The history for a run that cannot write the file: a copy in memory of what the file holds
+// (read through a read-only connection), so the page and the CSV show the past, and new
+// records last for the run.
+void OpenCopy(const std::string& file, State& st, Trouble trouble) {
+  sqlite3* source = nullptr;
+  sqlite3_open(":memory:", &st.handle);
+  std::error_code ec;
+  if (st.handle && fs::exists(file, ec) &&
+      sqlite3_open_v2(file.c_str(), &source, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(source, 2000);
+    sqlite3_backup* backup = sqlite3_backup_init(st.handle, "main", source, "main");
+    bool copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+    copied = sqlite3_backup_finish(backup) == SQLITE_OK && copied;
+    if (!copied) engine::Log::Warning("Progress: the history in " + file + " could not be read");
+  }
+  sqlite3_close(source);
+  if (st.handle && Migrate(st.handle) != SQLITE_OK) {
+    // A copy whose tables cannot be brought up to date: a history of this run alone.
+    sqlite3_close(st.handle);
+    st.handle = nullptr;
+    sqlite3_open(":memory:", &st.handle);
+    if (st.handle) Migrate(st.handle);
+  }
+  st.trouble = trouble == Trouble::None ? Trouble::Unusable : trouble;
+  engine::Log::Warning("Progress: the history is kept in memory for this run only");
+}
+
+Trouble TroubleOf(int code) {
+  if (code == SQLITE_FULL) return Trouble::DiskFull;
+  if (Busy(code)) return Trouble::Busy;
+  if (code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_PERM) return Trouble::ReadOnly;
+  return Trouble::Unusable;
 }
 
 sqlite3* Open() {
-  Db& d = db();
-  if (d.handle) return d.handle;
-  // The key-value store opens first: it moves a damaged file aside before the tables are read.
+  State& st = state();
+  if (st.handle) return st.handle;
+  // The key-value store opens first: it moves a damaged file aside before the tables are read,
+  // and finds out whether the file can be written at all.
   engine::KeyValueStore::HasKey("monsterSelected");
-  // A file that cannot be written is the child's store all the same: it is never moved
-  // aside, and progress lasts for this run (the key-value store has said so in the log).
-  if (engine::KeyValueStore::ReadOnly()) return TryOpen(":memory:", d) ? d.handle : nullptr;
-  fs::path file = engine::KeyValueStore::filePath();
-  if (TryOpen(file.string(), d)) return d.handle;
-  engine::Log::Error("Progress: " + file.string() + " is unreadable; starting with empty progress");
-  std::error_code ec;
-  fs::rename(file, fs::path(file.string() + ".corrupt"), ec);
-  if (!ec && TryOpen(file.string(), d)) return d.handle;
-  engine::Log::Error("Progress: kept in memory for this run only");
-  return TryOpen(":memory:", d) ? d.handle : nullptr;
+  const std::string file = engine::KeyValueStore::filePath().string();
+  Trouble trouble = engine::KeyValueStore::trouble();
+  // A file that cannot be written now is the child's store all the same: it is never moved
+  // aside, and its history is read into memory for the run.
+  for (int attempt = 0; trouble == Trouble::None && attempt < kOpenAttempts; ++attempt) {
+    int rc = OpenFile(file, st);
+    if (rc == SQLITE_OK) return st.handle;
+    if (Damaged(rc)) {
+      engine::Log::Error("Progress: " + file + " is damaged (" + sqlite3_errstr(rc) + ")");
+      // The key-value store lets the file go before it moves, and opens the fresh one.
+      if (engine::KeyValueStore::MoveDamagedFileAside() && !engine::KeyValueStore::ReadOnly() &&
+          OpenFile(file, st) == SQLITE_OK)
+        return st.handle;
+      trouble = Trouble::Unusable;
+    } else if (!Busy(rc)) {
+      engine::Log::Error("Progress: the tables in " + file + " cannot be used (" + sqlite3_errstr(rc) + ")");
+      trouble = TroubleOf(rc);
+    } else if (attempt + 1 == kOpenAttempts) {
+      engine::Log::Warning("Progress: " + file + " is held by another program");
+      trouble = Trouble::Busy;
+    }
+  }
+  OpenCopy(file, st, trouble);
+  return st.handle;
 }
 
-// Runs the insert `sql`, its values bound by `bind`, in a transaction of its own.
-void Insert(const char* sql, const std::function<void(sqlite3_stmt*)>& bind) {
-  sqlite3* handle = Open();
-  if (!handle || !Exec(handle, "BEGIN IMMEDIATE")) return;
+int Bind(sqlite3* handle, const char* sql, const std::function<void(sqlite3_stmt*)>& bind) {
   sqlite3_stmt* stmt = nullptr;
-  bool ok = sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) == SQLITE_OK;
-  if (ok) {
+  int rc = sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) {
     bind(stmt);
-    ok = sqlite3_step(stmt) == SQLITE_DONE;
+    rc = sqlite3_step(stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(handle);
   }
-  if (!ok) engine::Log::Error(std::string("Progress: cannot record (") + sqlite3_errmsg(handle) + ")");
   sqlite3_finalize(stmt);
-  Exec(handle, ok ? "COMMIT" : "ROLLBACK");
+  return rc;
+}
+
+int Insert(sqlite3* handle, const Record& r) {
+  if (r.isSet) {
+    const ProgressStore::SetWon& s = r.set;
+    return Bind(handle, kInsertSet, [&s](sqlite3_stmt* stmt) {
+      sqlite3_bind_int64(stmt, 1, s.at);
+      sqlite3_bind_text(stmt, 2, s.activity.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(stmt, 3, s.level);
+    });
+  }
+  const ProgressStore::Answer& a = r.answer;
+  return Bind(handle, kInsertAnswer, [&a](sqlite3_stmt* stmt) {
+    sqlite3_bind_int64(stmt, 1, a.at);
+    sqlite3_bind_text(stmt, 2, a.activity.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(stmt, 3, a.level);
+    sqlite3_bind_int(stmt, 4, a.firstTry ? 1 : 0);
+    sqlite3_bind_double(stmt, 5, a.seconds);
+  });
+}
+
+// Writes the records waiting and then `fresh`, all in one transaction: all of them are on
+// disk when it returns, or none, and then they wait for the next save.
+void Save(std::vector<Record> fresh) {
+  State& st = state();
+  for (Record& r : fresh) st.pending.push_back(std::move(r));
+  if (st.pending.empty()) return;
+  sqlite3* handle = Open();
+  int rc = handle ? Run(handle, "BEGIN IMMEDIATE", true) : SQLITE_CANTOPEN;
+  for (auto it = st.pending.begin(); rc == SQLITE_OK && it != st.pending.end(); ++it) rc = Insert(handle, *it);
+  if (rc == SQLITE_OK) rc = Run(handle, "COMMIT", true);
+  if (rc == SQLITE_OK) {
+    if (st.failure != SQLITE_OK)
+      engine::Log::Warning("Progress: " + std::to_string(st.pending.size()) + " records saved after all");
+    st.pending.clear();
+    st.failure = SQLITE_OK;
+    return;
+  }
+  const char* why = handle ? sqlite3_errmsg(handle) : "no store";
+  // The reason is logged as SQLite gives it, before the rollback can replace it.
+  if (rc != st.failure)
+    engine::Log::Error(std::string("Progress: cannot record (") + why + "); " +
+                       std::to_string(st.pending.size()) + " records wait for the next save");
+  st.failure = rc;
+  if (handle) RollBackIfOpen(handle);
+  while (st.pending.size() > kMaxPending) {
+    st.pending.pop_front();
+    if (st.dropped++ == 0) engine::Log::Error("Progress: too many records wait; the oldest are given up");
+  }
 }
 
 // Calls `each` on every row the query gives.
@@ -158,23 +333,36 @@ std::string LocalDay(std::int64_t at) {
 
 }  // namespace
 
-void ProgressStore::RecordAnswer(const Answer& a) {
-  Insert("INSERT INTO progress_answers(at, activity, level, first_try, seconds) VALUES(?1, ?2, ?3, ?4, ?5)",
-         [&a](sqlite3_stmt* stmt) {
-           sqlite3_bind_int64(stmt, 1, a.at);
-           sqlite3_bind_text(stmt, 2, a.activity.c_str(), -1, SQLITE_TRANSIENT);
-           sqlite3_bind_int(stmt, 3, a.level);
-           sqlite3_bind_int(stmt, 4, a.firstTry ? 1 : 0);
-           sqlite3_bind_double(stmt, 5, a.seconds);
-         });
+void ProgressStore::RecordAnswer(const Answer& a) { Save({Record{false, a, {}}}); }
+
+void ProgressStore::RecordSet(const SetWon& s) { Save({Record{true, {}, s}}); }
+
+void ProgressStore::RecordAnswerAndSet(const Answer& a, const SetWon& s) {
+  Save({Record{false, a, {}}, Record{true, {}, s}});
 }
 
-void ProgressStore::RecordSet(const SetWon& s) {
-  Insert("INSERT INTO progress_sets(at, activity, level) VALUES(?1, ?2, ?3)", [&s](sqlite3_stmt* stmt) {
-    sqlite3_bind_int64(stmt, 1, s.at);
-    sqlite3_bind_text(stmt, 2, s.activity.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(stmt, 3, s.level);
-  });
+void ProgressStore::Flush() { Save({}); }
+
+std::size_t ProgressStore::Unsaved() { return state().pending.size() + state().dropped; }
+
+std::string ProgressStore::Notice() {
+  const State& st = state();
+  if (st.handle && st.trouble != Trouble::None) {
+    switch (st.trouble) {
+      case Trouble::DiskFull:
+        return "The disk is full: today's play is kept until the app closes.";
+      case Trouble::ReadOnly:
+        return "The data folder is read-only: today's play is kept until the app closes.";
+      case Trouble::Busy:
+        return "Another program holds the history: today's play is kept until the app closes.";
+      default:
+        return "The history cannot be saved: today's play is kept until the app closes.";
+    }
+  }
+  if (Unsaved() == 0) return "";
+  std::string count = std::to_string(Unsaved()) + (Unsaved() == 1 ? " answer" : " answers");
+  return st.failure == SQLITE_FULL ? "The disk is full: " + count + " not saved yet."
+                                   : count + " could not be saved yet.";
 }
 
 std::vector<ProgressStore::Answer> ProgressStore::Answers() {
@@ -228,14 +416,25 @@ std::array<int, 7> ProgressStore::LastSevenDays(std::int64_t now) {
 }
 
 void ProgressStore::Clear() {
+  state().pending.clear();
+  state().dropped = 0;
   if (sqlite3* handle = Open()) {
-    Exec(handle, "BEGIN IMMEDIATE");
-    bool ok = Exec(handle, "DELETE FROM progress_answers") && Exec(handle, "DELETE FROM progress_sets");
-    Exec(handle, ok ? "COMMIT" : "ROLLBACK");
+    bool ok = Exec(handle, "BEGIN IMMEDIATE") && Exec(handle, "DELETE FROM progress_answers") &&
+              Exec(handle, "DELETE FROM progress_sets") && Exec(handle, "COMMIT");
+    if (!ok) RollBackIfOpen(handle);
   }
 }
 
-void ProgressStore::Close() { db().Close(); }
+void ProgressStore::Close() {
+  Flush();
+  State& st = state();
+  if (!st.pending.empty())
+    engine::Log::Error("Progress: " + std::to_string(st.pending.size()) + " records could not be saved");
+  st.pending.clear();
+  st.dropped = 0;
+  st.failure = SQLITE_OK;
+  st.Close();
+}
 
 std::string ProgressStore::Csv(const std::vector<Answer>& answers) {
   std::ostringstream out;

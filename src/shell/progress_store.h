@@ -3,9 +3,13 @@
 // of it leaves the device; the grown-ups' page shows it and can write it out as CSV.
 //
 // Every record is written in its own transaction with full sync, so an app that is killed
-// loses at most the question under way. The tables carry a schema version and are created
-// and migrated when the store opens. A file that is not a usable database is moved aside
-// (as the key-value store does) and progress starts empty, with an error in the log.
+// loses at most the question under way; the answer that wins a set goes in one transaction
+// with the set. A record that cannot be written (a full disk) waits in a small queue and goes
+// with the next save, or as the app quits. The tables carry a schema version and are created
+// and migrated when the store opens, from what they hold. A file that SQLite finds damaged is
+// moved aside by the key-value store and progress starts empty, with an error in the log; a
+// file that cannot be written now (read-only, a full disk, held by another program) is never
+// moved: its history is read into memory and new records last for the run.
 #pragma once
 
 #include <array>
@@ -46,6 +50,15 @@ class ProgressStore {
 
   static void RecordAnswer(const Answer& answer);
   static void RecordSet(const SetWon& set);
+  // The answer that wins a set and the set, in one transaction: both are kept, or neither.
+  static void RecordAnswerAndSet(const Answer& answer, const SetWon& set);
+  // Tries again to write the records that could not be saved (the app calls it as it quits).
+  static void Flush();
+  // Records not saved yet: they wait in memory and go with the next save.
+  static std::size_t Unsaved();
+  // For the grown-ups: why play is not being saved (a full disk, a read-only folder ...), or
+  // empty while every record is on disk.
+  static std::string Notice();
   // Per activity and level, the most played first.
   static std::vector<Summary> Summaries();
   // Questions answered on each of the seven days up to `now` (local days), oldest first.
