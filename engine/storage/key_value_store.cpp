@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
-#include <vector>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -255,7 +255,8 @@ bool MoveAside(const fs::path& file) {
   for (const fs::path& backup : Backups(file)) {
     const std::string name = backup.string();
     if (name == stamped) last = std::max(last, 1);
-    if (name.rfind(stamped + "-", 0) == 0) last = std::max(last, std::atoi(name.c_str() + stamped.size() + 1));
+    if (name.rfind(stamped + "-", 0) == 0)
+      last = std::max(last, std::atoi(name.c_str() + stamped.size() + 1));
   }
   char number[8];
   std::snprintf(number, sizeof number, "-%02d", last + 1);
@@ -307,7 +308,8 @@ bool OpenStore() {
     return s.open = true;
   }
   if (Damaged(out.code)) {
-    Log::Error("Key-value store: " + file.string() + " is damaged (" + out.why + "); starting an empty store");
+    Log::Error("Key-value store: " + file.string() + " is damaged (" + out.why +
+               "); starting an empty store");
     if (MoveAside(file)) {
       out = TryOpen(file.string(), s.conn);
       if (out.opened == Opened::Writable) return s.open = true;
@@ -325,9 +327,9 @@ bool OpenStore() {
   else
     Log::Error("Key-value store: values are kept for this run only");
   s.readOnly = true;
-  s.trouble = Busy(out.code)              ? KeyValueStore::Trouble::Busy
-              : out.code == SQLITE_FULL   ? KeyValueStore::Trouble::DiskFull
-                                          : KeyValueStore::Trouble::Unusable;
+  s.trouble = Busy(out.code)            ? KeyValueStore::Trouble::Busy
+              : out.code == SQLITE_FULL ? KeyValueStore::Trouble::DiskFull
+                                        : KeyValueStore::Trouble::Unusable;
   if (TryOpen(":memory:", s.conn).opened != Opened::Failed) return s.open = true;
   Log::Error("Key-value store: no store available");
   return false;

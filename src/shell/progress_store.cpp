@@ -1,8 +1,13 @@
 #include "src/shell/progress_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <fstream>
@@ -79,7 +84,8 @@ int Run(sqlite3* handle, const std::string& sql, bool quiet = false) {
   if (rc != SQLITE_OK) {
     rc = sqlite3_errcode(handle);
     if (!quiet)
-      engine::Log::Error("Progress: " + std::string(error ? error : sqlite3_errstr(rc)) + " in \"" + sql + "\"");
+      engine::Log::Error("Progress: " + std::string(error ? error : sqlite3_errstr(rc)) + " in \"" + sql +
+                         "\"");
   }
   sqlite3_free(error);
   return rc;
@@ -149,11 +155,13 @@ int Migrate(sqlite3* handle) {
   // Version 1 kept no times.
   if (!answers.empty() && !Has(answers, "at"))
     step("ALTER TABLE progress_answers ADD COLUMN at INTEGER NOT NULL DEFAULT 0");
-  if (!sets.empty() && !Has(sets, "at")) step("ALTER TABLE progress_sets ADD COLUMN at INTEGER NOT NULL DEFAULT 0");
+  if (!sets.empty() && !Has(sets, "at"))
+    step("ALTER TABLE progress_sets ADD COLUMN at INTEGER NOT NULL DEFAULT 0");
   step(kIndexes);
   if (!claimed || *claimed != ProgressStore::kSchemaVersion) {
     step("DELETE FROM progress_schema");
-    step("INSERT INTO progress_schema(version) VALUES(" + std::to_string(ProgressStore::kSchemaVersion) + ")");
+    step("INSERT INTO progress_schema(version) VALUES(" + std::to_string(ProgressStore::kSchemaVersion) +
+         ")");
   }
   if (rc == SQLITE_OK) rc = Run(handle, "COMMIT");
   if (rc != SQLITE_OK) {
@@ -161,7 +169,8 @@ int Migrate(sqlite3* handle) {
     return rc;
   }
   if (older)
-    engine::Log::Debug("Progress: tables brought up to version " + std::to_string(ProgressStore::kSchemaVersion));
+    engine::Log::Debug("Progress: tables brought up to version " +
+                       std::to_string(ProgressStore::kSchemaVersion));
   return SQLITE_OK;
 }
 
@@ -284,7 +293,8 @@ void Save(std::vector<Record> fresh) {
   if (st.pending.empty()) return;
   sqlite3* handle = Open();
   int rc = handle ? Run(handle, "BEGIN IMMEDIATE", true) : SQLITE_CANTOPEN;
-  for (auto it = st.pending.begin(); rc == SQLITE_OK && it != st.pending.end(); ++it) rc = Insert(handle, *it);
+  for (auto it = st.pending.begin(); rc == SQLITE_OK && it != st.pending.end(); ++it)
+    rc = Insert(handle, *it);
   if (rc == SQLITE_OK) rc = Run(handle, "COMMIT", true);
   if (rc == SQLITE_OK) {
     if (st.failure != SQLITE_OK)
@@ -436,34 +446,106 @@ void ProgressStore::Close() {
   st.Close();
 }
 
-std::string ProgressStore::Csv(const std::vector<Answer>& answers) {
-  std::ostringstream out;
-  out << "answered_at,activity,level,first_try,seconds\n";
-  for (const Answer& a : answers) {
-    out << a.at << ',' << a.activity << ',' << a.level << ',' << (a.firstTry ? 1 : 0) << ',' << a.seconds
-        << '\n';
+namespace {
+
+constexpr const char* kCsvHeader = "answered_at,activity,level,first_try,seconds";
+
+// A text cell as RFC 4180 writes it, and one that a spreadsheet cannot take for a formula: a
+// cell that begins with = + - @, a tab, a carriage return or an apostrophe gets an apostrophe
+// in front (which ParseCsv takes off again).
+std::string TextCell(const std::string& text) {
+  std::string cell = text;
+  if (!cell.empty() && std::string("=+-@\t\r'").find(cell[0]) != std::string::npos) cell.insert(0, 1, '\'');
+  if (cell.find_first_of(",\"\r\n") == std::string::npos &&
+      (cell.empty() || (cell.front() != ' ' && cell.back() != ' ')))
+    return cell;
+  std::string quoted = "\"";
+  for (char c : cell) {
+    if (c == '"') quoted += '"';
+    quoted += c;
   }
-  return out.str();
+  return quoted + "\"";
+}
+
+std::string CsvLine(const ProgressStore::Answer& a) {
+  char seconds[64];
+  std::snprintf(seconds, sizeof seconds, "%.3f", a.seconds);
+  return std::to_string(a.at) + ',' + TextCell(a.activity) + ',' + std::to_string(a.level) + ',' +
+         (a.firstTry ? "1" : "0") + ',' + seconds + "\n";
+}
+
+// The records of RFC 4180 text, each a list of its cells; none when a quote is left open.
+std::optional<std::vector<std::vector<std::string>>> CsvRecords(const std::string& text) {
+  std::vector<std::vector<std::string>> records;
+  std::vector<std::string> record;
+  std::string cell;
+  bool quoted = false, any = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (quoted) {
+      if (c != '"') {
+        cell += c;
+      } else if (i + 1 < text.size() && text[i + 1] == '"') {
+        cell += '"';
+        ++i;
+      } else {
+        quoted = false;
+      }
+    } else if (c == '"') {
+      quoted = any = true;
+    } else if (c == ',') {
+      record.push_back(std::move(cell));
+      cell.clear();
+      any = true;
+    } else if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      record.push_back(std::move(cell));
+      records.push_back(std::move(record));
+      cell.clear();
+      record.clear();
+      any = false;
+    } else {
+      cell += c;
+      any = true;
+    }
+  }
+  if (quoted) return std::nullopt;
+  if (any || !record.empty()) {
+    record.push_back(std::move(cell));
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+}  // namespace
+
+std::string ProgressStore::Csv(const std::vector<Answer>& answers) {
+  std::string out = std::string(kCsvHeader) + "\n";
+  for (const Answer& a : answers) out += CsvLine(a);
+  return out;
 }
 
 std::optional<std::vector<ProgressStore::Answer>> ProgressStore::ParseCsv(const std::string& text) {
-  std::istringstream in(text);
-  std::string line;
-  if (!std::getline(in, line) || line != "answered_at,activity,level,first_try,seconds") return std::nullopt;
+  auto records = CsvRecords(text);
+  if (!records || records->empty()) return std::nullopt;
+  const std::vector<std::string> header = {"answered_at", "activity", "level", "first_try", "seconds"};
+  if ((*records)[0] != header) return std::nullopt;
   std::vector<Answer> answers;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
+  for (std::size_t r = 1; r < records->size(); ++r) {
+    const std::vector<std::string>& cells = (*records)[r];
+    if (cells.size() != header.size()) return std::nullopt;
     Answer a;
-    std::string at, level, first, seconds;
-    if (!std::getline(fields, at, ',') || !std::getline(fields, a.activity, ',') ||
-        !std::getline(fields, level, ',') || !std::getline(fields, first, ',') ||
-        !std::getline(fields, seconds))
-      return std::nullopt;
+    a.activity = !cells[1].empty() && cells[1][0] == '\'' ? cells[1].substr(1) : cells[1];
     try {
-      a.at = std::stoll(at);
-      a.level = std::stoi(level);
-      a.firstTry = first == "1";
-      a.seconds = std::stod(seconds);
+      std::size_t used = 0;
+      a.at = std::stoll(cells[0], &used);
+      if (used != cells[0].size()) return std::nullopt;
+      a.level = std::stoi(cells[2], &used);
+      if (used != cells[2].size()) return std::nullopt;
+      if (cells[3] != "0" && cells[3] != "1") return std::nullopt;
+      a.firstTry = cells[3] == "1";
+      a.seconds = std::stod(cells[4], &used);
+      if (used != cells[4].size()) return std::nullopt;
     } catch (const std::exception&) {
       return std::nullopt;
     }
@@ -472,16 +554,104 @@ std::optional<std::vector<ProgressStore::Answer>> ProgressStore::ParseCsv(const 
   return answers;
 }
 
-std::optional<fs::path> ProgressStore::ExportCsv() {
-  fs::path file = engine::KeyValueStore::filePath().parent_path() / "progress.csv";
-  std::ofstream out(file, std::ios::trunc);
-  out << Csv(Answers());
-  out.close();
-  if (!out) {
-    engine::Log::Error("Progress: cannot write " + file.string());
-    return std::nullopt;
+ProgressStore::CsvExport::CsvExport() {
+  file_ = engine::KeyValueStore::filePath().parent_path() / "progress.csv";
+  total_ = Open() ? Scalar(Open(), "SELECT count(*) FROM progress_answers").value_or(0) : 0;
+  // A temporary file of its own beside the export, made anew (never through a link), and
+  // renamed over the export at the end: a link there is replaced, not followed, and an export
+  // cut short leaves the earlier one whole.
+  std::string pattern = file_.string() + ".XXXXXX";
+  fd_ = mkstemp(pattern.data());
+  if (fd_ < 0) {
+    engine::Log::Error("Progress: cannot write beside " + file_.string() + ": " + std::strerror(errno));
+    state_ = Failed;
+    return;
   }
-  return file;
+  partial_ = pattern;
+  if (!Write(std::string(kCsvHeader) + "\n")) Fail();
+}
+
+ProgressStore::CsvExport::~CsvExport() {
+  if (fd_ >= 0) close(fd_);
+  std::error_code ec;
+  if (state_ != Done && !partial_.empty()) fs::remove(partial_, ec);
+}
+
+bool ProgressStore::CsvExport::Write(const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t wrote = ::write(fd_, text.data() + done, text.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    done += static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+
+void ProgressStore::CsvExport::Fail() {
+  engine::Log::Error("Progress: cannot write " + partial_.string() + ": " + std::strerror(errno));
+  state_ = Failed;
+}
+
+bool ProgressStore::CsvExport::Step(int rows) {
+  if (state_ != Writing) return false;
+  sqlite3* handle = Open();
+  sqlite3_stmt* stmt = nullptr;
+  std::string text;
+  int read = 0;
+  if (handle &&
+      sqlite3_prepare_v2(handle,
+                         "SELECT rowid, at, activity, level, first_try, seconds FROM progress_answers "
+                         "WHERE rowid > ?1 ORDER BY rowid LIMIT ?2",
+                         -1, &stmt, nullptr) == SQLITE_OK) {
+    sqlite3_bind_int64(stmt, 1, lastRow_);
+    sqlite3_bind_int(stmt, 2, rows);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      lastRow_ = sqlite3_column_int64(stmt, 0);
+      text += CsvLine({sqlite3_column_int64(stmt, 1), Text(stmt, 2), sqlite3_column_int(stmt, 3),
+                       sqlite3_column_int(stmt, 4) != 0, sqlite3_column_double(stmt, 5)});
+      ++read;
+    }
+  }
+  sqlite3_finalize(stmt);
+  written_ += read;
+  if (!Write(text)) {
+    Fail();
+    return false;
+  }
+  if (read == rows) return true;
+  // The last slice: on disk, then in place of the earlier export.
+  if (fsync(fd_) != 0 || close(fd_) != 0) {
+    fd_ = -1;
+    Fail();
+    return false;
+  }
+  fd_ = -1;
+  std::error_code ec;
+  fs::rename(partial_, file_, ec);
+  if (ec) {
+    engine::Log::Error("Progress: cannot replace " + file_.string() + ": " + ec.message());
+    state_ = Failed;
+    return false;
+  }
+  state_ = Done;
+  return false;
+}
+
+double ProgressStore::CsvExport::share() const {
+  if (state_ == Done) return 1.0;
+  return total_ > 0 ? std::min(1.0, static_cast<double>(written_) / static_cast<double>(total_)) : 0.0;
+}
+
+std::optional<fs::path> ProgressStore::CsvExport::result() const {
+  return state_ == Done ? std::optional<fs::path>(file_) : std::nullopt;
+}
+
+std::optional<fs::path> ProgressStore::ExportCsv() {
+  CsvExport csv;
+  while (csv.Step()) {
+  }
+  return csv.result();
 }
 
 }  // namespace wumblers

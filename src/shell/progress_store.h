@@ -67,12 +67,42 @@ class ProgressStore {
   static void Clear();
   static void Close();  // the next use opens the file again
 
-  // The history as CSV, one answer a line under a header line.
+  // The history as CSV (RFC 4180), one answer a line under a header line; seconds to the
+  // millisecond, and no cell a spreadsheet would run as a formula.
   static std::string Csv(const std::vector<Answer>& answers);
   // Reads what Csv wrote; none when the text is not such a file.
   static std::optional<std::vector<Answer>> ParseCsv(const std::string& text);
-  // Writes the history into the data folder, as "progress.csv"; the file's path, or none.
+  // Writes the history into the data folder, as "progress.csv", at once; the file's path, or
+  // none (logged).
   static std::optional<std::filesystem::path> ExportCsv();
+
+  // The same export a slice of rows at a time, so that a long history never holds up a frame:
+  // the page calls Step once a frame and shows share(). It is written to a temporary file of
+  // its own, renamed over "progress.csv" at the end (a link there is replaced, never
+  // followed); an export given up before its end leaves the earlier one as it was.
+  class CsvExport {
+   public:
+    static constexpr int kRowsPerSlice = 5000;
+    CsvExport();
+    ~CsvExport();
+    CsvExport(const CsvExport&) = delete;
+    CsvExport& operator=(const CsvExport&) = delete;
+    // Writes the next `rows` answers; true while some are left.
+    bool Step(int rows = kRowsPerSlice);
+    double share() const;  // of the answers written, 0 to 1
+    bool finished() const { return state_ != Writing; }
+    // The file once it is written; none before, or when it could not be written.
+    std::optional<std::filesystem::path> result() const;
+
+   private:
+    enum State { Writing, Done, Failed };
+    bool Write(const std::string& text);
+    void Fail();
+    std::filesystem::path file_, partial_;
+    int fd_ = -1;
+    std::int64_t lastRow_ = 0, written_ = 0, total_ = 0;
+    State state_ = Writing;
+  };
 };
 
 }  // namespace wumblers

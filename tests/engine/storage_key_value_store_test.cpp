@@ -98,7 +98,8 @@ TEST_F(KeyValueStoreTest, ValuesWrittenByOneProcessAreReadByAnother) {
 std::vector<fs::path> Backups(const fs::path& dir) {
   std::vector<fs::path> found;
   for (const auto& entry : fs::directory_iterator(dir))
-    if (entry.path().filename().string().rfind("store.sqlite.corrupt-", 0) == 0) found.push_back(entry.path());
+    if (entry.path().filename().string().rfind("store.sqlite.corrupt-", 0) == 0)
+      found.push_back(entry.path());
   std::sort(found.begin(), found.end());
   return found;
 }

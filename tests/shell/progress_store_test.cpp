@@ -118,7 +118,8 @@ TEST_F(ProgressStoreTest, ADamagedFileIsMovedAsideAndProgressStartsEmpty) {
 // what they hold; nothing is moved aside, and the child's monster stays.
 TEST_F(ProgressStoreTest, AVersionTableItDoesNotKnowIsMadeAgainAndTheHistoryKept) {
   const char* const kCurrentTables =
-      "CREATE TABLE progress_answers(at INTEGER NOT NULL DEFAULT 0, activity TEXT NOT NULL, level INTEGER NOT "
+      "CREATE TABLE progress_answers(at INTEGER NOT NULL DEFAULT 0, activity TEXT NOT NULL, level INTEGER "
+      "NOT "
       "NULL, first_try INTEGER NOT NULL, seconds REAL NOT NULL);"
       "CREATE TABLE progress_sets(at INTEGER NOT NULL DEFAULT 0, activity TEXT NOT NULL, level INTEGER NOT "
       "NULL);"
@@ -132,7 +133,8 @@ TEST_F(ProgressStoreTest, AVersionTableItDoesNotKnowIsMadeAgainAndTheHistoryKept
     const char* name;
     std::string sql;
   } cases[] = {
-      {"a version table without its column", std::string("CREATE TABLE progress_schema(v INTEGER);") + kCurrentTables},
+      {"a version table without its column",
+       std::string("CREATE TABLE progress_schema(v INTEGER);") + kCurrentTables},
       {"an empty version table, tables of the first version",
        std::string("CREATE TABLE progress_schema(version INTEGER NOT NULL);") + kFirstTables},
       {"an empty version table, current tables",
@@ -235,7 +237,8 @@ TEST_F(ProgressStoreTest, AFullDiskAtTheStartIsToldApartFromAReadOnlyStore) {
     FillDisk(dir);
     engine::Log::Clear();
     ProgressStore::RecordAnswer({2, "Cookies", 1, true, 1.0});
-    bool ok = ProgressStore::Answers().size() == 2 && KeyValueStore::GetInt(MonsterManager::kSelectedKey) == 1 &&
+    bool ok = ProgressStore::Answers().size() == 2 &&
+              KeyValueStore::GetInt(MonsterManager::kSelectedKey) == 1 &&
               KeyValueStore::trouble() == KeyValueStore::Trouble::DiskFull &&
               ProgressStore::Notice().find("disk is full") != std::string::npos &&
               engine::Log::Contains("disk is full", engine::LogLevel::Warning) &&
@@ -298,6 +301,55 @@ TEST_F(ProgressStoreTest, TheCsvHistoryReadsBackTheSame) {
   EXPECT_EQ(ProgressStore::ParseCsv("not,a,history\n1,2"), std::nullopt);
 }
 
+// Cells with commas, quotes, line breaks or a formula's first character go out quoted and
+// harmless, and read back as they were; seconds keep their milliseconds.
+TEST_F(ProgressStoreTest, TheCsvQuotesItsCellsAndRunsNoFormula) {
+  struct Case {
+    std::string activity;
+    std::string cell;  // as it stands in the file
+  } cases[] = {
+      {"Cookies", "Cookies"},
+      {"a,b", "\"a,b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"two\nlines", "\"two\nlines\""},
+      {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+      {"+1", "'+1"},
+      {"-1", "'-1"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"'quoted", "''quoted"},
+  };
+  std::vector<ProgressStore::Answer> answers;
+  for (const Case& c : cases) answers.push_back({1700000000, c.activity, 2, true, 12345.678});
+  const std::string text = ProgressStore::Csv(answers);
+  std::size_t from = text.find('\n') + 1;
+  for (const Case& c : cases) {
+    const std::string line = "1700000000," + c.cell + ",2,1,12345.678\n";
+    EXPECT_EQ(text.compare(from, line.size(), line), 0) << c.activity << " in\n" << text.substr(from);
+    from += line.size();
+  }
+  EXPECT_EQ(ProgressStore::ParseCsv(text), answers);
+  EXPECT_EQ(ProgressStore::ParseCsv(text.substr(0, text.size() - 30) + "\"open"), std::nullopt);
+}
+
+// The export replaces whatever stands at its name, a link included, and never writes through
+// the link.
+TEST_F(ProgressStoreTest, TheExportReplacesALinkInsteadOfFollowingIt) {
+  const std::filesystem::path dir = KeyValueStore::filePath().parent_path();
+  const std::filesystem::path target = dir / "precious.txt";
+  std::ofstream(target) << "keep me";
+  std::filesystem::create_symlink(target, dir / "progress.csv");
+  ProgressStore::RecordAnswer({1, "Cookies", 1, true, 1.5});
+  std::optional<std::filesystem::path> file = ProgressStore::ExportCsv();
+  ASSERT_TRUE(file);
+  EXPECT_FALSE(std::filesystem::is_symlink(*file));
+  std::ifstream kept(target);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), "keep me");
+  std::ifstream in(*file);
+  EXPECT_EQ(ProgressStore::ParseCsv(std::string((std::istreambuf_iterator<char>(in)), {}))->size(), 1u);
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    EXPECT_EQ(entry.path().filename().string().find("progress.csv."), std::string::npos) << "no leftover";
+}
+
 TEST_F(ProgressStoreTest, TheLastSevenDaysCountTheAnswersOfEachDay) {
   const std::int64_t now = 1767225600 + 12 * 3600;  // a noon
   for (int daysAgo : {0, 0, 1, 6, 7})
@@ -344,7 +396,8 @@ TEST_F(ProgressStoreTest, AKilledWriterLosesNoAnswerWhoseRecordReturned) {
 // child process that opens it runs as an ordinary user.
 TEST_F(ProgressStoreTest, AStoreThatCannotBeWrittenIsKeptAndProgressLastsForTheRun) {
   const std::filesystem::path file = KeyValueStore::filePath();
-  ProgressStore::RecordAnswer({.at = 1, .activity = "Counting", .level = 2, .firstTry = true, .seconds = 3.0});
+  ProgressStore::RecordAnswer(
+      {.at = 1, .activity = "Counting", .level = 2, .firstTry = true, .seconds = 3.0});
   KeyValueStore::Close();
   ProgressStore::Close();
   using std::filesystem::perms;
@@ -358,9 +411,9 @@ TEST_F(ProgressStoreTest, AStoreThatCannotBeWrittenIsKeptAndProgressLastsForTheR
     ProgressStore::RecordAnswer(
         {.at = 1, .activity = "Cookies", .level = 1, .firstTry = true, .seconds = 2.0});
     // The history so far is read, and this run's answer joins it.
-    bool ok =
-        ProgressStore::Answers().size() == 2 && KeyValueStore::GetInt(MonsterManager::kSelectedKey) == 1 &&
-        ProgressStore::Summaries().size() == 2 && !ProgressStore::Notice().empty();
+    bool ok = ProgressStore::Answers().size() == 2 &&
+              KeyValueStore::GetInt(MonsterManager::kSelectedKey) == 1 &&
+              ProgressStore::Summaries().size() == 2 && !ProgressStore::Notice().empty();
     for (const engine::LogLine& line : engine::Log::Lines()) ok = ok && line.level != engine::LogLevel::Error;
     _exit(ok ? 0 : 1);
   }

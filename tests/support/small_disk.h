@@ -30,7 +30,8 @@ inline bool WriteProcFile(const char* path, const std::string& text) {
   return ok;
 }
 
-inline int RunOnSmallDisk(const std::filesystem::path& dir, std::size_t bytes, const std::function<bool()>& work) {
+inline int RunOnSmallDisk(const std::filesystem::path& dir, std::size_t bytes,
+                          const std::function<bool()>& work) {
   const pid_t child = fork();
   if (child == 0) {
     const uid_t uid = geteuid();
