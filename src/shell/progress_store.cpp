@@ -13,7 +13,6 @@
 #include <fstream>
 #include <functional>
 #include <iomanip>
-#include <map>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -38,6 +37,42 @@ const char* const kIndexes =
     "seconds);"
     "CREATE INDEX IF NOT EXISTS progress_answers_by_time ON progress_answers(at);"
     "CREATE INDEX IF NOT EXISTS progress_sets_by_level ON progress_sets(activity, level);";
+// The page's figures, kept up to date by triggers as rows come and go, so that the page
+// reads a row per activity and level however long the history.
+const char* const kTotals =
+    "CREATE TABLE IF NOT EXISTS progress_totals(activity TEXT NOT NULL, level INTEGER NOT NULL, answers "
+    "INTEGER NOT NULL DEFAULT 0, first_try INTEGER NOT NULL DEFAULT 0, seconds REAL NOT NULL DEFAULT 0, sets "
+    "INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(activity, level))";
+const char* const kFillTotals =
+    "DELETE FROM progress_totals;"
+    "INSERT INTO progress_totals(activity, level, answers, first_try, seconds) SELECT activity, level, "
+    "count(*), sum(first_try), sum(seconds) FROM progress_answers GROUP BY activity, level;"
+    "INSERT INTO progress_totals(activity, level, sets) SELECT activity, level, count(*) FROM progress_sets "
+    "GROUP BY activity, level ON CONFLICT(activity, level) DO UPDATE SET sets = excluded.sets;";
+const char* const kAddTriggers =
+    "CREATE TRIGGER IF NOT EXISTS progress_answer_added AFTER INSERT ON progress_answers BEGIN "
+    "INSERT INTO progress_totals(activity, level, answers, first_try, seconds) VALUES(new.activity, "
+    "new.level, "
+    "1, new.first_try, new.seconds) ON CONFLICT(activity, level) DO UPDATE SET answers = answers + 1, "
+    "first_try = first_try + excluded.first_try, seconds = seconds + excluded.seconds; END;"
+    "CREATE TRIGGER IF NOT EXISTS progress_set_added AFTER INSERT ON progress_sets BEGIN "
+    "INSERT INTO progress_totals(activity, level, sets) VALUES(new.activity, new.level, 1) "
+    "ON CONFLICT(activity, level) DO UPDATE SET sets = sets + 1; END;"
+    "CREATE TRIGGER IF NOT EXISTS progress_answer_changed AFTER UPDATE ON progress_answers BEGIN "
+    "UPDATE progress_totals SET answers = answers - 1, first_try = first_try - old.first_try, seconds = "
+    "seconds - old.seconds WHERE activity = old.activity AND level = old.level; "
+    "INSERT INTO progress_totals(activity, level, answers, first_try, seconds) VALUES(new.activity, "
+    "new.level, "
+    "1, new.first_try, new.seconds) ON CONFLICT(activity, level) DO UPDATE SET answers = answers + 1, "
+    "first_try = first_try + excluded.first_try, seconds = seconds + excluded.seconds; END;";
+// Kept apart: clearing the history drops them, empties the tables and makes them again,
+// rather than running them once a row.
+const char* const kRemoveTriggers =
+    "CREATE TRIGGER IF NOT EXISTS progress_answer_removed AFTER DELETE ON progress_answers BEGIN "
+    "UPDATE progress_totals SET answers = answers - 1, first_try = first_try - old.first_try, seconds = "
+    "seconds - old.seconds WHERE activity = old.activity AND level = old.level; END;"
+    "CREATE TRIGGER IF NOT EXISTS progress_set_removed AFTER DELETE ON progress_sets BEGIN "
+    "UPDATE progress_totals SET sets = sets - 1 WHERE activity = old.activity AND level = old.level; END;";
 const char* const kInsertAnswer =
     "INSERT INTO progress_answers(at, activity, level, first_try, seconds) VALUES(?1, ?2, ?3, ?4, ?5)";
 const char* const kInsertSet = "INSERT INTO progress_sets(at, activity, level) VALUES(?1, ?2, ?3)";
@@ -158,6 +193,11 @@ int Migrate(sqlite3* handle) {
   if (!sets.empty() && !Has(sets, "at"))
     step("ALTER TABLE progress_sets ADD COLUMN at INTEGER NOT NULL DEFAULT 0");
   step(kIndexes);
+  const bool totalsMissing = Columns(handle, "progress_totals").empty();
+  step(kTotals);
+  if (totalsMissing) step(kFillTotals);
+  step(kAddTriggers);
+  step(kRemoveTriggers);
   if (!claimed || *claimed != ProgressStore::kSchemaVersion) {
     step("DELETE FROM progress_schema");
     step("INSERT INTO progress_schema(version) VALUES(" + std::to_string(ProgressStore::kSchemaVersion) +
@@ -332,15 +372,6 @@ std::string Text(sqlite3_stmt* row, int column) {
   return text ? text : "";
 }
 
-std::string LocalDay(std::int64_t at) {
-  std::time_t t = static_cast<std::time_t>(at);
-  std::tm day{};
-  localtime_r(&t, &day);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &day);
-  return text;
-}
-
 }  // namespace
 
 void ProgressStore::RecordAnswer(const Answer& a) { Save({Record{false, a, {}}}); }
@@ -386,42 +417,38 @@ std::vector<ProgressStore::Answer> ProgressStore::Answers() {
 }
 
 std::vector<ProgressStore::Summary> ProgressStore::Summaries() {
-  std::map<std::pair<std::string, int>, Summary> by;
-  auto summary = [&by](sqlite3_stmt* row) -> Summary& {
-    Summary& s = by[{Text(row, 0), sqlite3_column_int(row, 1)}];
-    s.activity = Text(row, 0);
-    s.level = sqlite3_column_int(row, 1);
-    return s;
-  };
-  ForEachRow(
-      "SELECT activity, level, count(*), sum(first_try), sum(seconds) FROM progress_answers GROUP BY "
-      "activity, level",
-      [&summary](sqlite3_stmt* row) {
-        Summary& s = summary(row);
-        s.answers = sqlite3_column_int(row, 2);
-        s.firstTry = sqlite3_column_int(row, 3);
-        s.seconds = sqlite3_column_double(row, 4);
-      });
-  ForEachRow("SELECT activity, level, count(*) FROM progress_sets GROUP BY activity, level",
-             [&summary](sqlite3_stmt* row) { summary(row).sets = sqlite3_column_int(row, 2); });
   std::vector<Summary> summaries;
-  for (auto& [key, s] : by) summaries.push_back(s);
-  std::stable_sort(summaries.begin(), summaries.end(),
-                   [](const Summary& a, const Summary& b) { return a.answers > b.answers; });
+  ForEachRow(
+      "SELECT activity, level, sets, answers, first_try, seconds FROM progress_totals WHERE answers > 0 OR "
+      "sets > 0 ORDER BY answers DESC, activity, level",
+      [&summaries](sqlite3_stmt* row) {
+        summaries.push_back({Text(row, 0), sqlite3_column_int(row, 1), sqlite3_column_int(row, 2),
+                             sqlite3_column_int(row, 3), sqlite3_column_int(row, 4),
+                             sqlite3_column_double(row, 5)});
+      });
   return summaries;
 }
 
 std::array<int, 7> ProgressStore::LastSevenDays(std::int64_t now) {
   std::array<int, 7> days{};
-  std::array<std::string, 7> names;
-  for (int i = 0; i < 7; ++i) names[static_cast<std::size_t>(i)] = LocalDay(now - (6 - i) * 86400);
-  // Only the answers of the last eight days by the clock are read; their local day decides.
-  std::string sql = "SELECT at FROM progress_answers WHERE at >= " + std::to_string(now - 8 * 86400);
-  ForEachRow(sql.c_str(), [&](sqlite3_stmt* row) {
-    std::string day = LocalDay(sqlite3_column_int64(row, 0));
-    for (std::size_t i = 0; i < names.size(); ++i)
-      if (names[i] == day) ++days[i];
-  });
+  // Each local day is counted from its midnight to the next one's (which the clock's changes
+  // may put 23 or 25 hours apart), through the index on the time.
+  std::time_t t = static_cast<std::time_t>(now);
+  std::tm today{};
+  localtime_r(&t, &today);
+  auto midnight = [&today](int daysAgo) {
+    std::tm day = today;
+    day.tm_mday -= daysAgo;
+    day.tm_hour = day.tm_min = day.tm_sec = 0;
+    day.tm_isdst = -1;
+    return static_cast<std::int64_t>(std::mktime(&day));
+  };
+  for (int i = 0; i < 7; ++i) {
+    std::string sql = "SELECT count(*) FROM progress_answers WHERE at >= " + std::to_string(midnight(6 - i)) +
+                      " AND at < " + std::to_string(midnight(5 - i));
+    ForEachRow(sql.c_str(),
+               [&](sqlite3_stmt* row) { days[static_cast<std::size_t>(i)] = sqlite3_column_int(row, 0); });
+  }
   return days;
 }
 
@@ -429,8 +456,13 @@ void ProgressStore::Clear() {
   state().pending.clear();
   state().dropped = 0;
   if (sqlite3* handle = Open()) {
-    bool ok = Exec(handle, "BEGIN IMMEDIATE") && Exec(handle, "DELETE FROM progress_answers") &&
-              Exec(handle, "DELETE FROM progress_sets") && Exec(handle, "COMMIT");
+    bool ok = Exec(handle, "BEGIN IMMEDIATE") &&
+              Exec(handle,
+                   "DROP TRIGGER IF EXISTS progress_answer_removed; DROP TRIGGER IF EXISTS "
+                   "progress_set_removed") &&
+              Exec(handle, "DELETE FROM progress_answers") && Exec(handle, "DELETE FROM progress_sets") &&
+              Exec(handle, "DELETE FROM progress_totals") && Exec(handle, kRemoveTriggers) &&
+              Exec(handle, "COMMIT");
     if (!ok) RollBackIfOpen(handle);
   }
 }

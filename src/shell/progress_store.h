@@ -23,7 +23,7 @@ namespace wumblers {
 
 class ProgressStore {
  public:
-  static constexpr int kSchemaVersion = 2;
+  static constexpr int kSchemaVersion = 3;
 
   struct Answer {
     std::int64_t at = 0;   // when it was answered, seconds since 1970 (0: not known)

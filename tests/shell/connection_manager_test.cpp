@@ -150,7 +150,9 @@ TEST_F(ConnectionManagerTest, QuickVisitsKeepOneRequestUnderWayForTheWholeApp) {
     EXPECT_GE(server.connections(), 1);
     EXPECT_EQ(server.mostAtOnce(), 1);
     EXPECT_EQ(server.openNow(), 0);
-    if (endless) EXPECT_LT(server.bytesSent(), 64ll << 20) << "the pages were not read to their end";
+    if (endless) {
+      EXPECT_LT(server.bytesSent(), 64ll << 20) << "the pages were not read to their end";
+    }
   }
 }
 

@@ -228,6 +228,7 @@ TEST_F(GrownUpsTest, SettingsAreKeptAndTakeEffect) {
   h_.Tap(Get("Canvas/Page/Settings/StartOver"));
   h_.Tap(Get("Canvas/ConfirmStartOver/Card/Yes"));
   EXPECT_TRUE(ProgressStore::Answers().empty());
+  EXPECT_TRUE(ProgressStore::Summaries().empty()) << "and so are the page's figures";
   EXPECT_FALSE(engine::KeyValueStore::HasKey(MonsterManager::kSelectedKey)) << "the monster is built again";
   EXPECT_EQ(engine::KeyValueStore::GetInt(Settings::kVoice), 7) << "settings stay";
 }

@@ -155,6 +155,11 @@ TEST_F(ProgressStoreTest, AVersionTableItDoesNotKnowIsMadeAgainAndTheHistoryKept
     ASSERT_EQ(answers.size(), 2u);
     EXPECT_EQ(answers[0].activity, "Counting");
     EXPECT_EQ(answers[1].at, 1700000000);
+    std::vector<ProgressStore::Summary> summary = ProgressStore::Summaries();
+    ASSERT_EQ(summary.size(), 2u) << "the page's figures count the old rows too";
+    EXPECT_EQ(summary[1].activity, "Counting");
+    EXPECT_EQ(summary[1].answers, 1);
+    EXPECT_EQ(summary[1].seconds, 4.5);
     EXPECT_TRUE(Errors().empty()) << Errors().front();
     EXPECT_TRUE(Backups().empty());
     EXPECT_EQ(KeyValueStore::GetInt(MonsterManager::kSelectedKey), 1);
