@@ -114,6 +114,40 @@ TEST_F(ProgressStoreTest, ADamagedFileIsMovedAsideAndProgressStartsEmpty) {
   EXPECT_EQ(ProgressStore::Answers().size(), 1u);
 }
 
+// Damage that only the progress tables meet (the store's own check has run today) moves the
+// file aside with the key-value store's connection closed first: the monster saved afterwards
+// goes into the fresh file, not into the one moved away.
+TEST_F(ProgressStoreTest, DamageInTheProgressTablesMovesTheFileWithNoConnectionLeftOnIt) {
+  ProgressStore::RecordAnswer({1, "Cookies", 1, true, 1.0});
+  ProgressStore::Close();
+  KeyValueStore::Close();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(KeyValueStore::filePath().c_str(), &db), SQLITE_OK);
+  std::optional<int> page;
+  sqlite3_exec(
+      db, "SELECT rootpage FROM sqlite_master WHERE name = 'progress_schema'",
+      [](void* out, int, char** values, char**) {
+        *static_cast<std::optional<int>*>(out) = std::atoi(values[0]);
+        return 0;
+      },
+      &page, nullptr);
+  sqlite3_close(db);
+  ASSERT_TRUE(page);
+  {
+    std::fstream file(KeyValueStore::filePath(), std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(*page - 1) * 4096);
+    file << std::string(4096, '\x7f');
+  }
+  EXPECT_TRUE(ProgressStore::Answers().empty());
+  EXPECT_EQ(Backups().size(), 1u);
+  KeyValueStore::SetInt(MonsterManager::kSelectedKey, 2);
+  ProgressStore::RecordAnswer({2, "Cookies", 1, true, 1.0});
+  ProgressStore::Close();
+  KeyValueStore::Close();
+  EXPECT_EQ(KeyValueStore::GetInt(MonsterManager::kSelectedKey), 2);
+  EXPECT_EQ(ProgressStore::Answers().size(), 1u);
+}
+
 // Tables whose version record is empty or has lost its column are brought up to date from
 // what they hold; nothing is moved aside, and the child's monster stays.
 TEST_F(ProgressStoreTest, AVersionTableItDoesNotKnowIsMadeAgainAndTheHistoryKept) {
