@@ -42,9 +42,10 @@ void GateQuestion::OnEnable() {
   for (auto& choice : choices)
     if (engine::Text* text = choice.get())
       if (engine::GameObject* button = text->gameObject().parent()) button->SetActive(!locked);
+  question->fontSize = locked ? kLockedFontSize : kQuestionFontSize;
   if (locked) {
     answer = 0;
-    question->SetText("Please wait a minute");
+    question->SetText("Please try again in a minute.");
     return;
   }
   int a = engine::Random::Range(6, 10);
@@ -100,7 +101,8 @@ void GrownUpsGate::Build(engine::GameObject& canvas) {
       UiKit::Picture(panel, "Card", "sprites/ui/panel", {900.0f, 640.0f}, {0.0f, 0.0f}, UiKit::kCream);
   UiKit::Label(card, "Title", "For grown-ups", 64.0f, {800.0f, 90.0f}, {0.0f, 225.0f});
   auto& gateQuestion = panel.AddComponent<GateQuestion>();
-  gateQuestion.question = &UiKit::Label(card, "Question", "", 110.0f, {800.0f, 150.0f}, {0.0f, 95.0f});
+  gateQuestion.question =
+      &UiKit::Label(card, "Question", "", GateQuestion::kQuestionFontSize, {800.0f, 150.0f}, {0.0f, 95.0f});
   for (int i = 0; i < GateQuestion::kChoices; ++i) {
     auto& choice =
         UiKit::PictureButton(card, "Choice" + std::to_string(i), "sprites/ui/button_pill", {180.0f, 120.0f},

@@ -46,6 +46,8 @@ class GateQuestion : public engine::Behaviour {
   static constexpr int kChoices = 4;
   static constexpr int kWrongBeforeLock = 2;
   static constexpr double kLockSeconds = 60.0;
+  static constexpr float kQuestionFontSize = 110.0f;
+  static constexpr float kLockedFontSize = 50.0f;  // the longer words of the locked gate
 
   // After kWrongBeforeLock wrong choices in a row, for kLockSeconds (on the app's clock, so it
   // holds while the menu is left and entered again).

@@ -251,9 +251,6 @@ void ExportButton(engine::GameObject& page) {
   area.SetSizeDelta({560.0f, 120.0f});
   auto& where =
       UiKit::Label(area, "Where", "", 24.0f, {600.0f, 40.0f}, {0.0f, -50.0f}, engine::Color::Hex(0x4a5266));
-  // Why play is not being saved, when it is not.
-  UiKit::Label(area, "Notice", ProgressStore::Notice(), 24.0f, {600.0f, 40.0f}, {0.0f, -82.0f},
-               engine::Color::Hex(0xc0392b));
   auto& runner = area.AddComponent<ExportRunner>();
   runner.where = &where;
   TextButton(area, "SaveCsv", "Save history (CSV)", {400.0f, 80.0f}, {0.0f, 10.0f},
@@ -283,6 +280,9 @@ void GrownUpsScene::Build(engine::Scene& scene,
   ProgressTable(page, titleOf);
   WeekChart(page);
   ExportButton(page);
+  // Why play is not being saved, when it is not: along the foot of the page.
+  UiKit::Label(page, "Notice", ProgressStore::Notice(), 28.0f, {1400.0f, 44.0f}, {0.0f, -505.0f},
+               engine::Color::Hex(0xc0392b));
   SettingsColumn(page, canvas);  // its confirmation stands over the whole page
 }
 

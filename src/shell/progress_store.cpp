@@ -391,19 +391,19 @@ std::string ProgressStore::Notice() {
   if (st.handle && st.trouble != Trouble::None) {
     switch (st.trouble) {
       case Trouble::DiskFull:
-        return "The disk is full: today's play is kept until the app closes.";
+        return "The disk is full: today's play will not be saved.";
       case Trouble::ReadOnly:
-        return "The data folder is read-only: today's play is kept until the app closes.";
+        return "The data folder is read-only: today's play will not be saved.";
       case Trouble::Busy:
-        return "Another program holds the history: today's play is kept until the app closes.";
+        return "Another program holds the history file: today's play will not be saved.";
       default:
-        return "The history cannot be saved: today's play is kept until the app closes.";
+        return "The history file cannot be used: today's play will not be saved.";
     }
   }
   if (Unsaved() == 0) return "";
   std::string count = std::to_string(Unsaved()) + (Unsaved() == 1 ? " answer" : " answers");
-  return st.failure == SQLITE_FULL ? "The disk is full: " + count + " not saved yet."
-                                   : count + " could not be saved yet.";
+  return (st.failure == SQLITE_FULL ? "The disk is full: " : "The history file cannot be written: ") + count +
+         " not saved yet, tried again with the next answer.";
 }
 
 std::vector<ProgressStore::Answer> ProgressStore::Answers() {

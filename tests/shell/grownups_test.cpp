@@ -122,7 +122,7 @@ TEST_F(GrownUpsTest, TwoWrongChoicesLockTheGateForAMinute) {
   EXPECT_TRUE(GateQuestion::Locked());
   Hold("Canvas/GrownUps", HoldToOpen::kHold + 0.1);
   ASSERT_TRUE(Get("Canvas/GatePanel").activeSelf());
-  EXPECT_EQ(TextOf("Canvas/GatePanel/Card/Question"), "Please wait a minute");
+  EXPECT_EQ(TextOf("Canvas/GatePanel/Card/Question"), "Please try again in a minute.");
   EXPECT_FALSE(Get("Canvas/GatePanel/Card/Choice0").activeSelf()) << "no choice to guess";
   Get("Canvas/GatePanel").GetComponent<GateQuestion>()->Choose(0);
   h_.StepSeconds(0.5);
@@ -182,7 +182,7 @@ TEST_F(GrownUpsTest, TheHistoryIsSavedAcrossFramesWithItsProgressShown) {
 TEST_F(GrownUpsTest, ThePageTellsWhenPlayIsNotSaved) {
   h_.Load("GrownUps");
   h_.Step();
-  EXPECT_EQ(TextOf("Canvas/Page/History/Notice"), "");
+  EXPECT_EQ(TextOf("Canvas/Page/Notice"), "");
   ProgressStore::Close();
   engine::KeyValueStore::Close();
   sqlite3* holder = nullptr;
@@ -190,7 +190,7 @@ TEST_F(GrownUpsTest, ThePageTellsWhenPlayIsNotSaved) {
   ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   h_.Load("GrownUps");
   h_.Step();
-  EXPECT_NE(TextOf("Canvas/Page/History/Notice").find("Another program"), std::string::npos);
+  EXPECT_NE(TextOf("Canvas/Page/Notice").find("Another program"), std::string::npos);
   sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(holder);
 }
