@@ -18,7 +18,7 @@ class LearnedDigits {
   // Bounds on what Load reads. What Save writes is far below them: at most
   // DigitReader::rememberedPerDigit glyphs a digit, each as the pad records it (at most
   // Glyph::maxResampledPoints points).
-  static constexpr std::size_t kMaxFileBytes = 2u << 20;
+  static constexpr std::size_t kMaxFileBytes = 1u << 20;
   static constexpr int kMaxPointsPerGlyph = 4 * Glyph::maxResampledPoints;
 
   // In the data folder, beside the key-value store's file.
