@@ -193,7 +193,9 @@ Outcome TryOpen(const std::string& file, Connection& c) {
   }
   if (rc == SQLITE_OK) {
     int refused = AcceptsChanges(c.db);
-    if (refused != SQLITE_OK) {
+    if (Damaged(refused)) {
+      rc = refused;  // a change met the damage: the file is not to be read as it is
+    } else if (refused != SQLITE_OK) {
       out.code = refused;
       out.why = ErrorText(c.db);
       if (!CopyIntoMemory(c)) rc = SQLITE_NOMEM;
