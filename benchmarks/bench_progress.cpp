@@ -58,6 +58,17 @@ void BM_OpenTheStoreAtStartUp(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenTheStoreAtStartUp)->Unit(benchmark::kMillisecond);
 
+// The day's first start, when the store's whole file is checked.
+void BM_OpenTheStoreOnTheDaysFirstStart(benchmark::State& state) {
+  MakeLongHistory();
+  for (auto _ : state) {
+    KeyValueStore::DeleteKey("store.checkedDay");
+    KeyValueStore::Close();
+    benchmark::DoNotOptimize(KeyValueStore::GetInt("monsterSelected"));
+  }
+}
+BENCHMARK(BM_OpenTheStoreOnTheDaysFirstStart)->Unit(benchmark::kMillisecond);
+
 void BM_ThePagesFigures(benchmark::State& state) {
   MakeLongHistory();
   for (auto _ : state) {
