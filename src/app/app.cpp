@@ -21,6 +21,7 @@
 #include "src/handwriting/learned_digits.h"
 #include "src/shell/game_controller.h"
 #include "src/shell/language_choice.h"
+#include "src/shell/progress_store.h"
 #include "src/shell/settings.h"
 
 namespace wumblers {
@@ -122,6 +123,7 @@ int App::Run() {
 
   int code = !options_.control ? RunPlain() : options_.headless ? RunControlHeadless() : RunControlWindowed();
   RequestQuit();
+  ProgressStore::Flush();  // records a full disk held back get one more try
   engine::KeyValueStore::Save();
   if (options_.timing) std::cerr << "wumblers: " << timing_.Summary() << '\n';
   return code;

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <ctime>
 #include <map>
+#include <memory>
 
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -38,6 +41,7 @@ engine::GameObject& Box(engine::GameObject& parent, std::string name, engine::Ve
 }
 
 std::string Minutes(double seconds) {
+  seconds = std::isfinite(seconds) ? std::clamp(seconds, 0.0, 1.0e8) : 0.0;
   int minutes = static_cast<int>(std::lround(seconds / 60.0));
   return minutes < 1 && seconds > 0 ? Tr("<1 min")
                                     : Fill(Tr("{minutes} min"), "minutes", std::to_string(minutes));
@@ -54,13 +58,16 @@ void LevelCell(engine::GameObject& row, int level, const ProgressStore::Summary*
     UiKit::Label(cell, "Share", "-", 34.0f, kCell, {0.0f, 2.0f}, engine::Color::Hex(0x8a93a6));
     return;
   }
-  float share = static_cast<float>(s->firstTry) / static_cast<float>(s->answers);
+  // The figures come from a file that may have been changed by hand: what is shown stays
+  // within what can be true.
+  float share = std::clamp(static_cast<float>(s->firstTry) / static_cast<float>(s->answers), 0.0f, 1.0f);
+  const int sets = std::max(0, s->sets);
   float width = std::max(6.0f, kCell.x * share);
   Box(cell, "Bar", {width, kCell.y}, {(width - kCell.x) / 2.0f, 0.0f}, UiKit::kLevelColours[(level - 1) % 5]);
   UiKit::Label(cell, "Share", std::to_string(static_cast<int>(std::lround(share * 100))) + "%", 34.0f, kCell,
                {0.0f, 2.0f});
   std::string detail =
-      Fill(Tr("Sets: {sets}"), "sets", std::to_string(s->sets)) + " \u00b7 " + Minutes(s->seconds);
+      Fill(Tr("Sets: {sets}"), "sets", std::to_string(sets)) + " \u00b7 " + Minutes(s->seconds);
   UiKit::Label(cell, "Detail", detail, 21.0f, {kCell.x + 20.0f, 30.0f}, {0.0f, -46.0f},
                engine::Color::Hex(0x4a5266));
 }
@@ -214,19 +221,49 @@ void SettingsColumn(engine::GameObject& page, engine::GameObject& canvas) {
       .AddListener([confirmObject] { confirmObject->SetActive(true); });
 }
 
+// Writes the history out a slice a frame, with the share done on the line below the button.
+class ExportRunner : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Text> where;
+
+  void Begin() {
+    if (csv_) return;  // one export at a time
+    csv_ = std::make_unique<ProgressStore::CsvExport>();
+    Show();
+  }
+  void Update() override {
+    if (!csv_) return;
+    csv_->Step();
+    Show();
+  }
+
+ private:
+  void Show() {
+    engine::Text* text = where.get();
+    if (!csv_->finished()) {
+      if (text)
+        text->SetText(Fill(Tr("Saving the history... {percent}%"), "percent",
+                           std::to_string(static_cast<int>(csv_->share() * 100))));
+      return;
+    }
+    std::optional<std::filesystem::path> file = csv_->result();
+    if (text) text->SetText(file ? Fill(Tr("Saved to {file}"), "file", file->string()) : Tr("Could not save the history."));
+    csv_.reset();
+  }
+  std::unique_ptr<ProgressStore::CsvExport> csv_;
+};
+
 void ExportButton(engine::GameObject& page) {
   auto& area = page.CreateChild("History");
   area.SetLocalPosition({400.0f, 65.0f});
   area.SetSizeDelta({560.0f, 120.0f});
   auto& where =
       UiKit::Label(area, "Where", "", 24.0f, {600.0f, 40.0f}, {0.0f, -50.0f}, engine::Color::Hex(0x4a5266));
+  auto& runner = area.AddComponent<ExportRunner>();
+  runner.where = &where;
   TextButton(area, "SaveCsv", Tr("Save history (CSV)"), {400.0f, 80.0f}, {0.0f, 10.0f},
              engine::Color::Hex(0x4cb8f5))
-      .AddListener([&where] {
-        std::optional<std::filesystem::path> file = ProgressStore::ExportCsv();
-        where.SetText(file ? Fill(Tr("Saved to {file}"), "file", file->string())
-                           : Tr("Could not save the history."));
-      });
+      .AddListener([&runner] { runner.Begin(); });
 }
 
 }  // namespace
@@ -251,6 +288,9 @@ void GrownUpsScene::Build(engine::Scene& scene,
   ProgressTable(page, titleOf);
   WeekChart(page);
   ExportButton(page);
+  // Why play is not being saved, when it is not: along the foot of the page.
+  UiKit::Label(page, "Notice", ProgressStore::Notice(), 28.0f, {1400.0f, 44.0f}, {0.0f, -505.0f},
+               engine::Color::Hex(0xc0392b));
   SettingsColumn(page, canvas);  // its confirmation stands over the whole page
   LanguagePicker::Add(page, canvas);
 }
