@@ -267,14 +267,21 @@ TEST_F(QuickFactsPad, DegenerateWritingIsAnsweredWithoutACrash) {
   EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "QuickFacts");
 }
 
-TEST_F(PadFixture, TheScenesPadsAreSquareAndInsideTheSafeArea) {
+TEST_F(PadFixture, TheScenesPadsHoldThreeDigitsInsideTheSafeArea) {
   for (const char* scene : {"Counting", "QuickFacts", "MultiDigit"}) {
     EnterScene(scene, 1);
     h_.Step();
     const engine::GameObject& pad = Get("Canvas/Pad");
     const Vector2 size = pad.size();
-    EXPECT_EQ(size.x, size.y) << scene;  // a digit keeps its shape in pad coordinates
+    EXPECT_GE(size.x, 1.2f * size.y) << scene;  // three digits of a child's width side by side
     EXPECT_LE(std::fabs(pad.localPosition().x) + size.x / 2, 720.0f) << scene;
+    // A digit keeps its shape in pad coordinates: one scale across and up.
+    Vector2 across, up;
+    const auto& input = *pad.GetComponent<GlyphDrawInput>();
+    ASSERT_TRUE(input.RectEventPoint(PadScreenPoint(pad, {0.2f, 0.0f}), across)) << scene;
+    ASSERT_TRUE(input.RectEventPoint(PadScreenPoint(pad, {0.0f, 0.2f}), up)) << scene;
+    EXPECT_NEAR(across.x, 0.2f, 1e-3f) << scene;
+    EXPECT_NEAR(up.y, 0.2f, 1e-3f) << scene;
     EXPECT_TRUE(pad.GetComponent<GlyphDrawInput>()->reader) << scene;
   }
 }

@@ -9,12 +9,13 @@
 
 namespace wumblers::testing {
 
-// The screen point of a point in a pad's normalised coordinates.
+// The screen point of a point in a pad's normalised coordinates (one unit is the share
+// `normalizedGlyphSize` of the pad's height, across as up).
 inline engine::Vector2 PadScreenPoint(const engine::GameObject& pad, engine::Vector2 p,
                                       float normalizedGlyphSize = 0.8f) {
   const engine::Rect r = pad.rect();
-  const engine::Vector2 local{r.center().x + p.x * r.width * normalizedGlyphSize,
-                              r.center().y + p.y * r.height * normalizedGlyphSize};
+  const float unit = r.height * normalizedGlyphSize;
+  const engine::Vector2 local{r.center().x + p.x * unit, r.center().y + p.y * unit};
   const engine::Vector2 world = pad.localToWorld().MultiplyPoint(local);
   return engine::Camera::WorldToScreenPoint({world.x, world.y, 0.0f});
 }

@@ -164,7 +164,7 @@ void CountingScene::Build(engine::Scene& scene) {
       [&setup] { setup.LoadResetMenu(); });
   setup.winPanel = &hud.winPanel;
   auto& palette = NumberPalette::BuildPalette(canvas, slots);
-  Orvik::GlyphRecognition::DrawingPad::Build(canvas, DrillLayout::kPad, DrillLayout::kPadSide,
+  Orvik::GlyphRecognition::DrawingPad::Build(canvas, DrillLayout::kPad, DrillLayout::kPadSize,
                                              DrillLayout::kPadControls, &palette);
 }
 

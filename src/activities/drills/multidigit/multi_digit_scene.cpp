@@ -21,6 +21,7 @@ namespace wumblers {
 
 namespace {
 
+using Orvik::GlyphRecognition::DigitCast;
 using Orvik::GlyphRecognition::DrawingPad;
 using Orvik::GlyphRecognition::GlyphMatchPtr;
 
@@ -35,9 +36,9 @@ constexpr float kKeyRows[] = {-125.0f, -260.0f};
 constexpr float kKeyPitch = 140.0f;
 constexpr float kKeySize = 124.0f;
 constexpr engine::Vector2 kCheck{kColumn, -420.0f};
-constexpr engine::Vector2 kPad{-515.0f, -40.0f};
-constexpr float kPadSide = 360.0f;
-constexpr engine::Vector2 kPadControls{-515.0f, -370.0f};
+constexpr engine::Vector2 kPad{-490.0f, -40.0f};
+constexpr engine::Vector2 kPadSize{450.0f, 360.0f};  // room for three digits
+constexpr engine::Vector2 kPadControls{-490.0f, -370.0f};
 constexpr engine::Vector2 kMascot{610.0f, -260.0f};
 
 // The chalkboard with the first number, the operator, the second number and "=".
@@ -105,9 +106,10 @@ void MultiDigitScene::Build(engine::Scene& scene) {
   UiKit::ClickSoundOnTap(check);
   check.AddListener([&ans] { ans.CheckAns(); });
 
-  // A digit written on the pad is read once the child pauses, joins the answer line, and the
-  // pad is ready for the next one: no done control beside the check button.
-  auto pad = DrawingPad::Build(canvas, kPad, kPadSide, kPadControls, nullptr);
+  // What is written on the pad is read once the child pauses, a digit or several side by side;
+  // the digits read join the answer line, and the pad is ready for the next: no done control
+  // beside the check button.
+  auto pad = DrawingPad::Build(canvas, kPad, kPadSize, kPadControls, nullptr);
   pad.done.gameObject().SetActive(false);
   pad.wipe.gameObject().SetLocalPosition({0.0f, 0.0f});
   pad.pad.gameObject().AddComponent<Orvik::GlyphRecognition::CastAfterPause>().pad = &pad.pad;
@@ -119,6 +121,14 @@ void MultiDigitScene::Build(engine::Scene& scene) {
         ans.AddDigit(match->target->name, input.castedGlyph);
         listener.Clear();
       });
+  // A refused digit fades alone; the others join the line, left to right.
+  pad.listener.keepsReadDigits = false;
+  pad.pad.OnNumberCast.Add(&ans, [&ans, &listener = pad.listener](const std::vector<DigitCast>& digits) {
+    for (const DigitCast& digit : digits)
+      if (digit.reading.accepted && digit.reading.digit >= 0)
+        ans.AddDigit(std::to_string(digit.reading.digit), digit.points);
+    listener.Clear();
+  });
 
   auto hud = ActivityHud::Standard(scene, canvas, {.mascot = kMascot, .mascotSize = 200.0f},
                                    [&ans] { ans.LoadResetMenu(); });
