@@ -10,10 +10,12 @@
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "src/activities/drills/counting/counting_setup.h"
 #include "src/activities/drills/quickfacts/level_build.h"
 #include "src/glyphs/engine/cap_stretch_stroke_graphic.h"
 #include "src/glyphs/engine/glyph_set_loader.h"
 #include "src/glyphs/engine/sqr_distance_dtw_matching_method.h"
+#include "src/glyphs/engine/stroke_graphic.h"
 #include "src/glyphs/input/glyph_draw_input.h"
 #include "src/glyphs/input/glyph_drawer.h"
 #include "src/glyphs/input/sample_glyph_drawer.h"
@@ -210,6 +212,63 @@ TEST_F(QuickFactsPad, ASevenWrittenForThreePlusFourIsReadAndAnswersTheCard) {
   EXPECT_EQ(LevelBuild::quest[0]->GetChild(1).GetComponent<engine::Text>()->text(), "7");
   EXPECT_TRUE(Get("Canvas/Numbers").activeSelf());  // the palette is back
   EXPECT_FALSE(Get("Canvas/Drawing").activeSelf());
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(QuickFactsPad, ANumberWrittenDigitBesideDigitIsReadBackAndAnswersTheCard) {
+  LevelBuild::quest[0]->GetChild(0).GetComponent<engine::Text>()->SetText("7+5");
+  WriteNumber(h_, Pad(), "12");
+  h_.Tap(Get("Canvas/Drawing/Done"));
+  EXPECT_EQ(TextOf("Canvas/Drawing/Done/Result"), "12");
+  EXPECT_EQ(Get("Canvas/Drawing/Done").GetComponent<engine::Image>()->sprite()->name,
+            SampleListener::kDoneCheckPicture);
+  h_.Tap(Get("Canvas/Drawing/Done"));
+  EXPECT_EQ(LevelBuild::quest_no, 1);
+  EXPECT_EQ(LevelBuild::quest[0]->GetChild(1).GetComponent<engine::Text>()->text(), "12");
+  EXPECT_TRUE(Get("Canvas/Numbers").activeSelf());
+  EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(QuickFactsPad, ARefusedDigitOfANumberFadesAloneAndTheOthersStayToBeReadAgain) {
+  LevelBuild::quest[0]->GetChild(0).GetComponent<engine::Text>()->SetText("7+5");
+  for (const auto& stroke : PlacedDigit("1", -0.3f)) Write(Pad(), stroke);
+  h_.StepSeconds(0.2);
+  Write(Pad(), Scribble(0.3f));
+  h_.Tap(Get("Canvas/Drawing/Done"));
+  EXPECT_EQ(TextOf("Canvas/Drawing/Done/Result"), "");
+  EXPECT_TRUE(Get("Canvas/Drawing").activeSelf());  // still writing: the tiles stay away
+  const auto& input = *Pad().GetComponent<GlyphDrawInput>();
+  ASSERT_TRUE(input.strokeList);
+  EXPECT_EQ(input.strokeList->size(), PlacedDigit("1", 0).size());  // the 1 stays written
+  EXPECT_FALSE(Get("Canvas/Pad/Glyph").GetComponent<StrokeGraphic>()->IsClear());
+  EXPECT_FALSE(Get("Canvas/Pad/Refused").GetComponent<StrokeGraphic>()->IsClear());
+
+  h_.StepSeconds(1.0);
+  for (const auto& stroke : PlacedDigit("2", 0.3f)) Write(Pad(), stroke);
+  h_.Tap(Get("Canvas/Drawing/Done"));
+  EXPECT_EQ(TextOf("Canvas/Drawing/Done/Result"), "12");
+  h_.Tap(Get("Canvas/Drawing/Done"));
+  EXPECT_EQ(LevelBuild::quest_no, 1);
+}
+
+TEST_F(QuickFactsPad, ADigitWrittenOverAfterALookIsTheOneRead) {
+  LevelBuild::quest[0]->GetChild(0).GetComponent<engine::Text>()->SetText("7+5");
+  WriteNumber(h_, Pad(), "13");
+  h_.StepSeconds(1.5);
+  for (const auto& stroke : PlacedDigit("2", 0.225f)) Write(Pad(), stroke);
+  h_.Tap(Get("Canvas/Drawing/Done"));
+  EXPECT_EQ(TextOf("Canvas/Drawing/Done/Result"), "12");
+}
+
+TEST_F(PadFixture, AThreeDigitCountIsWrittenOnTheCountingPad) {
+  EnterScene("Counting", 4);
+  h_.Step(2);
+  ASSERT_EQ(CountingSetup::total, 110);
+  WriteNumber(h_, Get("Canvas/Pad"), "110", 0.3);
+  h_.Tap(Get("Canvas/Drawing/Done"));
+  EXPECT_EQ(TextOf("Canvas/Drawing/Done/Result"), "110");
+  h_.Tap(Get("Canvas/Drawing/Done"));
+  EXPECT_EQ(CountingSetup::quest_no, 2);
   EXPECT_TRUE(Errors().empty());
 }
 

@@ -136,25 +136,32 @@ void SampleGlyphDrawer::OnNumberCast(const std::vector<DigitCast>& digits) {
     Set(targetGlyphGraphic.get(), settled);
     targetFade_ = StartRoutine(FadeOut(targetGlyphGraphic, engine::Color::white()));
   }
-  StrokeGraphic* red = refusedGlyphGraphic.get();
-  if (!red || kept.empty()) {
-    // One display for both: the refused fade on the finished strokes' own.
-    Clear(red);
-    if (refused.empty()) {
+  const engine::Color fadeRed(1.0f, 0.25f, 0.2f);
+  const auto showKept = [this, &kept] {
+    if (kept.empty()) {
       Clear(currentGlyphGraphic.get());
     } else {
+      Set(currentGlyphGraphic.get(), kept);
+    }
+  };
+  StrokeGraphic* red = refusedGlyphGraphic.get();
+  if (!red) {
+    // One display for both: the refused digits fade on the finished strokes' own.
+    if (refused.empty()) {
+      showKept();
+    } else {
       Set(currentGlyphGraphic.get(), refused);
-      currentFade_ = StartRoutine(FadeOut(currentGlyphGraphic, engine::Color(1.0f, 0.25f, 0.2f)));
+      currentFade_ = StartRoutine(FadeOut(currentGlyphGraphic, fadeRed));
     }
     return;
   }
-  Set(currentGlyphGraphic.get(), kept);
+  showKept();
   StopFade(refusedFade_, red, drawMaterial);
   if (refused.empty()) {
     Clear(red);
   } else {
     Set(red, refused);
-    refusedFade_ = StartRoutine(FadeOut(refusedGlyphGraphic, engine::Color(1.0f, 0.25f, 0.2f)));
+    refusedFade_ = StartRoutine(FadeOut(refusedGlyphGraphic, fadeRed));
   }
 }
 
