@@ -36,9 +36,9 @@ constexpr float kKeyRows[] = {-125.0f, -260.0f};
 constexpr float kKeyPitch = 140.0f;
 constexpr float kKeySize = 124.0f;
 constexpr engine::Vector2 kCheck{kColumn, -420.0f};
-constexpr engine::Vector2 kPad{-490.0f, -40.0f};
-constexpr engine::Vector2 kPadSize{450.0f, 360.0f};  // room for three digits
-constexpr engine::Vector2 kPadControls{-490.0f, -370.0f};
+constexpr engine::Vector2 kPad{-495.0f, -40.0f};
+constexpr engine::Vector2 kPadSize{430.0f, 345.0f};  // room for three digits
+constexpr engine::Vector2 kPadControls{-495.0f, -370.0f};
 constexpr engine::Vector2 kMascot{610.0f, -260.0f};
 
 // The chalkboard with the first number, the operator, the second number and "=".
