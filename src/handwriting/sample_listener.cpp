@@ -62,7 +62,7 @@ void SampleListener::NumberCastResult(const std::vector<DigitCast>& digits) {
   numberDigits_.clear();
   result->SetText("");
   auto* input = pad.get();
-  if (keepsReadDigits && input && !read.empty()) {
+  if (input && !read.empty()) {
     input->Keep(read);  // still drawing: the controls stay
   } else {
     ShowPalette();

@@ -38,9 +38,6 @@ class SampleListener : public engine::Behaviour {
   engine::Ref<engine::GameObject> drawing;  // the drawing controls
   engine::Ref<engine::GameObject> numbers;  // the number palette (may be empty)
   engine::Ref<StrokeGraphic> g1, g2, g3;    // stroke displays wiped by Clear; any may be empty
-  // The digits read of a number with a refused one stay on the pad to be cast again (false
-  // where the scene takes each read digit at once).
-  bool keepsReadDigits = true;
 
   // A listener of the pad's casts. A match is accepted when its cost is below its threshold,
   // the same rule as the drawing's colours and the reader's measurements.

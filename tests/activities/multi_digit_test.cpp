@@ -136,7 +136,7 @@ TEST_F(MultiDigitTest, DigitsWrittenOneAfterAnotherJoinTheLineInOrderAtAnyPace) 
   EXPECT_EQ(Line(), "407");
 }
 
-TEST_F(MultiDigitTest, ARefusedDigitFadesAloneAndTheOthersJoinTheLine) {
+TEST_F(MultiDigitTest, ARefusedDigitFadesAloneAndTheOthersWaitOnThePadUntilItIsWrittenAgain) {
   const auto& pad = Get("Canvas/Pad");
   for (const auto& stroke : PlacedDigit("2", -0.45f)) WriteStroke(h_, pad, stroke);
   h_.StepSeconds(0.2);
@@ -144,15 +144,20 @@ TEST_F(MultiDigitTest, ARefusedDigitFadesAloneAndTheOthersJoinTheLine) {
   h_.StepSeconds(0.2);
   for (const auto& stroke : PlacedDigit("5", 0.45f)) WriteStroke(h_, pad, stroke);
   h_.StepSeconds(1.1);
-  EXPECT_EQ(Line(), "25");
-  const auto* refused = Get("Canvas/Pad/Refused").GetComponent<Orvik::GlyphRecognition::StrokeGraphic>();
+  EXPECT_EQ(Line(), "");  // no number with a hole in it
+  using Orvik::GlyphRecognition::StrokeGraphic;
+  const auto* refused = Get("Canvas/Pad/Refused").GetComponent<StrokeGraphic>();
   EXPECT_FALSE(refused->IsClear());  // the scribble, turning red as it fades
   const float red = refused->color().r;
   h_.StepSeconds(0.2);
   EXPECT_GT(refused->color().r, red);
-  EXPECT_TRUE(Get("Canvas/Pad/Glyph").GetComponent<Orvik::GlyphRecognition::StrokeGraphic>()->IsClear());
+  EXPECT_FALSE(Get("Canvas/Pad/Glyph").GetComponent<StrokeGraphic>()->IsClear());  // 2 and 5 stay
   h_.StepSeconds(1.0);
   EXPECT_TRUE(refused->IsClear());
+
+  for (const auto& stroke : PlacedDigit("0", 0.0f)) WriteStroke(h_, pad, stroke);
+  h_.StepSeconds(1.1);
+  EXPECT_EQ(Line(), "205");
 }
 
 TEST_F(MultiDigitTest, ARightAnswerWrittenAsANumberTeachesThePadEachDigit) {

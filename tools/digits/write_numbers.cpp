@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
 
   std::printf("%s writers, %d numbers of each length per scene, digits %.2f pad units high\n", set.c_str(),
               numbers, height);
-  std::vector<double> readTimes;
+  std::vector<double> readTimes, pureTimes;
   for (const std::string& scene : scenes) {
     engine::testing::Harness h;
     wumblers::GameController::Level = scene == "Counting" ? 5 : 1;
@@ -234,13 +234,36 @@ int main(int argc, char** argv) {
           h.StepSeconds(1.5);
           read = Text(h, "Canvas/AnswerLine/Answer");
           h.Tap(*h.Find("Canvas/AnswerLine/Wipe"));
+          // Digits kept on the pad beside a refused one go too.
+          if (engine::GameObject* wipe = h.Find("Canvas/Drawing/Wipe"); wipe && wipe->activeInHierarchy())
+            h.Tap(*wipe);
         } else {
           h.Step();
+          {
+            // The read alone: the segmentation and each digit's reading, as the cast makes them.
+            const auto timed = input->TimedStrokes();
+            const auto from = std::chrono::steady_clock::now();
+            const auto groups = Orvik::GlyphRecognition::DigitSegmentation::Groups(
+                timed, input->segmentation, [&](const std::vector<int>& some) {
+                  DigitReader::Strokes points;
+                  for (const int k : some) points.push_back(timed[static_cast<std::size_t>(k)].points);
+                  return input->reader->Read(points);
+                });
+            for (const auto& group : groups) {
+              DigitReader::Strokes points;
+              for (const int k : group) points.push_back(timed[static_cast<std::size_t>(k)].points);
+              input->reader->Read(points);
+            }
+            const auto to = std::chrono::steady_clock::now();
+            if (length == 3)
+              pureTimes.push_back(std::chrono::duration<double, std::milli>(to - from).count());
+          }
           const auto start = std::chrono::steady_clock::now();
           input->Done();  // what the tick does
           const auto end = std::chrono::steady_clock::now();
-          if (length == 3)
-            readTimes.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+          const double took = std::chrono::duration<double, std::milli>(end - start).count();
+          if (length == 3) readTimes.push_back(took);
+          if (verbose && took > 3.0) std::printf("    %s read in %.2f ms\n", intended.c_str(), took);
           h.Step();
           read = Text(h, "Canvas/Drawing/Done/Result");
           if (engine::GameObject* wipe = h.Find("Canvas/Drawing/Wipe"); wipe && wipe->activeInHierarchy())
@@ -267,14 +290,16 @@ int main(int argc, char** argv) {
         for (const auto& [what, count] : misread) std::printf("    %s x%d\n", what.c_str(), count);
     }
   }
-  if (!readTimes.empty()) {
-    std::sort(readTimes.begin(), readTimes.end());
-    const auto at = [&](double q) { return readTimes[static_cast<std::size_t>(q * (readTimes.size() - 1))]; };
+  const auto report = [](std::vector<double> times, const char* what) {
+    if (times.empty()) return;
+    std::sort(times.begin(), times.end());
+    const auto at = [&](double q) { return times[static_cast<std::size_t>(q * (times.size() - 1))]; };
     std::printf(
-        "read of a three-digit number: median %.2f ms, 95th percentile %.2f ms, longest %.2f ms (%zu "
-        "reads)\n",
-        at(0.5), at(0.95), readTimes.back(), readTimes.size());
-  }
+        "%s of a three-digit number: median %.2f ms, 95th percentile %.2f ms, longest %.2f ms (%zu)\n", what,
+        at(0.5), at(0.95), times.back(), times.size());
+  };
+  report(pureTimes, "read (segmentation and readings)");
+  report(readTimes, "cast of the tick (the read, the answer and the display)");
   std::filesystem::remove_all(store);
   return 0;
 }

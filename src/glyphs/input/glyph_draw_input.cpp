@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <tuple>
 
 #include "engine/core/time.h"
@@ -196,7 +197,8 @@ void GlyphDrawInput::Keep(const std::vector<StrokePtr>& strokes) {
   }
 }
 
-void GlyphDrawInput::CastNumber(const std::vector<std::vector<int>>& groups) {
+void GlyphDrawInput::CastNumber(const std::vector<std::vector<int>>& groups,
+                                const std::map<std::vector<int>, DigitReading>& readings) {
   std::vector<DigitCast> digits;
   for (const auto& group : groups) {
     DigitCast& digit = digits.emplace_back();
@@ -206,7 +208,8 @@ void GlyphDrawInput::CastNumber(const std::vector<std::vector<int>>& groups) {
       auto& points = digit.points.emplace_back();
       for (const Vector2& p : *s) points.emplace_back(p.x, p.y);
     }
-    digit.reading = reader->Read(digit.points);
+    const auto known = readings.find(group);
+    digit.reading = known != readings.end() ? known->second : reader->Read(digit.points);
   }
   strokeList->clear();
   strokeTimes_.clear();
@@ -219,14 +222,17 @@ bool GlyphDrawInput::Cast() {
   if (!strokeList || strokeList->empty()) return false;
   if (reader && readsNumbers) {
     const auto timed = TimedStrokes();
-    const auto groups =
-        DigitSegmentation::Groups(timed, segmentation, [this, &timed](const std::vector<int>& some) {
+    // A digit the segmentation asked about is not read twice.
+    std::map<std::vector<int>, DigitReading> readings;
+    const auto groups = DigitSegmentation::Groups(
+        timed, segmentation, [this, &timed, &readings](const std::vector<int>& some) {
+          if (const auto known = readings.find(some); known != readings.end()) return known->second;
           DigitReader::Strokes points;
           for (const int k : some) points.push_back(timed[static_cast<std::size_t>(k)].points);
-          return reader->Read(points);
+          return readings[some] = reader->Read(points);
         });
     if (groups.size() > 1) {
-      CastNumber(groups);
+      CastNumber(groups, readings);
       return true;
     }
     // One digit: what it was written over is left out.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -147,8 +148,9 @@ class GlyphDrawInput : public engine::Behaviour,
   // Records the point (pad coordinates) into the stroke under way.
   void Record(Vector2 point);
   std::vector<std::vector<std::pair<float, float>>> FinishedStrokes() const;
-  // Casts the strokes of several digits, each read on its own.
-  void CastNumber(const std::vector<std::vector<int>>& groups);
+  // Casts the strokes of several digits, each read on its own (unless among `readings`).
+  void CastNumber(const std::vector<std::vector<int>>& groups,
+                  const std::map<std::vector<int>, DigitReading>& readings);
 
   // When each finished stroke began and ended (unscaled seconds), beside strokeList.
   std::vector<std::pair<double, double>> strokeTimes_;

@@ -117,12 +117,12 @@ void MultiDigitScene::Build(engine::Scene& scene) {
         ans.AddDigit(match->target->name, input.castedGlyph);
         listener.Clear();
       });
-  // A refused digit fades alone; the others join the line, left to right.
-  pad.listener.keepsReadDigits = false;
+  // A number read whole joins the line, left to right. A refused digit fades alone and the
+  // others stay written on the pad (SampleListener), to join with it once it is written again.
   pad.pad.OnNumberCast.Add(&ans, [&ans, &listener = pad.listener](const std::vector<DigitCast>& digits) {
     for (const DigitCast& digit : digits)
-      if (digit.reading.accepted && digit.reading.digit >= 0)
-        ans.AddDigit(std::to_string(digit.reading.digit), digit.points);
+      if (!digit.reading.accepted || digit.reading.digit < 0) return;
+    for (const DigitCast& digit : digits) ans.AddDigit(std::to_string(digit.reading.digit), digit.points);
     listener.Clear();
   });
 
