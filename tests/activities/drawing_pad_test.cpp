@@ -216,6 +216,9 @@ TEST_F(QuickFactsPad, ASevenWrittenForThreePlusFourIsReadAndAnswersTheCard) {
 }
 
 TEST_F(QuickFactsPad, ANumberWrittenDigitBesideDigitIsReadBackAndAnswersTheCard) {
+  const auto reader = DrawingPad::ScenesReader();
+  ASSERT_TRUE(reader);
+  reader->Forget();
   LevelBuild::quest[0]->GetChild(0).GetComponent<engine::Text>()->SetText("7+5");
   WriteNumber(h_, Pad(), "12");
   h_.Tap(Get("Canvas/Drawing/Done"));
@@ -227,6 +230,11 @@ TEST_F(QuickFactsPad, ANumberWrittenDigitBesideDigitIsReadBackAndAnswersTheCard)
   EXPECT_EQ(LevelBuild::quest[0]->GetChild(1).GetComponent<engine::Text>()->text(), "12");
   EXPECT_TRUE(Get("Canvas/Numbers").activeSelf());
   EXPECT_TRUE(Errors().empty());
+  // Each digit of the right answer is learned as it was written.
+  ASSERT_EQ(reader->RememberedCount(), 2);
+  EXPECT_EQ(reader->Remembered()[0]->name, "1");
+  EXPECT_EQ(reader->Remembered()[1]->name, "2");
+  reader->Forget();
 }
 
 TEST_F(QuickFactsPad, ARefusedDigitOfANumberFadesAloneAndTheOthersStayToBeReadAgain) {
