@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "src/navigation/closes_on_back.h"
+#include "src/shell/text_catalogue.h"
 #include "src/shell/ui_kit.h"
 
 namespace wumblers {
@@ -61,7 +62,7 @@ void GrownUpsGate::Build(engine::GameObject& canvas) {
   UiKit::Dim(panel, 0.55f);
   auto& card =
       UiKit::Picture(panel, "Card", "sprites/ui/panel", {900.0f, 640.0f}, {0.0f, 0.0f}, UiKit::kCream);
-  UiKit::Label(card, "Title", "For grown-ups", 64.0f, {800.0f, 90.0f}, {0.0f, 225.0f});
+  UiKit::Label(card, "Title", Tr("For grown-ups"), 64.0f, {800.0f, 90.0f}, {0.0f, 225.0f});
   auto& gateQuestion = panel.AddComponent<GateQuestion>();
   gateQuestion.question = &UiKit::Label(card, "Question", "", 110.0f, {800.0f, 150.0f}, {0.0f, 95.0f});
   for (int i = 0; i < GateQuestion::kChoices; ++i) {

@@ -75,7 +75,7 @@ TEST_F(GrownUpsTest, ThePageShowsEachActivitysFiguresByLevel) {
   h_.Step();
   EXPECT_EQ(TextOf("Canvas/Page/Progress/Cookies/Name"), "Cookies");
   EXPECT_EQ(TextOf("Canvas/Page/Progress/Cookies/Level2/Share"), "75%");
-  EXPECT_EQ(TextOf("Canvas/Page/Progress/Cookies/Level2/Detail"), "1 set 2m");
+  EXPECT_EQ(TextOf("Canvas/Page/Progress/Cookies/Level2/Detail"), "Sets: 1 \u00b7 2 min");
   EXPECT_EQ(TextOf("Canvas/Page/Progress/Cookies/Level1/Share"), "-");
   EXPECT_NEAR(Get("Canvas/Page/Progress/Cookies/Level2/Bar").sizeDelta().x, 75.0f, 0.5f);
 }
