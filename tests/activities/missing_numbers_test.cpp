@@ -84,7 +84,11 @@ TEST_F(MissingNumbersTest, TheEmptyBoxHasAPositionPerDigit) {
     Enter(1, Asking(c.missing));
     EXPECT_EQ(Shown(), c.positions);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(MarkShown(i), i < c.positions) << i;
-    EXPECT_EQ(Area().sizeDelta(), engine::Vector2(100.0f * c.positions, 100.0f));
+    engine::Vector2 place = Slot::PlaceSize(c.positions);
+    EXPECT_EQ(Area().sizeDelta(), engine::Vector2(place.x * c.positions, 100.0f));
+    for (int i = 0; i < c.positions; ++i) EXPECT_EQ(AreaSlot().slots[i]->sizeDelta(), place) << i;
+    // The card of the box leaves 20 units of its picture's frame on either side.
+    EXPECT_LE(Area().sizeDelta().x, Get("Canvas/Question/Box3").sizeDelta().x - 40.0f);
     EXPECT_EQ(Area().GetComponent<engine::BoxTrigger>()->size, engine::Vector2(60.0f * c.positions, 60.0f));
     Write(c.missing);
     EXPECT_EQ(Box(3), c.missing);

@@ -14,23 +14,29 @@ namespace wumblers {
 
 namespace {
 
-constexpr float kDigitWidth = 100.0f;
 constexpr float kHeight = 100.0f;
 constexpr float kTouchPerDigit = 60.0f;
+constexpr float kMarkFont = 72.0f;
 
 }  // namespace
 
 int Slot::Digits(int m) { return m >= 100 ? 3 : m >= 10 ? 2 : 1; }
 
+engine::Vector2 Slot::PlaceSize(int n) { return n >= 3 ? kNarrowPlace : engine::Vector2{100.0f, 100.0f}; }
+
 void Slot::OnEnable() {
   LevelSetup& setup = *LevelSetup::instance;
   int n = Digits(NumberText::Parse(setup.Missing()));
-  engine::Vector2 size{kDigitWidth * n, kHeight};
+  engine::Vector2 place = PlaceSize(n);
+  engine::Vector2 size{place.x * n, kHeight};
   gameObject().SetSizeDelta(size);
   if (engine::GameObject* area = texts.get()) area->SetSizeDelta(size);
   if (auto* box = GetComponent<engine::BoxTrigger>()) box->size = {kTouchPerDigit * n, kTouchPerDigit};
   for (int i = 0; i < n; ++i) {
+    slots[i]->SetSizeDelta(place);
     slots[i]->SetActive(true);
+    marks[i]->gameObject().SetSizeDelta(place);
+    marks[i]->fontSize = kMarkFont * place.y / kHeight;
     marks[i]->gameObject().SetActive(true);
   }
   checked_ = false;

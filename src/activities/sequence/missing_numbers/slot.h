@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 
 namespace engine {
@@ -17,6 +18,8 @@ namespace wumblers {
 class Slot : public engine::Behaviour {
  public:
   static constexpr float kClearAfter = 0.5f;
+  // Three places of 100 would be wider than the box; narrower ones fit inside it.
+  static constexpr engine::Vector2 kNarrowPlace{70.0f, 90.0f};
 
   // Set up with the scene.
   engine::Ref<engine::GameObject> texts;                 // resized with the drop area
@@ -34,6 +37,8 @@ class Slot : public engine::Behaviour {
 
   // Active digit positions for the missing number `m`.
   static int Digits(int m);
+  // The size of each of the `n` digit positions (and of a tile let go there).
+  static engine::Vector2 PlaceSize(int n);
 
  private:
   bool checked_ = false;  // judged since the positions were last all filled
