@@ -93,6 +93,42 @@ TEST_F(TrainOrderTest, LevelOneShowsOneShapeInThreeSizes) {
   EXPECT_FALSE(Wagon(4).activeInHierarchy()) << "three wagons at level 1";
 }
 
+TEST_F(TrainOrderTest, EveryWagonOnShowIsCoupledToTheOneInFront) {
+  struct Case {
+    int level;
+    int wagons;
+  };
+  for (const Case& c : {Case{1, 3}, Case{2, 4}, Case{3, 5}}) {
+    SCOPED_TRACE(c.level);
+    Enter(c.level, 3, {"1", "1", "1", "10"});
+    for (int n = 1; n <= 5; ++n) {
+      // The coupling in front of wagon n: to the engine for the first, else to wagon n - 1.
+      engine::GameObject& hook =
+          Get("Canvas/TrainRide/Train/Hook" + std::to_string(n - 1) + std::to_string(n));
+      EXPECT_EQ(hook.activeInHierarchy(), n <= c.wagons) << n;
+      EXPECT_EQ(Wagon(n).activeInHierarchy(), n <= c.wagons) << n;
+      if (n == 1) continue;
+      float front = Wagon(n - 1).localPosition().x, back = Wagon(n).localPosition().x;
+      EXPECT_GT(hook.localPosition().x, front) << n;
+      EXPECT_LT(hook.localPosition().x, back) << n;
+    }
+  }
+}
+
+TEST_F(TrainOrderTest, TheLargestShapeStaysInsideTheBench) {
+  Enter(1, 1, {"1", "1", "1", "4"});
+  engine::Vector2 bench[4];
+  Get("Canvas/Tray").GetWorldCorners(bench);
+  for (auto* shape : Tiles()) {
+    engine::Vector2 corners[4];
+    shape->GetWorldCorners(corners);
+    SCOPED_TRACE(shape->name());
+    // Below the bench's dark top edge: the top 19 of its 180 units.
+    float scale = (bench[1].y - bench[0].y) / 180.0f;
+    EXPECT_LE(corners[1].y, bench[1].y - 19.0f * scale);
+  }
+}
+
 TEST_F(TrainOrderTest, ATileDroppedOnAFilledSlotSwapsWithIt) {
   Enter(2, 3, {"1", "1", "1", "10"});
   engine::GameObject& first = *Tiles()[0];

@@ -30,12 +30,17 @@ constexpr float kRackY = -440.0f;  // the rack's origin; its tiles stand CircusS
 constexpr engine::Vector2 kSlotArea{110.0f, 90.0f};
 constexpr engine::Vector2 kTileArea{40.0f, 40.0f};
 constexpr engine::Vector2 kTileSize{160.0f, 130.0f};
-constexpr float kShapeSizes[3] = {90.0f, 125.0f, 160.0f};
+// The largest stays inside the bench's frame (136 units high within its outline).
+constexpr float kShapeSizes[3] = {80.0f, 110.0f, 140.0f};
 constexpr const char* kShapeTags[3] = {"0", "1", "4"};
 constexpr float kShapeX[3] = {-300.0f, -100.0f, 100.0f};
 // The train's wagons, in the train: x of the checking wagon and the four behind it.
 constexpr float kWagonX[5] = {-175.0f, 35.0f, 245.0f, 455.0f, 665.0f};
 constexpr float kTrainAtLevelThree = -105.0f;  // five wagons, centred
+// The couplings: between the engine's back and the first wagon, then between the wagons.
+constexpr float kEngineHookX = -276.0f;
+constexpr float kHookY = -60.0f;
+constexpr engine::Vector2 kHookSize{40.0f, 24.0f};
 
 engine::GameObject& Decoration(engine::GameObject& parent, std::string name, const std::string& sprite,
                                engine::Vector2 size, engine::Vector2 position) {
@@ -123,7 +128,9 @@ engine::GameObject& BuildFlatcar(engine::GameObject& canvas, CircusSetup& setup)
   return car;
 }
 
-// The train: the engine with its driver's cab, five wagons and the hooks of the last two.
+// The train: the engine with its driver's cab, five wagons and the couplings between them.
+// The children the question hides by level keep their places: the last two wagons and
+// their couplings at 7 to 10; the couplings always shown come after.
 engine::GameObject& BuildTrain(engine::GameObject& canvas, CircusSetup& setup) {
   auto& ride = canvas.CreateChild("TrainRide");
   ride.SetLocalPosition({0.0f, kTrainY});
@@ -143,8 +150,14 @@ engine::GameObject& BuildTrain(engine::GameObject& canvas, CircusSetup& setup) {
   Decoration(train, "Smoke", "sprites/train/smoke", {150.0f, 110.0f}, {-500.0f, 210.0f});  // 6
   wagons[3] = &wagon(3);                                                                   // 7
   wagons[4] = &wagon(4);                                                                   // 8
-  Decoration(train, "Hook45", "sprites/train/hook", {40.0f, 24.0f}, {560.0f, -60.0f});     // 9
-  Decoration(train, "Hook34", "sprites/train/hook", {40.0f, 24.0f}, {350.0f, -60.0f});     // 10
+  auto hook = [&](std::string name, float x) {
+    Decoration(train, std::move(name), "sprites/train/hook", kHookSize, {x, kHookY});
+  };
+  hook("Hook45", (kWagonX[3] + kWagonX[4]) / 2.0f);  // 9
+  hook("Hook34", (kWagonX[2] + kWagonX[3]) / 2.0f);  // 10
+  hook("Hook01", kEngineHookX);                      // 11
+  hook("Hook12", (kWagonX[0] + kWagonX[1]) / 2.0f);  // 12
+  hook("Hook23", (kWagonX[1] + kWagonX[2]) / 2.0f);  // 13
   for (int i = 1; i < 5; ++i) wagons[0]->otherSlot.push_back(&wagons[i]->gameObject());
   setup.checkingSlot[1] = wagons[0];
   setup.train = &train;
