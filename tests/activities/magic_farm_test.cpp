@@ -175,6 +175,58 @@ TEST_F(MagicFarmTest, AWrongCardCostsTheLoseReactionAndTheRightOneCountsOnce) {
   EXPECT_TRUE(CardMatch::RightAnswer().empty());
 }
 
+TEST_F(MagicFarmTest, TheRightCardIsMarkedUntilTheNextTurn) {
+  Enter(3);
+  engine::GameObject& mark = Get("Canvas/Chosen");
+  for (int turn = 0; turn < 2; ++turn) {
+    SCOPED_TRACE(turn + 1);
+    PlayTurnToTheCards();
+    EXPECT_FALSE(mark.activeInHierarchy());
+    const int n = Alive(Field());
+    int wrong = 0, right = 0;
+    while (Card(wrong).childCount() == n) ++wrong;
+    while (Card(right).childCount() != n) ++right;
+    h_.Tap(Card(wrong));
+    h_.Step();
+    EXPECT_FALSE(mark.activeInHierarchy()) << "a wrong card is not marked";
+    h_.Tap(Card(right));
+    h_.Step();
+    ASSERT_TRUE(mark.activeInHierarchy());
+    EXPECT_EQ(mark.position(), Card(right).position());
+    h_.StepSeconds(CardMatch::kBeforeNextTurn - 0.1);
+    EXPECT_TRUE(mark.activeInHierarchy()) << "through the cheering";
+    h_.StepSeconds(0.2);
+    EXPECT_FALSE(mark.activeInHierarchy()) << "cleared with the turn";
+  }
+}
+
+TEST_F(MagicFarmTest, AnAnimalBehindTheBarnStaysBelowItsRoof) {
+  Enter(5);
+  StartTurn(6, 2);
+  engine::Vector2 barn[4];
+  Get("Canvas/Front").GetWorldCorners(barn);
+  const float scale = (barn[1].y - barn[0].y) / 340.0f;
+  // The roof's outline at x, from the barn's picture: its ridge 15 units above the apex at
+  // (150, 30), falling 110 over 136 to the eaves at 14 and 286.
+  const float middle = (barn[0].x + barn[3].x) / 2.0f, eaves = 136.0f * scale;
+  auto roof = [&](float x) {
+    float fromApex = std::min(std::abs(x - middle), eaves) / scale;
+    return barn[1].y - (15.0f + fromApex * 110.0f / 136.0f) * scale;
+  };
+  for (int frame = 0; frame < 60 * 12; ++frame) {
+    h_.Step();
+    for (const auto& animal : Field().children()) {
+      if (animal->isDestroyed()) continue;
+      engine::Vector2 head[4];
+      animal->FindChild("Head")->GetWorldCorners(head);
+      float left = std::min(head[0].x, head[3].x), right = std::max(head[0].x, head[3].x);
+      if (right < middle - eaves || left > middle + eaves) continue;  // not behind the roof
+      float top = std::max(head[1].y, head[2].y);
+      ASSERT_LE(top, std::min(roof(left), roof(right))) << "frame " << frame;
+    }
+  }
+}
+
 TEST_F(MagicFarmTest, TheFieldNeverHoldsMoreAnimalsThanItsCells) {
   Enter(20);
   for (int turn = 0; turn < 40; ++turn) {

@@ -24,7 +24,7 @@ void AnimalWalk::OnCreate() {
     const int rows = (AnimalSetup::kFieldCapacity + columns - 1) / columns;
     spot_ = Spot(gameObject().GetSiblingIndex(), columns, rows, grid->cellSize);
   }
-  gameObject().SetLocalPosition({door.x, spot_.y, 0.0f});
+  gameObject().SetLocalPosition(door);
   walking_ = true;
   if (auto* animator = GetComponent<engine::Animator>()) animator->SetBool("Walking", true);
 }
@@ -40,7 +40,7 @@ void AnimalWalk::Update() {
   if (!walking_) return;
   const float dt = static_cast<float>(engine::Time::deltaTime());
   if (leaving_) {
-    WalkTo({door.x, gameObject().localPosition().y, 0.0f}, dt);  // into the barn, and fades there
+    WalkTo(door, dt);  // into the barn, and fades there
   } else {
     WalkTo(spot_, dt);
   }
@@ -49,8 +49,10 @@ void AnimalWalk::Update() {
 void AnimalWalk::WalkTo(engine::Vector3 to, float dt) {
   engine::Vector3 at = gameObject().localPosition();
   const float dx = to.x - at.x;
+  const float dy = to.y - at.y;
+  const float distance = std::sqrt(dx * dx + dy * dy);
   const float stepLength = speed * dt;
-  if (std::abs(dx) <= stepLength) {
+  if (distance <= stepLength) {
     gameObject().SetLocalPosition(to);
     if (!leaving_) {
       walking_ = false;
@@ -58,7 +60,8 @@ void AnimalWalk::WalkTo(engine::Vector3 to, float dt) {
     }
     return;
   }
-  gameObject().SetLocalPosition({at.x + (dx > 0 ? stepLength : -stepLength), to.y, at.z});
+  const float share = stepLength / distance;
+  gameObject().SetLocalPosition({at.x + dx * share, at.y + dy * share, at.z});
 }
 
 }  // namespace wumblers

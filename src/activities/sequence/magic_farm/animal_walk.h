@@ -1,6 +1,8 @@
 // How a farm animal comes and goes: it walks in from the barn door to its place in the field
 // (the cell of the field's grid it will stand in), and walks back out through the door once
-// its animator plays "Out". The animator moves its legs and head; this moves the animal.
+// its animator plays "Out". It walks straight from the door and back to it, so behind the
+// barn it is always at the door's height, under the roof. The animator moves its legs and head; this moves
+// the animal.
 #pragma once
 
 #include "engine/core/behaviour.h"
@@ -11,7 +13,7 @@ namespace wumblers {
 class AnimalWalk : public engine::Behaviour {
  public:
   float speed = 650.0f;  // canvas units a second
-  engine::Vector3 door;  // in the field's space
+  engine::Vector3 door;  // the middle of the barn's doorway, in the field's space
 
   void OnCreate() override;
   void Update() override;

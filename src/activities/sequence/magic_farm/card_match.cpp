@@ -41,6 +41,7 @@ std::vector<Gesture> CardMatch::RightAnswer() {
 void CardMatch::OnCreate() { ResetStatics(); }
 
 void CardMatch::OnEnable() {
+  MarkChosen(nullptr);
   QuestionRound::Show();
   StartRoutine(SelectFaces());
 }
@@ -77,6 +78,7 @@ void CardMatch::CheckAns(engine::GameObject& t) {
   if (!QuestionRound::Asking()) return;
   if (t.childCount() == AnimalParent->childCount()) {
     QuestionRound::Answer();
+    MarkChosen(&t);
     starNo += 1;
     AnimalWin();
     QuestionSet::Reward(this, starNo);
@@ -101,6 +103,7 @@ void CardMatch::AnimalWin() {
 }
 
 void CardMatch::DeleteAllCardsData() {
+  MarkChosen(nullptr);
   DestroyFacesAndAnimals();
   AnimalParent->SetActive(false);
   startGame->SetActive(true);
@@ -112,6 +115,13 @@ void CardMatch::LoadResetMenu() {
   DestroyFacesAndAnimals();
   ResetStatics();
   QuestionSet::ToMenu();
+}
+
+void CardMatch::MarkChosen(engine::GameObject* card) {
+  engine::GameObject* mark = chosen.get();
+  if (!mark) return;
+  if (card) mark->SetPosition(card->position());
+  mark->SetActive(card != nullptr);
 }
 
 void CardMatch::PlaySFX(const std::shared_ptr<engine::AudioClip>& c) {

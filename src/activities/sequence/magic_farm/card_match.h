@@ -1,6 +1,7 @@
 // The four cards of a Magic farm turn: each shows a number of the animal's faces, one of
-// them as many as the animals that stayed. The right card makes the animals cheer and adds a
-// star; 2.2 s later the turn is cleared and the start control comes back. Six right cards win.
+// them as many as the animals that stayed. The right card is marked (a glow and a tick laid
+// over it), the animals cheer and a star is added; 2.2 s later the turn is cleared, the mark
+// with it, and the start control comes back. Six right cards win.
 #pragma once
 
 #include <memory>
@@ -37,6 +38,7 @@ class CardMatch : public engine::Behaviour {
   engine::Ref<engine::GameObject> startGame;
   std::shared_ptr<engine::AudioClip> succes, fail, back, complete;
   engine::Ref<engine::GameObject> winPanel;
+  engine::Ref<engine::GameObject> chosen;  // the mark laid over the right card once it is tapped
 
   // The tap that answers: the start control while it shows, then the right card.
   static std::vector<Gesture> RightAnswer();
@@ -56,6 +58,7 @@ class CardMatch : public engine::Behaviour {
  private:
   void PlaySFX(const std::shared_ptr<engine::AudioClip>& c);
   void DestroyFacesAndAnimals();
+  void MarkChosen(engine::GameObject* card);
 };
 
 }  // namespace wumblers

@@ -27,9 +27,14 @@ constexpr engine::Vector2 kField{-80.0f, -60.0f};
 constexpr engine::Vector2 kCell{180.0f, 150.0f};
 constexpr int kColumns = 4;
 constexpr engine::Vector2 kBarn{575.0f, -40.0f};
+// The doorway's middle, from the barn's: a little to the left, and low enough that an animal
+// there stands on the doorway's sill.
+constexpr engine::Vector2 kDoorway{-20.0f, -80.0f};
 constexpr engine::Vector2 kAnimalSize{190.0f, 170.0f};
 constexpr float kFaceSize = 58.0f;
-constexpr float kAnimalScale = 0.8f;  // the parts are drawn for 190 x 170; a cell is smaller
+constexpr float kCardSize = 216.0f;
+constexpr float kChosenSize = 260.0f;  // its frame lies on the card's edge, its glow outside
+constexpr float kAnimalScale = 0.8f;   // the parts are drawn for 190 x 170; a cell is smaller
 constexpr const char* kKinds[AnimalSetup::kKinds] = {"lion", "chicken", "sheep", "wolf",
                                                      "pig",  "bull",    "dog"};
 
@@ -111,7 +116,7 @@ AnimalSetup& BuildField(engine::GameObject& canvas) {
   grid.childAlignment = {0.5f, 0.5f};
   grid.SetEnabled(false);
   auto& setup = field.AddComponent<AnimalSetup>();
-  const engine::Vector3 door{kBarn.x - kField.x - 20.0f, 0.0f, 0.0f};
+  const engine::Vector3 door{kBarn.x + kDoorway.x - kField.x, kBarn.y + kDoorway.y - kField.y, 0.0f};
   setup.animal = AnimalTemplate(door);
   setup.lion = KindSprites(0);
   setup.chicken = KindSprites(1);
@@ -130,7 +135,7 @@ CardMatch& BuildCards(engine::GameObject& canvas) {
   auto& cards = holder.AddComponent<CardMatch>();
   for (int i = 0; i < CardMatch::kCards; ++i) {
     engine::Button& card = UiKit::PictureButton(holder, "Card" + std::to_string(i), "sprites/farm/card",
-                                                {216.0f, 216.0f}, {-375.0f + 250.0f * i, 0.0f});
+                                                {kCardSize, kCardSize}, {-375.0f + 250.0f * i, 0.0f});
     auto& grid = card.gameObject().AddComponent<engine::GridLayout>();
     grid.cellSize = {kFaceSize + 4.0f, kFaceSize + 4.0f};
     grid.constraint = engine::GridLayout::Constraint::FixedColumnCount;
@@ -138,6 +143,11 @@ CardMatch& BuildCards(engine::GameObject& canvas) {
     engine::GameObject* self = &card.gameObject();
     card.AddListener([&cards, self] { cards.CheckAns(*self); });
   }
+  // Over the cards, so the glow is drawn around the chosen one.
+  auto& chosen = UiKit::Picture(canvas, "Chosen", "sprites/farm/card_chosen", {kChosenSize, kChosenSize}, {});
+  chosen.GetComponent<engine::Image>()->SetRaycastTarget(false);
+  chosen.SetActive(false);
+  cards.chosen = &chosen;
   cards.face = FaceTemplate();
   for (const char* kind : kKinds) cards.faces.push_back(Part(kind, "head"));
   cards.succes = engine::Resources::LoadAudioClip("Wumblers/Sounds/jump");
