@@ -6,7 +6,9 @@
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "src/activities/sequence/spheres/dot_counter.h"
 #include "src/activities/sequence/spheres/number_shapes.h"
+#include "src/activities/sequence/spheres/number_tracing_scene.h"
 #include "src/activities/sequence/spheres/sibling_setup.h"
 #include "src/activities/sequence/spheres/sphere_build.h"
 #include "src/activities/sequence/spheres/sphere_mov.h"
@@ -68,6 +70,57 @@ TEST_F(CountingSpheresTest, ASphereCountsOnceAndTheCountFollowsTheTaps) {
   h_.StepSeconds(1.0);
   h_.Tap(Sphere(2));
   EXPECT_EQ(CountOf(2), "1") << "new spheres count from 1";
+}
+
+TEST_F(CountingSpheresTest, TheDotsBesideTwoToTenAreCountedByTapsEachOnce) {
+  struct Case {
+    int number;
+    std::vector<int> taps;            // the dots tapped, in order
+    std::vector<std::string> counts;  // then the count on each dot ("" uncounted)
+  } cases[] = {
+      {2, {1, 1, 0}, {"2", "1"}},
+      {5, {4, 0, 4, 2}, {"2", "", "3", "", "1"}},
+      {10, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0}, {"10", "9", "8", "7", "6", "5", "4", "3", "2", "1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    Enter(c.number);
+    engine::GameObject& dots = Get("Canvas/Dots");
+    ASSERT_EQ(dots.childCount(), c.number);
+    for (int i : c.taps) h_.Tap(dots.GetChild(i));
+    for (int i = 0; i < c.number; ++i) {
+      engine::GameObject& dot = dots.GetChild(i);
+      const bool counted = !c.counts[i].empty();
+      EXPECT_EQ(dot.GetChild(0).activeSelf(), counted) << i;
+      EXPECT_EQ(dot.GetChild(0).GetComponent<engine::Text>()->text(), c.counts[i]) << i;
+      EXPECT_EQ(dot.GetComponent<engine::Image>()->sprite()->name,
+                counted ? "sprites/spheres/dot_counted" : "sprites/spheres/dot")
+          << i;
+    }
+    EXPECT_TRUE(Played("Wumblers/Sounds/tap"));
+  }
+}
+
+TEST_F(CountingSpheresTest, DriftingSpheresNeverTouchAndTheNumberStaysInsideItsBorder) {
+  Enter(11);
+  for (int frame = 0; frame < 60; ++frame) {
+    h_.Step();
+    for (int i = 0; i < Board().childCount(); ++i) {
+      for (int j = i + 1; j < Board().childCount(); ++j) {
+        const float apart = engine::Vector3::Distance(Sphere(i).localPosition(), Sphere(j).localPosition());
+        ASSERT_GT(apart, Sphere(i).sizeDelta().x) << i << " and " << j << " at frame " << frame;
+      }
+    }
+  }
+  // The card's dashed border runs 42 units inside its edges (of 500 across).
+  for (int number : {1, 10, 11}) {
+    Enter(number);
+    engine::GameObject& card = Get("Canvas/Shapes").GetChild(0);
+    engine::GameObject& label = *card.FindChild("Number");
+    const float outline = label.GetComponent<engine::Text>()->outlineWidth;
+    EXPECT_LE(label.sizeDelta().x + 2.0f * outline, card.sizeDelta().x * (1.0f - 2.0f * 42.0f / 500.0f))
+        << number;
+  }
 }
 
 TEST_F(CountingSpheresTest, ANewSphereDriftsForThreeQuartersOfASecondThenStands) {

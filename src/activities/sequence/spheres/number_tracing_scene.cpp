@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "src/activities/sequence/spheres/dot_counter.h"
 #include "src/activities/sequence/spheres/number_shapes.h"
 #include "src/activities/sequence/spheres/sphere_build.h"
 #include "src/activities/sequence/spheres/sphere_mov.h"
@@ -23,14 +24,17 @@ namespace {
 constexpr engine::Color kLilac = engine::Color::Hex(0xf1e9ff);
 constexpr engine::Vector2 kShape{-330.0f, 10.0f};
 constexpr engine::Vector2 kShapeSize{500.0f, 620.0f};
+constexpr engine::Vector2 kNumberArea{380.0f, 500.0f};  // within the card's dashed border
 constexpr float kSphereSize = 128.0f;
-constexpr float kDriftSpeed = 35.0f;  // the spheres drift 26 units: neighbours never overlap
+// The spheres drift 18 units; spawn points at least 180 apart keep a gap between neighbours
+// however they drift.
+constexpr float kDriftSpeed = 24.0f;
 // The board's spawn points: three columns of four rows, a little scattered; the first in the
 // middle, for a board of one sphere.
 constexpr engine::Vector2 kSpawns[NumberTracingScene::kSpawnPoints] = {
-    {370.0f, 100.0f}, {170.0f, 285.0f},  {378.0f, 270.0f},  {574.0f, 282.0f},
-    {176.0f, 94.0f},  {568.0f, 106.0f},  {166.0f, -85.0f},  {380.0f, -76.0f},
-    {572.0f, -92.0f}, {178.0f, -270.0f}, {368.0f, -262.0f}, {566.0f, -276.0f}};
+    {375.0f, 130.0f}, {150.0f, 322.0f},  {378.0f, 318.0f},  {600.0f, 324.0f},
+    {152.0f, 126.0f}, {598.0f, 134.0f},  {148.0f, -58.0f},  {372.0f, -62.0f},
+    {602.0f, -56.0f}, {154.0f, -250.0f}, {376.0f, -246.0f}, {596.0f, -252.0f}};
 constexpr engine::Color kNumberColours[] = {engine::Color::Hex(0xff6fa8), engine::Color::Hex(0x4cb8f5),
                                             engine::Color::Hex(0xffd23f), engine::Color::Hex(0x7ed957),
                                             engine::Color::Hex(0xff9f43), engine::Color::Hex(0x9b6bff),
@@ -43,10 +47,11 @@ engine::GameObjectPtr ShapeCard(int number) {
   auto& image = card->AddComponent<engine::Image>();
   image.SetSprite(engine::Resources::LoadSprite("sprites/spheres/shape_card"));
   image.SetRaycastTarget(false);
-  const float size = number < 10 ? 440.0f : 360.0f;
+  // Two digits at a size that keeps them, outline and all, inside the card's dashed border.
+  const float size = number < 10 ? 440.0f : 300.0f;
   engine::Text& label =
-      UiKit::OutlinedLabel(*card, "Number", std::to_string(number), size, {kShapeSize.x, kShapeSize.y},
-                           {0.0f, 20.0f}, kNumberColours[(number - 1) % std::size(kNumberColours)]);
+      UiKit::OutlinedLabel(*card, "Number", std::to_string(number), size, kNumberArea, {0.0f, 20.0f},
+                           kNumberColours[(number - 1) % std::size(kNumberColours)]);
   label.outlineWidth = 14.0f;
   return card;
 }
@@ -84,21 +89,32 @@ void BuildBoard(engine::GameObject& canvas, engine::GameObject& shapes) {
   build.sphere_B = engine::Resources::LoadSprite("sprites/spheres/sphere_counted");
 }
 
-// As many dots as the number, in rows of three like the pips of a die.
+// As many dots as the number, in rows of three like the pips of a die; each is tapped to
+// count it, as the spheres of the board are.
 void BuildDots(engine::GameObject& canvas, int number) {
   constexpr int kPerRow = 3;
   constexpr engine::Vector2 kCentre{370.0f, 10.0f};
   constexpr engine::Vector2 kPitch{190.0f, 175.0f};
+  constexpr float kDot = 110.0f;
   auto& dots = canvas.CreateChild("Dots");
+  auto& counter = dots.AddComponent<DotCounter>();
+  counter.counted = engine::Resources::LoadSprite("sprites/spheres/dot_counted");
   const int rows = (number + kPerRow - 1) / kPerRow;
   for (int i = 0; i < number; ++i) {
     const int row = i / kPerRow;
     const int inRow = std::min(kPerRow, number - row * kPerRow);
     const engine::Vector2 at{kCentre.x + (i % kPerRow - (inRow - 1) / 2.0f) * kPitch.x,
                              kCentre.y + ((rows - 1) / 2.0f - row) * kPitch.y};
-    UiKit::Picture(dots, "Dot" + std::to_string(i), "sprites/spheres/dot", {110.0f, 110.0f}, at)
-        .GetComponent<engine::Image>()
-        ->SetRaycastTarget(false);
+    engine::Button& dot =
+        UiKit::PictureButton(dots, "Dot" + std::to_string(i), "sprites/spheres/dot", {kDot, kDot}, at);
+    dot.gameObject().GetComponent<engine::AudioSource>()->clip =
+        engine::Resources::LoadAudioClip("Wumblers/Sounds/tap");
+    UiKit::OutlinedLabel(dot.gameObject(), "Count", "", 66.0f, {kDot, kDot}, {0.0f, 4.0f})
+        .gameObject()
+        .SetActive(false);
+    UiKit::ClickSoundOnTap(dot);
+    engine::GameObject* self = &dot.gameObject();
+    dot.AddListener([&counter, self] { counter.Count(*self); });
   }
 }
 
