@@ -9,6 +9,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/random.h"
 #include "engine/resources/resources.h"
+#include "engine/ui/canvas.h"
 #include "src/activities/sequence/froggy_hop/frog.h"
 #include "src/activities/sequence/froggy_hop/hop_build.h"
 #include "src/shell/voice_paths.h"
@@ -59,6 +60,21 @@ class FroggyHopTest : public testing::ActivityFixture {
   engine::GameObject& Body() { return Frog_().GetChild(1); }
   std::string Question() { return TextOf("Canvas/QuestionCard/q1") + "x" + TextOf("Canvas/QuestionCard/q2"); }
 };
+
+TEST_F(FroggyHopTest, TheRowOfTenStarsKeepsClearOfTheQuestionCardAndTheLevelBadge) {
+  Enter(1, Same("2", "3"));
+  engine::GameObject& stars = Get("Canvas/Stars");
+  ASSERT_EQ(stars.childCount(), HopBuild::kQuestions);
+  // Heights do not change with the screen's width: the row stands above the card everywhere.
+  engine::Vector2 row[4], card[4];
+  stars.GetWorldCorners(row);
+  Get("Canvas/QuestionCard").GetWorldCorners(card);
+  EXPECT_GE((row[0].y - card[1].y) * engine::Canvas::kUnitsPerWorldUnit, 12.0f);
+  // At 4:3 (1440 units across) the row, 30 from the right edge, leaves room after the badge.
+  engine::GameObject& badge = Get("Canvas/LevelBadge");
+  const float badgeRight = badge.localPosition().x + badge.sizeDelta().x / 2.0f;
+  EXPECT_GE(1440.0f - 30.0f - stars.sizeDelta().x - badgeRight, 150.0f);
+}
 
 TEST_F(FroggyHopTest, OneRowCarriesTheProductAndTheOthersLargerWrongNumbersInOrder) {
   std::set<int> rightRows;

@@ -27,7 +27,12 @@ constexpr float kRowWidth = 1000.0f;
 constexpr engine::Vector2 kRowsCentre{0.0f, -150.0f};
 constexpr float kPadX[4] = {-330.0f, -110.0f, 110.0f, 330.0f};
 constexpr engine::Vector2 kPadSize{200.0f, 140.0f};
-constexpr float kQuestionY = 335.0f;
+// The question card sits clear below the row of ten (smaller) stars, even at 4:3 where the
+// row reaches over it, and clear above the pads of the first row.
+constexpr float kQuestionY = 322.0f;
+constexpr engine::Vector2 kCardSize{640.0f, 160.0f};
+constexpr float kLabelHeight = 140.0f;
+constexpr float kStarSize = 60.0f;
 // The middle of the last row, where the frog starts.
 constexpr float kLastRowY =
     kRowsCentre.y - (kRows * kRowHeight + (kRows - 1) * kRowGap) / 2.0f + kRowHeight / 2.0f;
@@ -47,22 +52,23 @@ struct QuestionCard {
 
 QuestionCard BuildQuestionCard(engine::GameObject& canvas) {
   auto& card =
-      Decoration(canvas, "QuestionCard", "sprites/tiles/question_card", {640.0f, 170.0f}, {0.0f, kQuestionY});
+      Decoration(canvas, "QuestionCard", "sprites/tiles/question_card", kCardSize, {0.0f, kQuestionY});
   QuestionCard labels{};
-  labels.q1 = &UiKit::Label(card, "q1", "", 100.0f, {140.0f, 150.0f}, {-220.0f, 4.0f});
-  UiKit::Label(card, "Times", "x", 100.0f, {70.0f, 150.0f}, {-125.0f, 4.0f}, engine::Color::Hex(0x2ea84a));
-  labels.q2 = &UiKit::Label(card, "q2", "", 100.0f, {140.0f, 150.0f}, {-30.0f, 4.0f});
-  UiKit::Label(card, "Equals", "=", 100.0f, {70.0f, 150.0f}, {65.0f, 4.0f});
-  labels.a =
-      &UiKit::Label(card, "a", "?", 100.0f, {190.0f, 150.0f}, {185.0f, 4.0f}, engine::Color::Hex(0xff6fa8));
+  labels.q1 = &UiKit::Label(card, "q1", "", 100.0f, {140.0f, kLabelHeight}, {-226.0f, 4.0f});
+  UiKit::Label(card, "Times", "x", 100.0f, {70.0f, kLabelHeight}, {-125.0f, 4.0f},
+               engine::Color::Hex(0x2ea84a));
+  labels.q2 = &UiKit::Label(card, "q2", "", 100.0f, {140.0f, kLabelHeight}, {-30.0f, 4.0f});
+  UiKit::Label(card, "Equals", "=", 100.0f, {70.0f, kLabelHeight}, {65.0f, 4.0f});
+  labels.a = &UiKit::Label(card, "a", "?", 100.0f, {190.0f, kLabelHeight}, {185.0f, 4.0f},
+                           engine::Color::Hex(0xff6fa8));
   return labels;
 }
 
 // The equation of a solved question, shown over the card for a moment.
 engine::GameObject& BuildEquation(engine::GameObject& canvas) {
   auto& banner =
-      Decoration(canvas, "Equation", "sprites/froggy/leaf_banner", {640.0f, 190.0f}, {0.0f, kQuestionY});
-  UiKit::OutlinedLabel(banner, "Text", "", 100.0f, {560.0f, 150.0f}, {0.0f, 4.0f});
+      Decoration(canvas, "Equation", "sprites/froggy/leaf_banner", {640.0f, 176.0f}, {0.0f, kQuestionY});
+  UiKit::OutlinedLabel(banner, "Text", "", 100.0f, {560.0f, kLabelHeight}, {0.0f, 4.0f});
   banner.SetActive(false);
   return banner;
 }
@@ -154,7 +160,10 @@ void FroggyHopScene::Build(engine::Scene& scene) {
   frog.a = card.a;
 
   ActivityScene::Finish(scene, canvas, hop,
-                        {.mascot = {590.0f, -300.0f}, .mascotSize = 220.0f, .stars = HopBuild::kQuestions});
+                        {.mascot = {590.0f, -300.0f},
+                         .mascotSize = 220.0f,
+                         .stars = HopBuild::kQuestions,
+                         .starSize = kStarSize});
 }
 
 }  // namespace wumblers
