@@ -143,6 +143,22 @@ TEST(DigitReaderRememberTest, RemembersPerReaderUpToTheCap) {
   for (const int bad : {-1, 10, 42}) EXPECT_THROW(reader.Remember(circle, bad), std::invalid_argument);
 }
 
+// A 4 with a closed top looks like a 9 to the network and the stored glyphs; once this writer's
+// 4 is remembered, the next one like it reads as a 4.
+TEST_F(DigitReaderTest, RememberedWritingOutweighsTheNetwork) {
+  const auto closedFour = [](float lean) {
+    return Strokes{Pad({{0.2f, 0.5f}, {-0.2f + lean, 0.5f}, {-0.25f + lean, 0.05f}, {0.2f, 0.05f}}),
+                   Pad({{0.2f, 0.5f}, {0.2f + lean, -0.5f}})};
+  };
+  DigitReader reader = *reader_;
+  ASSERT_EQ(reader.Read(closedFour(0.04f)).digit, 9);
+  reader.Remember(closedFour(0), 4);
+  const DigitReading reading = reader.Read(closedFour(0.04f));
+  EXPECT_EQ(reading.digit, 4);
+  EXPECT_TRUE(reading.accepted) << reading.cost;
+  EXPECT_EQ(reader_->Read(closedFour(0.04f)).digit, 9) << "the shared reader remembers nothing of it";
+}
+
 TEST(DigitReaderDefaultTest, MissingOrBadAssetsNameThePath) {
   const auto root = std::filesystem::temp_directory_path() / "digit_reader_test_assets";
   std::filesystem::remove_all(root);
@@ -163,6 +179,14 @@ TEST(DigitReaderDefaultTest, MissingOrBadAssetsNameThePath) {
     write(bad);
     expectError(root, (root / "glyphs" / "Digits.json").string());
   }
+  // Good sets without the network, then with a network that is not one.
+  for (const char* set : DigitReaderSettings::glyphSets)
+    std::filesystem::copy_file(std::filesystem::path(WUMBLERS_ASSETS_DIR) / (std::string(set) + ".json"),
+                               root / (std::string(set) + ".json"),
+                               std::filesystem::copy_options::overwrite_existing);
+  expectError(root, (root / DigitReaderSettings::net).string());
+  std::ofstream(root / DigitReaderSettings::net) << "wumblers digit net\nversion 1\nend\n";
+  expectError(root, (root / DigitReaderSettings::net).string());
   std::filesystem::remove_all(root);
 }
 
