@@ -1,6 +1,7 @@
 // How the scenes' digit reader does on the pendigits test writers (or, for tuning, the
 // training writers): top-1, the share accepted at the threshold and how many of the accepted
-// are right, the time per cast, and the same shares over a range of thresholds.
+// are right, the time per cast (the median and 95th percentile over the digits of one to three
+// strokes), and the same shares over a range of thresholds.
 //
 //   build/tools/digits/read_pendigits [--set test|train] [--data FILE] [--assets DIR]
 //                                     [--writers-from N] [--shortlist K] [--threshold T]
@@ -162,7 +163,7 @@ int main(int argc, char** argv) {
     const double micros =
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
     totalMicros += micros;
-    times.push_back(micros);
+    if (digit.strokes.size() <= 3) times.push_back(micros);
     worstMicros = std::max(worstMicros, micros);
     outcomes.push_back({digit.label, reading});
     auto& [right, total] = perDigit[digit.label];
@@ -189,8 +190,10 @@ int main(int argc, char** argv) {
   else
     std::printf("no network\n");
   std::sort(times.begin(), times.end());
+  if (times.empty()) times.push_back(0);
   std::printf(
-      "%zu writers; top-1 %.2f %%; per cast %.0f us on average, median %.0f us, 95th percentile %.0f us, "
+      "%zu writers; top-1 %.2f %%; per cast %.0f us on average, of 1 to 3 strokes median %.0f us, 95th "
+      "percentile %.0f us, "
       "%.0f us at most\n",
       writers.size() - skipped.size(), 100 * right / n, totalMicros / n, times[times.size() / 2],
       times[times.size() * 95 / 100], worstMicros);
