@@ -71,6 +71,13 @@ TEST_F(DigitReaderTest, ReadsWrittenDigitsFromTheShippedSets) {
     EXPECT_EQ(reading.digit, c.digit);
     EXPECT_TRUE(reading.accepted) << c.digit << " cost " << reading.cost;
     EXPECT_EQ(reading.accepted, reading.cost < reader_->settings().threshold);
+    // The pad judges the match it draws: it holds the reading's digit, cost and threshold.
+    GlyphMatchPtr match;
+    reader_->Read(reader_->MakeGlyph(c.strokes), match);
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->target->name, std::to_string(c.digit));
+    EXPECT_EQ(match->Cost(), reading.cost);
+    EXPECT_EQ(match->Threshold(), reader_->settings().threshold);
   }
   // Raw points, far from the pad's spacing and size, read the same.
   EXPECT_EQ(reader_->Read({{{0, 0}, {120, 0}, {40, -200}}}).digit, 7);
@@ -156,6 +163,10 @@ TEST_F(DigitReaderTest, RememberedWritingOutweighsTheNetwork) {
   const DigitReading reading = reader.Read(closedFour(0.04f));
   EXPECT_EQ(reading.digit, 4);
   EXPECT_TRUE(reading.accepted) << reading.cost;
+  GlyphMatchPtr match;
+  reader.Read(reader.MakeGlyph(closedFour(0.04f)), match);
+  ASSERT_TRUE(match);
+  EXPECT_EQ(match->target, reader.Remembered().back()) << "drawn into the remembered 4";
   EXPECT_EQ(reader_->Read(closedFour(0.04f)).digit, 9) << "the shared reader remembers nothing of it";
 }
 

@@ -174,7 +174,12 @@ DigitReading DigitReader::BestWithNet(const GlyphPtr& written, GlyphMatchPtr& be
     }
   }
   // Without a glyph of the digit read at the written stroke count there is no match to draw
-  // into; its cost is then at least unmatchedCost, above the threshold.
+  // into; its cost is then at least unmatchedCost, above the threshold. The match handed out
+  // carries the reading's cost and threshold, so that whoever judges it by them (the pad and
+  // its listeners) accepts what the reading accepts.
+  if (bestMatch)
+    bestMatch = std::make_shared<GlyphMatch>(bestMatch->source, bestMatch->target, bestMatch->strokeMatches(),
+                                             bestCost, settings_.threshold);
   return {best, bestCost, bestCost < settings_.threshold};
 }
 

@@ -81,7 +81,9 @@ class DigitReader {
   // is not finite is refused with std::invalid_argument.
   DigitReading Read(const Strokes& strokes);
   // The reading of a glyph already in normal form (as the pad's cast makes it), with the best
-  // match for the morph into the stored glyph (none when nothing matched).
+  // match for the morph into the stored glyph (none when nothing matched). Its cost and
+  // threshold are the reading's, so it is within its threshold exactly when the reading is
+  // accepted.
   DigitReading Read(const GlyphPtr& written, GlyphMatchPtr& bestMatch);
 
   // Keeps a digit of the current writer in this reader only (copies are independent), at most
