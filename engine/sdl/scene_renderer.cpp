@@ -212,8 +212,8 @@ class SceneRenderer::Sizes {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
     : renderer_(renderer),
-      sprites_(renderer, kSpriteBudgetBytes),
-      texts_(renderer, kTextBudgetBytes),
+      sprites_(renderer, kSpriteBudgetBytes, RasterDiskCache(RasterDiskCache::DefaultDirectory())),
+      texts_(renderer, kTextBudgetBytes, RasterDiskCache(RasterDiskCache::DefaultDirectory())),
       sizes_(std::make_unique<Sizes>()) {}
 
 SceneRenderer::~SceneRenderer() = default;

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -32,6 +35,40 @@ SDL_Surface* LoadSurface(const std::string& file, int width, int height, bool sv
   return surface;
 }
 
+std::optional<std::string> ReadBytes(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream out;
+  out << in.rdbuf();
+  return std::move(out).str();
+}
+
+// Reduces the rest of what shapes a raster to one word of its disk cache key: the way it
+// was drawn, the size it was drawn at before stretching and the rasteriser's version.
+std::uint32_t Variant(bool exact, int coverWidth, int coverHeight) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (std::uint64_t part : {std::uint64_t{exact}, std::uint64_t(coverWidth), std::uint64_t(coverHeight),
+                             std::uint64_t(SDL_IMAGE_MAJOR_VERSION), std::uint64_t(SDL_IMAGE_MINOR_VERSION),
+                             std::uint64_t(SDL_IMAGE_PATCHLEVEL)})
+    h = (h ^ part) * 0x100000001b3ull;
+  return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
+RasterDiskCache::Raster RasterOf(SDL_Surface* surface, bool opaque) {
+  RasterDiskCache::Raster raster;
+  if (surface->format->BytesPerPixel != 4) return raster;
+  raster.width = surface->w;
+  raster.height = surface->h;
+  raster.format = surface->format->format;
+  raster.opaque = opaque;
+  raster.pixels.resize(static_cast<std::size_t>(surface->w) * surface->h);
+  for (int y = 0; y < surface->h; ++y)
+    std::memcpy(raster.pixels.data() + static_cast<std::size_t>(y) * surface->w,
+                static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
+                static_cast<std::size_t>(surface->w) * 4);
+  return raster;
+}
+
 bool AllOpaque(SDL_Surface* surface) {
   if (surface->format->BytesPerPixel != 4 || surface->format->Amask == 0) return surface->format->Amask == 0;
   Uint32 mask = surface->format->Amask;
@@ -53,8 +90,12 @@ bool AllOpaque(SDL_Surface* surface) {
 
 }  // namespace
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer, std::size_t budgetBytes)
-    : renderer_(renderer), textures_(budgetBytes) {}
+SpriteCache::SpriteCache(SDL_Renderer* renderer, std::size_t budgetBytes, RasterDiskCache disk)
+    : renderer_(renderer), textures_(budgetBytes), disk_(std::move(disk)) {}
+
+SpriteCache::~SpriteCache() {
+  if (storedSinceTrim_ > 0) disk_.Trim();
+}
 
 Vector2 SpriteCache::RasterSize(Vector2 pixels) {
   float w = std::max(1.0f, std::fabs(pixels.x));
@@ -118,7 +159,7 @@ CachedTexture SpriteCache::Texture(const Sprite& sprite, Vector2 pixels, bool ex
       batch_.push_back(std::move(raster));
     return texture;
   }
-  Rasterise(raster);
+  Rasterise(raster, disk_);
   return Insert(raster);
 }
 
@@ -130,7 +171,7 @@ std::size_t SpriteCache::EndBatch() {
   // the others: they are shared among a few threads.
   std::atomic<std::size_t> next{0};
   auto work = [&] {
-    for (std::size_t i = next++; i < batch.size(); i = next++) Rasterise(batch[i]);
+    for (std::size_t i = next++; i < batch.size(); i = next++) Rasterise(batch[i], disk_);
   };
   std::size_t helpers =
       std::min<std::size_t>(batch.size(), std::max(1u, std::thread::hardware_concurrency()));
@@ -143,15 +184,52 @@ std::size_t SpriteCache::EndBatch() {
   return batch.size();
 }
 
-void SpriteCache::Rasterise(Raster& r) {
-  SDL_Surface* surface = nullptr;
+void SpriteCache::Rasterise(Raster& r, const RasterDiskCache& disk) {
   if (!r.svg) {
-    surface = LoadSurface(r.file, 0, 0, false);
-  } else if (!r.exact) {
-    surface = LoadSurface(r.file, r.width, r.height, true);
+    r.surface = LoadSurface(r.file, 0, 0, false);
+    if (r.surface)
+      r.opaque = AllOpaque(r.surface);
+    else
+      r.error = IMG_GetError();
+    return;
+  }
+  const auto bytes = ReadBytes(r.file);
+  if (!bytes) {
+    r.error = "cannot read the file";
+    return;
+  }
+  const int coverWidth = static_cast<int>(std::ceil(r.cover.x - 0.01f));
+  const int coverHeight = static_cast<int>(std::ceil(r.cover.y - 0.01f));
+  const std::uint64_t content = RasterDiskCache::ContentHash(*bytes);
+  const std::uint32_t variant = Variant(r.exact, r.exact ? coverWidth : 0, r.exact ? coverHeight : 0);
+  SDL_Surface* kept = nullptr;
+  const bool found =
+      disk.LoadInto(content, r.width, r.height, variant, [&](const RasterDiskCache::Raster& shape) {
+        if (SDL_BYTESPERPIXEL(shape.format) != 4 || !SDL_ISPIXELFORMAT_ALPHA(shape.format))
+          return (void*)nullptr;
+        kept = SDL_CreateRGBSurfaceWithFormat(0, shape.width, shape.height, 32, shape.format);
+        if (!kept || kept->pitch != shape.width * 4) return (void*)nullptr;
+        r.opaque = shape.opaque;
+        return kept->pixels;
+      });
+  if (found) {
+    r.surface = kept;
+    r.fromDisk = true;
+    return;
+  }
+  if (kept) SDL_FreeSurface(kept);
+  auto load = [&](int width, int height) -> SDL_Surface* {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    if (!rw) return nullptr;
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_RWclose(rw);
+    return surface;
+  };
+  SDL_Surface* surface = nullptr;
+  if (!r.exact) {
+    surface = load(r.width, r.height);
   } else {
-    surface = LoadSurface(r.file, static_cast<int>(std::ceil(r.cover.x - 0.01f)),
-                          static_cast<int>(std::ceil(r.cover.y - 0.01f)), true);
+    surface = load(coverWidth, coverHeight);
     if (surface && (surface->w != r.width || surface->h != r.height)) {
       SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, r.width, r.height, 32, surface->format->format);
       if (exact && SDL_SoftStretchLinear(surface, nullptr, exact, nullptr) == 0) {
@@ -163,14 +241,26 @@ void SpriteCache::Rasterise(Raster& r) {
     }
   }
   r.surface = surface;
-  if (surface)
-    r.opaque = AllOpaque(surface);
-  else
+  if (!surface) {
     r.error = IMG_GetError();
+    return;
+  }
+  r.opaque = AllOpaque(surface);
+  if (disk.enabled()) {
+    RasterDiskCache::Raster raster = RasterOf(surface, r.opaque);
+    if (!raster.pixels.empty() && disk.Store(content, r.width, r.height, variant, raster))
+      r.storedBytes = raster.pixels.size() * 4;
+  }
 }
 
 CachedTexture SpriteCache::Insert(Raster& r) {
   ++rasterised_;
+  if (r.fromDisk) ++fromDisk_;
+  storedSinceTrim_ += r.storedBytes;
+  if (storedSinceTrim_ > kTrimEveryBytes) {
+    storedSinceTrim_ = 0;
+    disk_.Trim();
+  }
   if (!r.surface) {
     Log::Error("Cannot load the picture " + r.file + ": " + r.error);
     return textures_.Insert(r.key, nullptr);

@@ -7,6 +7,8 @@
 // larger side rounded up to a few steps, so that it is not rasterised again every frame.
 // A small sprite asked for at the same changing size a second time (an animation that
 // loops) gets that exact size too, so that after a round or two it is only ever copied.
+//
+// SVG rasters are also kept on disk (RasterDiskCache), so that a later run finds them drawn.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/resources/raster_disk_cache.h"
 #include "engine/sdl/texture_lru.h"
 
 struct SDL_Renderer;
@@ -28,7 +31,11 @@ namespace engine::sdl {
 
 class SpriteCache {
  public:
-  SpriteCache(SDL_Renderer* renderer, std::size_t budgetBytes);
+  // Keeps SVG rasters in `disk` too (a cache without a folder keeps none).
+  SpriteCache(SDL_Renderer* renderer, std::size_t budgetBytes, RasterDiskCache disk = RasterDiskCache({}));
+  ~SpriteCache();
+  SpriteCache(const SpriteCache&) = delete;
+  SpriteCache& operator=(const SpriteCache&) = delete;
 
   // The sprite as a texture for drawing at `pixels`: of exactly that size when `exact`, else
   // of a rounded-up size. Empty when it cannot be loaded (the failure is logged once).
@@ -43,8 +50,10 @@ class SpriteCache {
   void BeginBatch() { batching_ = true; }
   std::size_t EndBatch();
   std::size_t bytes() const { return textures_.bytes(); }
-  // How many pictures have been rasterised or loaded so far.
+  // How many pictures have been rasterised or loaded so far (from the disk cache or not),
+  // and how many of those came from the disk cache.
   long rasterised() const { return rasterised_; }
+  long fromDisk() const { return fromDisk_; }
 
   // The raster size used for a drawn size that changes: the larger side rounded up to a step.
   static Vector2 RasterSize(Vector2 pixels);
@@ -57,6 +66,8 @@ class SpriteCache {
   static constexpr std::size_t kMaxThreads = 8;
   static constexpr float kRepeatedSizePixels = 512.0f * 512.0f;
   static constexpr std::size_t kMaxAskedSizes = 4096;
+  // The disk cache's folder is trimmed after this much has been written to it, and at the end.
+  static constexpr std::size_t kTrimEveryBytes = 16u << 20;
   // A picture to rasterise: `width` × `height` for SVGs (covering `cover`), as it is for PNGs.
   struct Raster {
     std::string key;
@@ -68,16 +79,22 @@ class SpriteCache {
     Vector2 cover;
     SDL_Surface* surface = nullptr;  // the result, or null with the error
     bool opaque = false;
+    bool fromDisk = false;
+    std::size_t storedBytes = 0;  // written to the disk cache
     std::string error;
   };
-  // Fills in the surface; touches nothing shared, so several may run at once.
-  static void Rasterise(Raster& raster);
+  // Fills in the surface, from the disk cache when it holds it (and into it when not);
+  // touches nothing shared in memory, so several may run at once.
+  static void Rasterise(Raster& raster, const RasterDiskCache& disk);
   CachedTexture Insert(Raster& raster);
 
   SDL_Renderer* renderer_;
   TextureLru textures_;
   std::unordered_map<std::string, Vector2> naturalSizes_;
+  RasterDiskCache disk_;
   long rasterised_ = 0;
+  long fromDisk_ = 0;
+  std::size_t storedSinceTrim_ = 0;
   std::unordered_map<std::string, int> askedSizes_;  // changing sizes asked for, by exact key
   bool batching_ = false;
   std::vector<Raster> batch_;
