@@ -134,13 +134,22 @@ bool RasterDiskCache::LoadInto(std::uint64_t content, int width, int height, std
 
 bool RasterDiskCache::Store(std::uint64_t content, int width, int height, std::uint32_t variant,
                             const Raster& raster) const {
-  if (!enabled() || width <= 0 || height <= 0 || raster.width <= 0 || raster.height <= 0 ||
-      static_cast<std::uint32_t>(raster.width) > kMaxSide ||
-      static_cast<std::uint32_t>(raster.height) > kMaxSide)
+  if (raster.pixels.size() !=
+      static_cast<std::size_t>(std::max(0, raster.width)) * std::max(0, raster.height))
     return false;
-  const std::uint64_t pixels =
-      static_cast<std::uint64_t>(raster.width) * static_cast<std::uint64_t>(raster.height);
-  if (raster.pixels.size() != pixels || pixels * 4 > budget_) return false;
+  return StoreRows(content, width, height, variant, raster, raster.pixels.data(),
+                   static_cast<std::size_t>(raster.width) * 4);
+}
+
+bool RasterDiskCache::StoreRows(std::uint64_t content, int width, int height, std::uint32_t variant,
+                                const Raster& shape, const void* rows, std::size_t pitch) const {
+  if (!enabled() || width <= 0 || height <= 0 || shape.width <= 0 || shape.height <= 0 ||
+      static_cast<std::uint32_t>(shape.width) > kMaxSide ||
+      static_cast<std::uint32_t>(shape.height) > kMaxSide)
+    return false;
+  const std::size_t rowBytes = static_cast<std::size_t>(shape.width) * 4;
+  const std::uint64_t bytes = std::uint64_t{rowBytes} * static_cast<std::uint64_t>(shape.height);
+  if (pitch < rowBytes || bytes > budget_) return false;
   std::error_code ec;
   std::filesystem::create_directories(directory_, ec);
   Header header{};
@@ -148,14 +157,20 @@ bool RasterDiskCache::Store(std::uint64_t content, int width, int height, std::u
   header.version = kVersion;
   header.keyWidth = static_cast<std::uint32_t>(width);
   header.keyHeight = static_cast<std::uint32_t>(height);
-  header.width = static_cast<std::uint32_t>(raster.width);
-  header.height = static_cast<std::uint32_t>(raster.height);
-  header.format = raster.format;
+  header.width = static_cast<std::uint32_t>(shape.width);
+  header.height = static_cast<std::uint32_t>(shape.height);
+  header.format = shape.format;
   header.variant = variant;
-  header.flags = raster.opaque ? kOpaque : 0;
+  header.flags = shape.opaque ? kOpaque : 0;
   header.content = content;
-  header.payloadBytes = pixels * 4;
-  header.checksum = Checksum(raster.pixels.data(), pixels * 4);
+  header.payloadBytes = bytes;
+  const auto* first = static_cast<const unsigned char*>(rows);
+  header.checksum = pitch == rowBytes ? Checksum(first, bytes) : [&] {
+    std::vector<unsigned char> packed(bytes);  // rows with padding: checked as they are stored
+    for (int y = 0; y < shape.height; ++y)
+      std::memcpy(packed.data() + y * rowBytes, first + y * pitch, rowBytes);
+    return Checksum(packed.data(), bytes);
+  }();
 
   static std::atomic<unsigned> serial{0};
   const std::filesystem::path entry = EntryPath(content, width, height, variant);
@@ -165,7 +180,8 @@ bool RasterDiskCache::Store(std::uint64_t content, int width, int height, std::u
   {
     std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(&header), sizeof header);
-    out.write(reinterpret_cast<const char*>(raster.pixels.data()), static_cast<std::streamsize>(pixels * 4));
+    for (int y = 0; y < shape.height && out; ++y)
+      out.write(reinterpret_cast<const char*>(first + y * pitch), static_cast<std::streamsize>(rowBytes));
     out.close();
     if (!out) {
       std::filesystem::remove(temporary, ec);

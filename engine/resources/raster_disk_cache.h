@@ -57,6 +57,9 @@ class RasterDiskCache {
   // Writes the entry (replacing any); false when it cannot be written (the cache is then
   // only slower, never wrong). Rasters larger than 4096 pixels a side are not kept.
   bool Store(std::uint64_t content, int width, int height, std::uint32_t variant, const Raster& raster) const;
+  // Store of a raster given as rows `pitch` bytes apart (`shape` says all but the pixels).
+  bool StoreRows(std::uint64_t content, int width, int height, std::uint32_t variant, const Raster& shape,
+                 const void* rows, std::size_t pitch) const;
   // Removes the least recently used entries (and stray temporary files) until the folder
   // holds at most the budget.
   void Trim() const;

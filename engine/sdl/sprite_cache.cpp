@@ -5,11 +5,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
@@ -54,21 +59,6 @@ std::uint32_t Variant(bool exact, int coverWidth, int coverHeight) {
   return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 
-RasterDiskCache::Raster RasterOf(SDL_Surface* surface, bool opaque) {
-  RasterDiskCache::Raster raster;
-  if (surface->format->BytesPerPixel != 4) return raster;
-  raster.width = surface->w;
-  raster.height = surface->h;
-  raster.format = surface->format->format;
-  raster.opaque = opaque;
-  raster.pixels.resize(static_cast<std::size_t>(surface->w) * surface->h);
-  for (int y = 0; y < surface->h; ++y)
-    std::memcpy(raster.pixels.data() + static_cast<std::size_t>(y) * surface->w,
-                static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
-                static_cast<std::size_t>(surface->w) * 4);
-  return raster;
-}
-
 bool AllOpaque(SDL_Surface* surface) {
   if (surface->format->BytesPerPixel != 4 || surface->format->Amask == 0) return surface->format->Amask == 0;
   Uint32 mask = surface->format->Amask;
@@ -91,9 +81,18 @@ bool AllOpaque(SDL_Surface* surface) {
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::size_t budgetBytes, RasterDiskCache disk)
-    : renderer_(renderer), textures_(budgetBytes), disk_(std::move(disk)) {}
+    : renderer_(renderer), textures_(budgetBytes), disk_(std::move(disk)) {
+  SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0)
+    for (Uint32 i = 0; i < info.num_texture_formats && !format_; ++i)
+      if (SDL_ISPIXELFORMAT_ALPHA(info.texture_formats[i]) && SDL_BYTESPERPIXEL(info.texture_formats[i]) == 4)
+        format_ = info.texture_formats[i];
+}
 
 SpriteCache::~SpriteCache() {
+  helpers_.reset();
+  for (Raster& r : ready_)
+    if (r.surface) SDL_FreeSurface(r.surface);
   if (storedSinceTrim_ > 0) disk_.Trim();
 }
 
@@ -134,6 +133,7 @@ CachedTexture SpriteCache::Texture(const Sprite& sprite, Vector2 pixels, bool ex
   raster.key = raster.file = sprite.file;
   raster.svg = IsSvg(sprite.file);
   raster.exact = exact;
+  raster.format = format_;
   if (raster.svg) {
     Vector2 size{std::min(kMaxRasterSide, std::max(1.0f, std::round(std::fabs(pixels.x)))),
                  std::min(kMaxRasterSide, std::max(1.0f, std::round(std::fabs(pixels.y))))};
@@ -163,25 +163,139 @@ CachedTexture SpriteCache::Texture(const Sprite& sprite, Vector2 pixels, bool ex
   return Insert(raster);
 }
 
-std::size_t SpriteCache::EndBatch() {
+// The threads that make pictures beside the frames: rasters queued by the main thread, made
+// in turn by whichever helper is free, and collected by the main thread when done.
+class SpriteCache::Helpers {
+ public:
+  Helpers(const RasterDiskCache& disk, std::size_t threads) : disk_(disk) {
+    for (std::size_t i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
+  }
+  ~Helpers() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : threads_) t.join();
+    for (Raster& r : done_)
+      if (r.surface) SDL_FreeSurface(r.surface);
+  }
+  // Queues the rasters not queued or under way already.
+  void Submit(std::vector<Raster>& batch) {
+    {
+      std::lock_guard lock(mutex_);
+      for (Raster& r : batch)
+        if (pending_.insert(r.key).second) queue_.push_back(std::move(r));
+    }
+    wake_.notify_all();
+  }
+  // Trims the disk cache's folder on a helper (removing files takes long on a busy disk).
+  void Trim() {
+    {
+      std::lock_guard lock(mutex_);
+      trim_ = true;
+    }
+    wake_.notify_one();
+  }
+  // Waits until every queued raster is made or `deadline` passes (0: no deadline), then
+  // hands over those made. True when none is left queued or under way.
+  bool Collect(double deadline, std::vector<Raster>& made) {
+    std::unique_lock lock(mutex_);
+    auto idle = [this] { return pending_.size() == done_.size(); };
+    if (deadline <= 0.0) {
+      finished_.wait(lock, idle);
+    } else {
+      const double now = Now();
+      if (deadline > now) finished_.wait_for(lock, std::chrono::duration<double>(deadline - now), idle);
+    }
+    for (Raster& r : done_) {
+      pending_.erase(r.key);
+      made.push_back(std::move(r));
+    }
+    done_.clear();
+    return pending_.empty();
+  }
+
+ private:
+  static double Now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+  }
+  void Work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || trim_ || !queue_.empty(); });
+      if (stop_) return;
+      if (trim_) {
+        trim_ = false;
+        lock.unlock();
+        disk_.Trim();
+        lock.lock();
+        continue;
+      }
+      Raster r = std::move(queue_.front());
+      queue_.pop_front();
+      lock.unlock();
+      Rasterise(r, disk_);
+      lock.lock();
+      done_.push_back(std::move(r));
+      finished_.notify_all();
+    }
+  }
+
+  const RasterDiskCache& disk_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable finished_;
+  std::deque<Raster> queue_;
+  std::vector<Raster> done_;
+  std::unordered_set<std::string> pending_;  // queued, under way or done, not yet collected
+  bool stop_ = false;
+  bool trim_ = false;
+  std::vector<std::thread> threads_;
+};
+
+std::size_t SpriteCache::EndBatch(double deadline) {
   batching_ = false;
   std::vector<Raster> batch = std::move(batch_);
   batch_.clear();
-  // Rasterising is the costliest part of a first frame, and each picture is independent of
-  // the others: they are shared among a few threads.
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i = next++; i < batch.size(); i = next++) Rasterise(batch[i], disk_);
+  // Rasterising is the costliest part of a scene's coming in, and each picture is
+  // independent of the others: a few threads share them, beside the frames.
+  if (!helpers_ && !batch.empty()) {
+    const std::size_t threads = std::min<std::size_t>(kMaxThreads, std::thread::hardware_concurrency());
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    try {
+      if (threads > 1) helpers_ = std::make_unique<Helpers>(disk_, threads - 1);
+    } catch (const std::system_error&) {  // no threads to be had: made in turn below
+      helpers_.reset();
+    }
+#endif
+  }
+  auto late = [deadline] {
+    return deadline > 0.0 && static_cast<double>(SDL_GetPerformanceCounter()) /
+                                     static_cast<double>(SDL_GetPerformanceFrequency()) >=
+                                 deadline;
   };
-  std::size_t helpers =
-      std::min<std::size_t>(batch.size(), std::max(1u, std::thread::hardware_concurrency()));
-  helpers = std::min<std::size_t>(helpers, kMaxThreads) - (helpers > 0 ? 1 : 0);
-  std::vector<std::thread> threads;
-  for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
-  work();
-  for (auto& t : threads) t.join();
-  for (Raster& r : batch) Insert(r);
-  return batch.size();
+  bool idle = true;
+  if (helpers_) {
+    helpers_->Submit(batch);
+    idle = helpers_->Collect(deadline, ready_);
+  } else {
+    for (Raster& r : batch) {
+      if (!ready_.empty() && late()) {
+        idle = false;
+        break;
+      }
+      Rasterise(r, disk_);
+      ready_.push_back(std::move(r));
+    }
+  }
+  // Turning pictures into textures is the main thread's work too: as many as time allows.
+  std::size_t made = 0;
+  for (; made < ready_.size() && (made == 0 || !late()); ++made) Insert(ready_[made]);
+  ready_.erase(ready_.begin(), ready_.begin() + static_cast<std::ptrdiff_t>(made));
+  batchComplete_ = idle && ready_.empty();
+  return made;
 }
 
 void SpriteCache::Rasterise(Raster& r, const RasterDiskCache& disk) {
@@ -245,11 +359,23 @@ void SpriteCache::Rasterise(Raster& r, const RasterDiskCache& disk) {
     r.error = IMG_GetError();
     return;
   }
+  if (r.format && surface->format->format != r.format) {
+    // Converted here, beside the frames, rather than by the renderer when it makes the texture.
+    if (SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, r.format, 0)) {
+      SDL_FreeSurface(surface);
+      r.surface = surface = converted;
+    }
+  }
   r.opaque = AllOpaque(surface);
-  if (disk.enabled()) {
-    RasterDiskCache::Raster raster = RasterOf(surface, r.opaque);
-    if (!raster.pixels.empty() && disk.Store(content, r.width, r.height, variant, raster))
-      r.storedBytes = raster.pixels.size() * 4;
+  if (disk.enabled() && surface->format->BytesPerPixel == 4) {
+    RasterDiskCache::Raster shape;
+    shape.width = surface->w;
+    shape.height = surface->h;
+    shape.format = surface->format->format;
+    shape.opaque = r.opaque;
+    if (disk.StoreRows(content, r.width, r.height, variant, shape, surface->pixels,
+                       static_cast<std::size_t>(surface->pitch)))
+      r.storedBytes = static_cast<std::size_t>(surface->w) * surface->h * 4;
   }
 }
 
@@ -259,7 +385,10 @@ CachedTexture SpriteCache::Insert(Raster& r) {
   storedSinceTrim_ += r.storedBytes;
   if (storedSinceTrim_ > kTrimEveryBytes) {
     storedSinceTrim_ = 0;
-    disk_.Trim();
+    if (helpers_)
+      helpers_->Trim();
+    else
+      disk_.Trim();
   }
   if (!r.surface) {
     Log::Error("Cannot load the picture " + r.file + ": " + r.error);

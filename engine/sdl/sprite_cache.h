@@ -12,6 +12,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -45,10 +47,17 @@ class SpriteCache {
   // The size the file declares, in pixels (from the sprite when known).
   Vector2 NaturalSize(const Sprite& sprite);
   void NextFrame() { textures_.NextFrame(); }
+  // Drops the textures not drawn in the last `frames` frames (0: not in the current one).
+  void DropUnused(long frames) { textures_.EvictUnused(frames); }
   // Between these two, a sprite not yet rasterised gives an empty texture and is noted;
-  // EndBatch rasterises all those at once (on several threads) and says how many.
+  // EndBatch rasterises those and says how many it made. Where there are threads, the
+  // pictures are made by a few helper threads: EndBatch waits for them until `deadline`
+  // (Platform::Seconds; 0: until all are made), and those still under way are taken in by a
+  // later EndBatch. Without threads they are made in turn, none begun after the deadline
+  // but at least one. batchComplete() says whether every picture noted is made.
   void BeginBatch() { batching_ = true; }
-  std::size_t EndBatch();
+  std::size_t EndBatch(double deadline = 0.0);
+  bool batchComplete() const { return batchComplete_; }
   std::size_t bytes() const { return textures_.bytes(); }
   // How many pictures have been rasterised or loaded so far (from the disk cache or not),
   // and how many of those came from the disk cache.
@@ -63,7 +72,8 @@ class SpriteCache {
   static Vector2 CoveringSize(Vector2 natural, Vector2 pixels);
 
  private:
-  static constexpr std::size_t kMaxThreads = 8;
+  static constexpr std::size_t kMaxThreads = 4;  // the main thread and three helpers
+  class Helpers;
   static constexpr float kRepeatedSizePixels = 512.0f * 512.0f;
   static constexpr std::size_t kMaxAskedSizes = 4096;
   // The disk cache's folder is trimmed after this much has been written to it, and at the end.
@@ -77,6 +87,7 @@ class SpriteCache {
     bool svg = false;
     bool exact = false;
     Vector2 cover;
+    std::uint32_t format = 0;        // the renderer's own pixel format, which its textures copy fastest
     SDL_Surface* surface = nullptr;  // the result, or null with the error
     bool opaque = false;
     bool fromDisk = false;
@@ -97,6 +108,10 @@ class SpriteCache {
   std::size_t storedSinceTrim_ = 0;
   std::unordered_map<std::string, int> askedSizes_;  // changing sizes asked for, by exact key
   bool batching_ = false;
+  bool batchComplete_ = true;
+  std::uint32_t format_ = 0;
+  std::vector<Raster> ready_;         // made, not yet turned into textures
+  std::unique_ptr<Helpers> helpers_;  // last: its threads end before the rest goes
   std::vector<Raster> batch_;
 };
 

@@ -129,6 +129,12 @@ CachedTexture TextCache::Cached(const std::string& key, TTF_Font* font, const st
                                 int pixelSize, int outlinePx, TextAlign align) {
   CachedTexture texture;
   if (!textures_.Lookup(key, texture)) {
+    if (deadline_ > 0.0 && static_cast<double>(SDL_GetPerformanceCounter()) /
+                                   static_cast<double>(SDL_GetPerformanceFrequency()) >=
+                               deadline_) {
+      deferred_ = true;
+      return texture;
+    }
     ++rendered_;
     texture = textures_.Insert(key, RenderOne(font, text, pixelSize, outlinePx, align));
   }
@@ -171,16 +177,12 @@ SDL_Texture* TextCache::RenderOne(TTF_Font* font, const std::string& text, int p
     return nullptr;
   }
   if (content != 0 && surface->format->BytesPerPixel == 4) {
-    RasterDiskCache::Raster raster;
-    raster.width = surface->w;
-    raster.height = surface->h;
-    raster.format = surface->format->format;
-    raster.pixels.resize(static_cast<std::size_t>(surface->w) * surface->h);
-    for (int y = 0; y < surface->h; ++y)
-      std::memcpy(raster.pixels.data() + static_cast<std::size_t>(y) * surface->w,
-                  static_cast<const Uint8*>(surface->pixels) + y * surface->pitch,
-                  static_cast<std::size_t>(surface->w) * 4);
-    disk_.Store(content, pixelSize, outlinePx + 1, variant, raster);
+    RasterDiskCache::Raster shape;
+    shape.width = surface->w;
+    shape.height = surface->h;
+    shape.format = surface->format->format;
+    disk_.StoreRows(content, pixelSize, outlinePx + 1, variant, shape, surface->pixels,
+                    static_cast<std::size_t>(surface->pitch));
   }
   return TextureOf(surface);
 }

@@ -33,10 +33,19 @@ class TextCache {
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
+  // After `deadline` (Platform::Seconds; 0 for none), a text not rendered yet is not rendered
+  // but left for later (Render gives false and deferred() is true) until the next deadline.
+  void SetDeadline(double deadline) {
+    deadline_ = deadline;
+    deferred_ = false;
+  }
+  bool deferred() const { return deferred_; }
   // False when no font could be opened or nothing is drawn.
   bool Render(const std::string& text, int pixelSize, bool bold, int outlinePx, TextAlign align,
               RenderedText& out);
   void NextFrame() { textures_.NextFrame(); }
+  // Drops the textures not drawn in the last `frames` frames (0: not in the current one).
+  void DropUnused(long frames) { textures_.EvictUnused(frames); }
   std::size_t bytes() const { return textures_.bytes(); }
   // How many textures have been rendered so far (from the disk cache or not), and how many
   // of those came from the disk cache.
@@ -65,6 +74,8 @@ class TextCache {
   RasterDiskCache disk_;
   long rendered_ = 0;
   long fromDisk_ = 0;
+  double deadline_ = 0.0;
+  bool deferred_ = false;
 };
 
 }  // namespace engine::sdl
