@@ -239,6 +239,14 @@ const std::vector<SDL_Rect>& SceneRenderer::Draw(Scene& scene, Vector2 pixels, d
   texts_.SetDeadline(deadline);
   sprites_.BeginBatch();
   Collect(scene, ScreenSpace(pixels));
+  // The first frame of a new scene has now touched every texture it draws: the previous
+  // scene's others go before the new scene's pictures come.
+  const std::size_t loads = SceneManager::loadHistory().size();
+  if (loads != collectedLoads_) {
+    collectedLoads_ = loads;
+    sprites_.DropUnused(0);
+    texts_.DropUnused(0);
+  }
   const std::size_t made = sprites_.EndBatch(deadline);
 
   dirty_.clear();

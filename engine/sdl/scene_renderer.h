@@ -62,8 +62,8 @@ class SceneRenderer {
   // frame), for at most kMaxDeferredFrames frames. A screen that shows nothing yet is always
   // drawn whole.
   //
-  // Once a new scene is drawn whole, the textures it does not use are let go, and every ten
-  // seconds those not drawn in the last ten.
+  // The textures a new scene does not draw are let go on its first frame and again once it is
+  // drawn whole, and every ten seconds those not drawn in the last ten.
   const std::vector<SDL_Rect>& Draw(Scene& scene, Vector2 pixels, double deadline = 0.0);
   // The next Draw paints the whole screen (its pixels were lost or are not trusted).
   void Invalidate() { full_ = true; }
@@ -104,7 +104,8 @@ class SceneRenderer {
   std::vector<SDL_Rect> dirty_;
   SDL_Rect screen_{0, 0, 0, 0};
   bool full_ = true;
-  std::size_t drawnLoads_ = 0;  // the scene load last drawn whole
+  std::size_t drawnLoads_ = 0;      // the scene load last drawn whole
+  std::size_t collectedLoads_ = 0;  // the scene load last collected
   long draws_ = 0;
   int deferredFrames_ = 0;  // frames in a row that kept the previous picture
 };
