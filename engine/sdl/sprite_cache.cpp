@@ -197,24 +197,42 @@ class SpriteCache::Helpers {
     }
     wake_.notify_one();
   }
-  // Waits until every queued raster is made or `deadline` passes (0: no deadline), then
-  // hands over those made. True when none is left queued or under way.
-  bool Collect(double deadline, std::vector<Raster>& made) {
+  // Hands over made rasters: with no `deadline` (0), waits for all; otherwise waits until all
+  // are made or the deadline passes, and hands over at most `allowance` bytes of them (at
+  // least one when `made` is empty). True when none is left queued, under way or made.
+  bool Collect(double deadline, std::vector<Raster>& made, std::size_t allowance) {
     std::unique_lock lock(mutex_);
-    auto idle = [this] { return pending_.size() == done_.size(); };
+    auto take = [&](bool all) {
+      while (!done_.empty() && (all || allowance > 0 || made.empty())) {
+        Raster& r = done_.front();
+        const std::size_t bytes = Bytes(r);
+        pending_.erase(r.key);
+        heldBytes_ -= bytes;
+        allowance -= std::min(allowance, bytes);
+        made.push_back(std::move(r));
+        done_.pop_front();
+      }
+      wake_.notify_all();  // room again for the helpers
+    };
     if (deadline <= 0.0) {
-      finished_.wait(lock, idle);
-    } else {
-      const double now = Now();
-      if (deadline > now) finished_.wait_for(lock, std::chrono::duration<double>(deadline - now), idle);
+      while (!pending_.empty()) {
+        finished_.wait(lock, [this] { return !done_.empty(); });
+        take(true);
+      }
+      return true;
     }
-    for (Raster& r : done_) {
-      pending_.erase(r.key);
-      made.push_back(std::move(r));
-    }
-    done_.clear();
+    const double now = Now();
+    if (deadline > now)
+      finished_.wait_for(lock, std::chrono::duration<double>(deadline - now),
+                         [this] { return pending_.size() == done_.size() || heldBytes_ >= kHeldBytes; });
+    take(false);
     return pending_.empty();
   }
+  static std::size_t Bytes(const Raster& r) {
+    return r.surface ? static_cast<std::size_t>(r.surface->pitch) * r.surface->h : 0;
+  }
+  // Made rasters waiting to become textures hold this much at most: the helpers wait beyond it.
+  static constexpr std::size_t kHeldBytes = 8u << 20;
 
  private:
   static double Now() {
@@ -224,7 +242,7 @@ class SpriteCache::Helpers {
   void Work() {
     std::unique_lock lock(mutex_);
     for (;;) {
-      wake_.wait(lock, [this] { return stop_ || trim_ || !queue_.empty(); });
+      wake_.wait(lock, [this] { return stop_ || trim_ || (!queue_.empty() && heldBytes_ < kHeldBytes); });
       if (stop_) return;
       if (trim_) {
         trim_ = false;
@@ -238,6 +256,7 @@ class SpriteCache::Helpers {
       lock.unlock();
       Rasterise(r, disk_);
       lock.lock();
+      heldBytes_ += Bytes(r);
       done_.push_back(std::move(r));
       finished_.notify_all();
     }
@@ -248,7 +267,8 @@ class SpriteCache::Helpers {
   std::condition_variable wake_;
   std::condition_variable finished_;
   std::deque<Raster> queue_;
-  std::vector<Raster> done_;
+  std::deque<Raster> done_;
+  std::size_t heldBytes_ = 0;                // of the rasters in done_
   std::unordered_set<std::string> pending_;  // queued, under way or done, not yet collected
   bool stop_ = false;
   bool trim_ = false;
@@ -279,7 +299,9 @@ std::size_t SpriteCache::EndBatch(double deadline) {
   bool idle = true;
   if (helpers_) {
     helpers_->Submit(batch);
-    idle = helpers_->Collect(deadline, ready_);
+    std::size_t held = 0;
+    for (const Raster& r : ready_) held += Helpers::Bytes(r);
+    idle = helpers_->Collect(deadline, ready_, Helpers::kHeldBytes - std::min(held, Helpers::kHeldBytes));
   } else {
     for (Raster& r : batch) {
       if (!ready_.empty() && late()) {
