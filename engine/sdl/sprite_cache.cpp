@@ -214,9 +214,19 @@ class SpriteCache::Helpers {
       }
       wake_.notify_all();  // room again for the helpers
     };
-    if (deadline <= 0.0) {
+    if (deadline <= 0.0) {  // the caller waits for all: it makes pictures too meanwhile
       while (!pending_.empty()) {
-        finished_.wait(lock, [this] { return !done_.empty(); });
+        if (!queue_.empty()) {
+          Raster r = std::move(queue_.front());
+          queue_.pop_front();
+          lock.unlock();
+          Rasterise(r, disk_);
+          lock.lock();
+          pending_.erase(r.key);
+          made.push_back(std::move(r));
+          continue;
+        }
+        finished_.wait(lock, [this] { return !done_.empty() || pending_.empty(); });
         take(true);
       }
       return true;

@@ -72,7 +72,7 @@ class SpriteCache {
   static Vector2 CoveringSize(Vector2 natural, Vector2 pixels);
 
  private:
-  static constexpr std::size_t kMaxThreads = 4;  // the main thread and three helpers
+  static constexpr std::size_t kMaxThreads = 6;  // the main thread and five helpers
   class Helpers;
   static constexpr float kRepeatedSizePixels = 512.0f * 512.0f;
   static constexpr std::size_t kMaxAskedSizes = 4096;
