@@ -9,7 +9,8 @@ walk left). Run it on an X display; a virtual one does:
 
     xvfb-run -s "-screen 0 1920x1080x24" python3 benchmarks/walk_scenes.py [--dwell 60]
 
---dwell is how long each activity stays open (seconds; its memory is read after that).
+--dwell is how long each activity stays open (seconds; its memory is read after that);
+--passes warm alone walks twice, reporting only the second walk (its cache made by the first).
 """
 import argparse
 import json
@@ -107,14 +108,19 @@ def main():
     parser.add_argument("--app", default=os.path.join(ROOT, "build/src/app/wumblers"))
     parser.add_argument("--size", default="1280x800")
     parser.add_argument("--dwell", type=float, default=3.0)
+    parser.add_argument("--passes", default="cold,warm", help="which walks, in order: cold, warm or both")
     args = parser.parse_args()
     cache = tempfile.mkdtemp(prefix="wumblers-walk-cache-")
     data = tempfile.mkdtemp(prefix="wumblers-walk-data-")
     try:
-        for name in ("cold", "warm"):
+        for name in args.passes.split(","):
             if name == "cold":
-                shutil.rmtree(os.path.join(data), ignore_errors=True)
+                shutil.rmtree(cache, ignore_errors=True)
+                shutil.rmtree(data, ignore_errors=True)
+                os.makedirs(cache)
                 os.makedirs(data)
+            if name == "warm" and not os.listdir(cache):
+                walk(args.app, cache, data, args.size, 0.5)  # fills the cache
             entries = walk(args.app, cache, data, args.size, args.dwell)
             print(f"\n{name} cache, window {args.size}, {args.dwell:g} s in each activity")
             print(f"{'scene':16} {'longest':>9} {'first':>9} {'>33 ms':>7} {'RSS':>8} {'peak':>8}")
