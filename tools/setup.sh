@@ -13,7 +13,7 @@ packages=(
   festival festvox-us-slt-hts htsengine flite sox opus-tools python3
   pocketsphinx pocketsphinx-en-us
   xvfb xauth
-  clang-format
+  clang-format clang-tidy
   clang libclang-rt-dev
   appstream desktop-file-utils
 )

@@ -103,8 +103,8 @@ TEST_P(CookiesHeardTest, TheCountsComeInOrderAsTheCookiesLandAndNeverOverlap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundOnAndMuted, CookiesHeardTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "Muted" : "Heard";
+                         [](const ::testing::TestParamInfo<bool>& testInfo) {
+                           return testInfo.param ? "Muted" : "Heard";
                          });
 
 }  // namespace

@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, 1}},
         PairCase{
             "DTWTieTakesInverse", Kind::DTW, 0, {{-1, 0}, {1, 0}}, {{0, -1}, {0, 1}}, 4, {1, 0}, {0, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 class AllPointMethodsTest : public ::testing::TestWithParam<Kind> {};
 

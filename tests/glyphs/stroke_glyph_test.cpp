@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
             "AroundCorner", {{0, 0}, {1, 0}, {1, 1}}, 0.45f, {{0, 0}, {0.5f, 0}, {1, 0}, {1, 0.5f}, {1, 1}}},
         // A zero-length segment gets no samples and divides nothing by zero.
         ResampleCase{"RepeatedPoint", {{0, 0}, {0, 0}, {1, 0}}, 0.5f, {{0, 0}, {0.5f, 0}, {1, 0}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct NormalizeCase {
   const char* name;
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "EmptyStrokePullsInOrigin", {{}, {{1, 2}, {2, 4}}}, {{}, {{0, 0}, {0.25f, 0.5f}}}},
                       // Zero extent would give an infinite factor: left centred, unscaled.
                       NormalizeCase{"AllPointsOnOneSpot", {{{3, 3}, {3, 3}}}, {{{0, 0}, {0, 0}}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(GlyphTest, CreateGlyphWithDistanceNormalisesBeforeResampling) {
   auto glyph = Glyph::CreateGlyph({MakeStroke({{0, 0}, {10, 0}})}, 0.25f);
