@@ -1,5 +1,7 @@
 #include "src/app/activities.h"
 
+#include <utility>
+
 #include "src/activities/comparison/balance/balance_scene.h"
 #include "src/activities/comparison/balance/balance_setup.h"
 #include "src/activities/comparison/compare/compare_scene.h"
@@ -35,7 +37,7 @@ namespace {
 // While the child writes on the drawing pad its controls stand in the palette's place: a right
 // answer with tiles first wipes the pad, which brings the palette back.
 RightAnswer PadPutAwayFirst(RightAnswer tiles) {
-  return [tiles] {
+  return [tiles = std::move(tiles)] {
     std::vector<Gesture> gestures = tiles();
     using Orvik::GlyphRecognition::DrawingPad;
     if (!gestures.empty() && engine::FindObject(DrawingPad::kControlsName)) {

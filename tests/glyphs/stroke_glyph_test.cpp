@@ -11,7 +11,7 @@ using namespace Orvik::GlyphRecognition;
 
 namespace {
 
-StrokePtr MakeStroke(std::vector<Vector2> points) { return std::make_shared<Stroke>(points); }
+StrokePtr MakeStroke(const std::vector<Vector2>& points) { return std::make_shared<Stroke>(points); }
 
 void ExpectPoints(const Stroke& s, const std::vector<Vector2>& expected) {
   ASSERT_EQ(s.Length(), static_cast<int>(expected.size()));
@@ -116,9 +116,9 @@ TEST(GlyphTest, CreateGlyphWithDistanceNormalisesBeforeResampling) {
 // A point that is not a number or infinite is refused before the glyph is touched; resampling
 // a path of infinite length directly is refused as well.
 TEST(GlyphTest, NonFinitePointsAreRefused) {
-  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-  constexpr float inf = std::numeric_limits<float>::infinity();
-  for (const Vector2 bad : {Vector2(nan, 0), Vector2(0, inf), Vector2(-inf, -inf)}) {
+  constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  for (const Vector2 bad : {Vector2(kNan, 0), Vector2(0, kInf), Vector2(-kInf, -kInf)}) {
     const auto stroke = MakeStroke({{0, 0}, bad, {1, 1}});
     try {
       Glyph::CreateGlyph({MakeStroke({{0, 0}, {0, 1}}), stroke}, 0.05f);

@@ -41,12 +41,12 @@ class ConnectionManagerTest : public testing::ShellFixture {
   // Runs frames until the check under way has been applied (real time passes for the request).
   int StepUntilChecked(ConnectionManager& m) {
     int frames = 0;
-    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     do {
       h_.Step();
       ++frames;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    } while (m.checking() && std::chrono::steady_clock::now() < give_up);
+    } while (m.checking() && std::chrono::steady_clock::now() < giveUp);
     return frames;
   }
   bool PanelShown() { return Get("Panel").activeSelf(); }
