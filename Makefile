@@ -39,7 +39,7 @@ test-asan: setup
 test-tsan: setup
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS)
-	ctest --preset tsan -j $(JOBS)
+	ctest --preset tsan  # one at a time: its tests time real requests and threads
 
 clean:
 	rm -rf build build-debug build-asan build-tsan
