@@ -247,7 +247,9 @@ class ExportRunner : public engine::Behaviour {
       return;
     }
     std::optional<std::filesystem::path> file = csv_->result();
-    if (text) text->SetText(file ? Fill(Tr("Saved to {file}"), "file", file->string()) : Tr("Could not save the history."));
+    if (text)
+      text->SetText(file ? Fill(Tr("Saved to {file}"), "file", file->string())
+                         : Tr("Could not save the history."));
     csv_.reset();
   }
   std::unique_ptr<ProgressStore::CsvExport> csv_;
