@@ -82,11 +82,11 @@ GlyphPtr DigitReader::MakeGlyph(const Strokes& strokes) const {
   };
   if (kept.empty()) return nullptr;
   auto glyph = cast();
-  std::vector<std::vector<Vector2>> long_enough;
+  std::vector<std::vector<Vector2>> longEnough;
   for (int s = 0; s < glyph->Length(); ++s)
-    if ((*glyph)[s]->Length() >= 2) long_enough.push_back(kept[static_cast<std::size_t>(s)]);
-  if (long_enough.size() == kept.size() || long_enough.empty()) return glyph;
-  kept = std::move(long_enough);
+    if ((*glyph)[s]->Length() >= 2) longEnough.push_back(kept[static_cast<std::size_t>(s)]);
+  if (longEnough.size() == kept.size() || longEnough.empty()) return glyph;
+  kept = std::move(longEnough);
   return cast();
 }
 

@@ -73,10 +73,10 @@ void CountingSetup::SelectSprite() {
   }
 }
 
-void CountingSetup::InstantiateQuestion(const engine::Prefab& g, float d, float total) {
+void CountingSetup::InstantiateQuestion(const engine::Prefab& g, float d, float amount) {
   const int k = kind_;
-  float r = std::fmod(total, d);
-  int whole = static_cast<int>(std::floor(total / d));
+  float r = std::fmod(amount, d);
+  int whole = static_cast<int>(std::floor(amount / d));
   for (int i = 0; i < whole; ++i) {
     engine::GameObject* copy = engine::Instantiate(g, questionParent.get());
     if (!copy) return;
@@ -156,7 +156,7 @@ void CountingSetup::ArrangeGrid(engine::Vector2 cellSize, int columns, float max
 }
 
 void CountingSetup::PlayNumber(int ans) {
-  for (const std::string& path : VoicePaths::ChildNumber(ans)) clipQueue.Enqueue(path);
+  for (const std::string& clipPath : VoicePaths::ChildNumber(ans)) clipQueue.Enqueue(clipPath);
 }
 
 void CountingSetup::NextTurn() {

@@ -71,7 +71,7 @@ class CountingSetup : public ActivityController<CountingSetup> {
 
   void BuildLevel(int lvl);
   void SelectSprite();
-  void InstantiateQuestion(const engine::Prefab& g, float d, float total);
+  void InstantiateQuestion(const engine::Prefab& g, float d, float amount);
   void PlayNumber(int ans);
   void NextTurn();
   engine::Routine wait();
