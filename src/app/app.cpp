@@ -142,19 +142,30 @@ void App::Draw(engine::Scene& scene) {
               << " ms\n";
 }
 
+void App::NoteFrame(double seconds) {
+  timing_.Add(seconds);
+  if (!options_.timing) return;
+  if (auto report =
+          entries_.Frame(engine::SceneManager::ActiveSceneName(), engine::SceneManager::loadHistory().size(),
+                         engine::Time::unscaledTime(), seconds))
+    std::cerr << "wumblers: " << *report << '\n';
+}
+
 void App::Frame() {
   double begin = engine::sdl::Platform::Seconds();
   if (platform_->headless()) {
     runtime_.Frame(kStep);
-    timing_.Add(engine::sdl::Platform::Seconds() - begin);
+    NoteFrame(engine::sdl::Platform::Seconds() - begin);
     return;
   }
   if (platform_->PumpEvents()) RequestQuit();  // the window was closed
   if (runtime_.quitRequested()) return;
   double seconds = std::clamp(begin - lastFrame_, 0.0, kLongestFrame);
   lastFrame_ = begin;
+  // A scene that comes in makes its pictures over a few frames rather than in one long one.
+  platform_->SetDrawDeadline(begin + kDrawBudget);
   runtime_.Frame(seconds);
-  timing_.Add(engine::sdl::Platform::Seconds() - begin);
+  NoteFrame(engine::sdl::Platform::Seconds() - begin);
   platform_->WaitForNextFrame();
 }
 
