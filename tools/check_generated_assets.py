@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks that the generated resources folder holds every voice clip and sound effect the
-app can ask for: each voice clip a readable, non-empty mono Ogg Opus file, all of them
-under 3 MB together, and each sound effect a readable, non-empty mono 16-bit WAV.
+app can ask for: each voice clip (the numbers, and the instructions of
+src/shell/instructions.def) a readable, non-empty mono Ogg Opus file, all of them under
+3 MB together, and each sound effect a readable, non-empty mono 16-bit WAV.
 
 Usage: check_generated_assets.py GENERATED_DIR
 Exit status 0 when complete; otherwise lists what is missing or broken.
@@ -12,11 +13,16 @@ import struct
 import sys
 import wave
 
+from make_instructions import INSTRUCTIONS_DIR, read_instructions
+
 ADULT = "Wumblers/Menu/voice/AdultVoice/en.lproj"
 CHILD = "Wumblers/Menu/voice/ChildVoice/en.lproj"
 EFFECTS = ["click", "win", "star", "success", "wrong", "pickup", "drop", "jump", "splash",
            "tap", "newquestion"]
 LONGEST_SECONDS = 3.0
+LONGEST_INSTRUCTION_SECONDS = 12.0
+INSTRUCTIONS_DEF = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "shell",
+                                "instructions.def")
 VOICES_BUDGET = 3_000_000  # bytes
 
 
@@ -25,6 +31,7 @@ def voice_paths():
     paths += [f"{ADULT}/{word}" for word in ("Plus", "Minus", "Times")]
     paths += [f"{CHILD}/C_{n:03d}" for n in range(0, 100)]
     paths += [f"{CHILD}/C_{h}00" for h in range(1, 10)]
+    paths += [f"{INSTRUCTIONS_DIR}/{entry_id}" for entry_id, _ in read_instructions(INSTRUCTIONS_DEF)]
     return [p + ".opus" for p in paths]
 
 
@@ -78,7 +85,8 @@ def problem_with(path):
         return f"unreadable: {error}"
     if seconds == 0:
         return "empty"
-    if seconds > LONGEST_SECONDS:
+    longest = LONGEST_INSTRUCTION_SECONDS if f"/{INSTRUCTIONS_DIR}/" in path else LONGEST_SECONDS
+    if seconds > longest:
         return f"too long ({seconds:.2f} s)"
     return None
 

@@ -1,5 +1,6 @@
 #include "src/app/activities.h"
 
+#include "engine/ui/graphic.h"
 #include "src/activities/comparison/balance/balance_scene.h"
 #include "src/activities/comparison/balance/balance_setup.h"
 #include "src/activities/comparison/compare/compare_scene.h"
@@ -50,20 +51,25 @@ RightAnswer PadPutAwayFirst(RightAnswer tiles) {
 
 const std::vector<Activity>& Activities::All() {
   static const std::vector<Activity> rows = {
-      {.scenes = {{"Cookies", "sprites/activities/cookies", "Cookies"}},
+      {.scenes = {{"Cookies", "sprites/activities/cookies", "Cookies", Instruction::cookies_add}},
        .build = CookiesScene::Build,
        .reset = [] { CookieSetup::quest_no = 1; },
        .check = CookieSetup::Check(),
-       .rightAnswer = CookieSetup::RightAnswer},
-      {.scenes = {{"FairBalance", "sprites/activities/balance", "Balance"}},
+       .rightAnswer = CookieSetup::RightAnswer,
+       .instructionVariant = []() -> std::optional<Instruction> {
+         CookieSetup* cookies = CookieSetup::instance.get();
+         if (cookies && cookies->op.get() && cookies->op->text() == "-") return Instruction::cookies_take;
+         return std::nullopt;
+       }},
+      {.scenes = {{"FairBalance", "sprites/activities/balance", "Balance", Instruction::balance}},
        .build = BalanceScene::Build,
        .reset = [] { BalanceSetup::quest_no = 1; },
        .rightAnswer = BalanceSetup::RightAnswer},
-      {.scenes = {{"Compare", "sprites/activities/compare", "Compare"}},
+      {.scenes = {{"Compare", "sprites/activities/compare", "Compare", Instruction::compare}},
        .build = CompareScene::Build,
        .reset = [] { FeedingTimeSetup::quest_no = 1; },
        .rightAnswer = FeedingTimeSetup::RightAnswer},
-      {.scenes = {{"Counting", "sprites/activities/counting", "Counting"}},
+      {.scenes = {{"Counting", "sprites/activities/counting", "Counting", Instruction::counting}},
        .build = CountingScene::Build,
        .reset =
            [] {
@@ -74,10 +80,12 @@ const std::vector<Activity>& Activities::All() {
        .check = CountingSetup::Check(),
        .rightAnswer = PadPutAwayFirst(CountingSetup::RightAnswer)},
       // The quick facts drills: one controller and builder, a level file and a menu picture each.
-      {.scenes = {{"QuickFacts", "sprites/activities/quickfacts", "Facts"},
-                  {"QuickAdd", "sprites/activities/quickadd", "Adding"},
-                  {"QuickSubtract", "sprites/activities/quicksubtract", "Take away"},
-                  {"QuickMultiply", "sprites/activities/quickmultiply", "Times"}},
+      {.scenes = {{"QuickFacts", "sprites/activities/quickfacts", "Facts", Instruction::quick_facts},
+                  {"QuickAdd", "sprites/activities/quickadd", "Adding", Instruction::quick_add},
+                  {"QuickSubtract", "sprites/activities/quicksubtract", "Take away",
+                   Instruction::quick_subtract},
+                  {"QuickMultiply", "sprites/activities/quickmultiply", "Times",
+                   Instruction::quick_multiply}},
        .build = QuickFactsScene::Build,
        .reset =
            [] {
@@ -88,7 +96,7 @@ const std::vector<Activity>& Activities::All() {
            },
        .check = LevelBuild::Check(),
        .rightAnswer = PadPutAwayFirst(LevelBuild::RightAnswer)},
-      {.scenes = {{"MultiDigit", "sprites/activities/multidigit", "Big sums"}},
+      {.scenes = {{"MultiDigit", "sprites/activities/multidigit", "Big sums", Instruction::multi_digit}},
        .build = MultiDigitScene::Build,
        .reset =
            [] {
@@ -97,15 +105,22 @@ const std::vector<Activity>& Activities::All() {
              if (auto* ans = engine::FindObjectOfType<NumberAns>()) ans->ClearAnstext();
            },
        .rightAnswer = NumberAns::RightAnswer},
-      {.scenes = {{"TrainOrder", "sprites/activities/train", "Train"}},
+      {.scenes = {{"TrainOrder", "sprites/activities/train", "Train", Instruction::train_podiums}},
        .build = TrainOrderScene::Build,
        .reset = [] { CircusSetup::quest_no = 1; },
-       .rightAnswer = CircusSetup::RightAnswer},
-      {.scenes = {{"FroggyHop", "sprites/activities/frog", "Froggy hop"}},
+       .rightAnswer = CircusSetup::RightAnswer,
+       // The flatcar's podiums first (types 0 and 1), then the train with the mouse (2) or the
+       // elephant (3) driving.
+       .instructionVariant = []() -> std::optional<Instruction> {
+         if (CircusSetup::type == 2) return Instruction::train_up;
+         if (CircusSetup::type == 3) return Instruction::train_down;
+         return std::nullopt;
+       }},
+      {.scenes = {{"FroggyHop", "sprites/activities/frog", "Froggy hop", Instruction::froggy_hop}},
        .build = FroggyHopScene::Build,
        .reset = [] { HopBuild::quest_no = 1; },
        .rightAnswer = HopBuild::RightAnswer},
-      {.scenes = {{"MissingNumbers", "sprites/activities/missing", "Missing"}},
+      {.scenes = {{"MissingNumbers", "sprites/activities/missing", "Missing", Instruction::missing_numbers}},
        .build = MissingNumbersScene::Build,
        .reset =
            [] {
@@ -114,21 +129,32 @@ const std::vector<Activity>& Activities::All() {
              LevelSetup::quest.clear();
            },
        .rightAnswer = LevelSetup::RightAnswer},
-      {.scenes = {{"NumberLine", "sprites/activities/numberline", "Number line"}},
+      {.scenes = {{"NumberLine", "sprites/activities/numberline", "Number line", Instruction::number_line}},
        .build = NumberLineScene::Build,
        .reset =
            [] {
              Placement::stars = 0;
              Light_Setup::lvl = 0;
            },
-       .rightAnswer = Placement::RightAnswer},
-      {.scenes = {{"MagicFarm", "sprites/activities/farm", "Magic farm"}},
+       .rightAnswer = Placement::RightAnswer,
+       .instructionVariant = []() -> std::optional<Instruction> {
+         if (Light_Setup::ans == 0) return Instruction::number_line_zero;
+         return std::nullopt;
+       }},
+      {.scenes = {{"MagicFarm", "sprites/activities/farm", "Magic farm", Instruction::farm_watch}},
        .build = MagicFarmScene::Build,
        .reset = [] { CardMatch::starNo = 0; },
-       .rightAnswer = CardMatch::RightAnswer},
+       .rightAnswer = CardMatch::RightAnswer,
+       // Once the animals have walked, the child counts those left.
+       .instructionVariant = []() -> std::optional<Instruction> {
+         auto* cards = engine::FindObjectOfType<CardMatch>(true);
+         engine::GameObject* start = cards ? cards->startGame.get() : nullptr;
+         if (cards && !(start && start->activeInHierarchy())) return Instruction::farm_count;
+         return std::nullopt;
+       }},
       // The tracing package's scene of the number shapes, with the board of spheres to count:
       // only its current shape starts over. Nothing is won there, so nothing is answered.
-      {.scenes = {{"NumberTracing", "sprites/activities/spheres", "Numbers"}},
+      {.scenes = {{"NumberTracing", "sprites/activities/spheres", "Numbers", Instruction::spheres}},
        .build = NumberTracingScene::Build,
        .reset = [] { TracingProgress::currentShape = 0; }},
   };

@@ -182,6 +182,8 @@ void SettingsColumn(engine::GameObject& page, engine::GameObject& canvas) {
   ToggleRow(settings, "Mute all", Settings::kMuted, 40.0f);
   ToggleRow(settings, "Online check", Settings::kOnlineCheck, -35.0f);
   ToggleRow(settings, "Full screen", Settings::kFullScreen, -110.0f);
+  ToggleRow(settings, "Spoken help", Settings::kInstructions, -185.0f);
+  ToggleRow(settings, "Show me first", Settings::kFirstPlayDemo, -260.0f);
 
   auto& confirm = canvas.CreateChild("ConfirmStartOver");
   confirm.Stretch();
