@@ -57,7 +57,9 @@ class HelpTest : public ActivityFixture, public ::testing::WithParamInterface<st
     for (const auto& c : PlayedOn(InstructionVoice::kObjectName)) clips.push_back(c.clip);
     return clips;
   }
-  ShowMeHand& Hand() { return *Get("Canvas/" + std::string(ShowMeHand::kObjectName)).GetComponent<ShowMeHand>(); }
+  ShowMeHand& Hand() {
+    return *Get("Canvas/" + std::string(ShowMeHand::kObjectName)).GetComponent<ShowMeHand>();
+  }
   // The place, colours and text of every piece the gestures name, and of what lies below them.
   std::map<std::string, std::string> Look(const std::vector<Gesture>& gestures) {
     std::map<std::string, std::string> look;
@@ -68,13 +70,15 @@ class HelpTest : public ActivityFixture, public ::testing::WithParamInterface<st
             [&](engine::GameObject& object) {
               std::string& entry = look[ObjectPath::Of(object)];
               auto p = object.position();
-              entry = std::to_string(p.x) + "," + std::to_string(p.y) + (object.activeSelf() ? " on" : " off");
-              for (engine::Graphic* g : {static_cast<engine::Graphic*>(object.GetComponent<engine::Image>()),
-                                         static_cast<engine::Graphic*>(object.GetComponent<engine::Text>())}) {
+              entry =
+                  std::to_string(p.x) + "," + std::to_string(p.y) + (object.activeSelf() ? " on" : " off");
+              for (engine::Graphic* g :
+                   {static_cast<engine::Graphic*>(object.GetComponent<engine::Image>()),
+                    static_cast<engine::Graphic*>(object.GetComponent<engine::Text>())}) {
                 if (!g) continue;
                 engine::Color c = g->color();
-                entry += " " + std::to_string(c.r) + "/" + std::to_string(c.g) + "/" + std::to_string(c.b) + "/" +
-                         std::to_string(c.a);
+                entry += " " + std::to_string(c.r) + "/" + std::to_string(c.g) + "/" + std::to_string(c.b) +
+                         "/" + std::to_string(c.a);
               }
               if (auto* text = object.GetComponent<engine::Text>()) entry += " '" + text->text() + "'";
             },
