@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/random.h"
+#include "src/activities/activities.h"
 #include "src/activities/drills/quickfacts/level_build.h"
 #include "src/leveldata/level_row.h"
 #include "src/leveldata/read_data.h"
@@ -110,9 +111,15 @@ void ForEachReachedRow(Findings& findings, int seed, std::size_t rowCount, int p
   }
 }
 
+// The level files the activities' rows read ("levels/Cookies" is "Cookies").
 std::vector<std::string> ShippedFiles() {
-  return {"Cookies",    "Counting",   "QuickFacts", "QuickAdd",       "QuickSubtract", "QuickMultiply",
-          "MultiDigit", "TrainOrder", "FroggyHop",  "MissingNumbers", "FairBalance",   "Compare"};
+  std::vector<std::string> names;
+  for (const wumblers::Activity& activity : wumblers::Activities::All()) {
+    for (const wumblers::Activity::Scene& scene : activity.scenes) {
+      if (!scene.levelFile.empty()) names.push_back(scene.levelFile.substr(scene.levelFile.find('/') + 1));
+    }
+  }
+  return names;
 }
 
 TEST(LevelFiles, EndWithALineFeedAndUseLineFeedsAlone) {

@@ -1,0 +1,26 @@
+// The row of the activity: how it joins the app.
+#include "src/shell/activity.h"
+
+#include "engine/ui/graphic.h"
+#include "src/activities/drills/cookies/cookie_setup.h"
+#include "src/activities/drills/cookies/cookies_scene.h"
+
+namespace wumblers {
+
+// Cookies: adding and taking away with cookies on a plate.
+Activity CookiesActivity() {
+  return {.scenes = {{"Cookies", 2, "sprites/activities/cookies", "Cookies", "levels/Cookies",
+                      Instruction::cookies_add}},
+          .reader = "ReadCookieFile",
+          .build = CookiesScene::Build,
+          .reset = CookieSetup::ResetStatics,
+          .check = CookieSetup::Check(),
+          .rightAnswer = CookieSetup::RightAnswer,
+          .instructionVariant = []() -> std::optional<Instruction> {
+            CookieSetup* cookies = CookieSetup::instance.get();
+            if (cookies && cookies->op.get() && cookies->op->text() == "-") return Instruction::cookies_take;
+            return std::nullopt;
+          }};
+}
+
+}  // namespace wumblers
