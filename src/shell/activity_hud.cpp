@@ -58,7 +58,7 @@ engine::Button& HelpButton(engine::GameObject& canvas, std::string name, const c
                            engine::Color colour) {
   const float size = ActivityHud::kHelpButtonSize;
   auto& button = UiKit::PictureButton(canvas, std::move(name), "sprites/ui/button_round", {size, size},
-                                      {x, -100.0f}, colour);
+                                      {x, -92.0f}, colour);
   button.gameObject().SetAnchors(kTopLeft);
   UiKit::Picture(button.gameObject(), "Icon", icon, {size * 0.66f, size * 0.66f}, {0.0f, 2.0f})
       .GetComponent<engine::Image>()

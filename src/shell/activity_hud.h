@@ -23,7 +23,7 @@ class ActivityHud {
   static constexpr float kStarSize = 76.0f;
   // The help buttons beside the level badge, and the room they leave the star row on the
   // narrowest screen (4:3).
-  static constexpr float kHelpButtonSize = 100.0f;
+  static constexpr float kHelpButtonSize = 96.0f;
   static constexpr float kStarRowRoom = 700.0f;
 
   struct Layout {
