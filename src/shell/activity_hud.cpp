@@ -69,7 +69,7 @@ engine::Button& HelpButton(engine::GameObject& canvas, std::string name, const c
 
 }  // namespace
 
-void ActivityHud::HelpButtons(engine::Scene& scene, engine::GameObject& canvas) {
+void ActivityHud::HelpButtons(engine::Scene& scene, engine::GameObject& canvas, float left) {
   const ActivityHelp* help = ActivityHelps::For(scene.name());
   if (!help) return;
   std::string sceneName = scene.name();
@@ -79,12 +79,12 @@ void ActivityHud::HelpButtons(engine::Scene& scene, engine::GameObject& canvas) 
     auto& voice = voiceObject.AddComponent<InstructionVoice>();
     voice.sceneName = sceneName;
     engine::Button& speak =
-        HelpButton(canvas, "SpeakButton", "sprites/ui/icon_speaker", 535.0f, engine::Color::Hex(0x4cb8f5));
+        HelpButton(canvas, "SpeakButton", "sprites/ui/icon_speaker", left, engine::Color::Hex(0x4cb8f5));
     speak.AddListener([&voice] { voice.Speak(); });
   }
   if (help->showMe) {
-    engine::Button& show =
-        HelpButton(canvas, "ShowMeButton", "sprites/ui/show_me_hand", 645.0f, engine::Color::Hex(0xffd23f));
+    engine::Button& show = HelpButton(canvas, "ShowMeButton", "sprites/ui/show_me_hand",
+                                      left + kHelpButtonSize + 14.0f, engine::Color::Hex(0xffd23f));
     auto& layer = canvas.CreateChild(ShowMeHand::kObjectName);
     layer.Stretch();
     auto& hand = UiKit::Picture(layer, "Hand", "sprites/ui/show_me_hand", {170.0f, 170.0f}, {0.0f, 0.0f});

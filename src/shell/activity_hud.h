@@ -46,8 +46,10 @@ class ActivityHud {
   // The help for children who cannot read, from the scene's activity row: the speaker button
   // (its instruction, also spoken by itself on first entry) and the hand button (the "show
   // me" hand, also shown on the first question of a child's very first play). Nothing where
-  // the row gives no help.
-  static void HelpButtons(engine::Scene& scene, engine::GameObject& canvas);
+  // the row gives no help. `left`: the first button's centre from the left edge (beside the
+  // level badge unless a scene has none).
+  static constexpr float kHelpButtonsLeft = 535.0f;
+  static void HelpButtons(engine::Scene& scene, engine::GameObject& canvas, float left = kHelpButtonsLeft);
 
   // The round home button in the top-left corner; the activity binds its LoadResetMenu.
   static engine::Button& MenuButton(engine::GameObject& canvas);
