@@ -96,7 +96,7 @@ TEST_F(MultiDigitTest, ASetWonAndLeftByTheBackKeyStartsAfreshWhenEnteredAgain) {
     ASSERT_TRUE(AnswerRightly()) << i;
     h_.StepSeconds(2.1);
   }
-  EXPECT_EQ(AnimationSounds::c_star, 5);  // the fifth star, lit after the win
+  EXPECT_EQ(AnimationSounds::c_star, 0);  // counted back when the set was won
   h_.BackKey();
   StepUntilScene("Menu");
   EnterScene("MultiDigit", 1);

@@ -55,6 +55,7 @@ void CountingSetup::BuildLevel(int lvl) {
 }
 
 void CountingSetup::SelectSprite() {
+  kind_ = engine::Random::Range(0, kFruitKinds);
   if (total < 10) {
     InstantiateQuestion(question[0], 1, static_cast<float>(total));
     ArrangeGrid({150.0f, 150.0f}, 2);
@@ -73,7 +74,7 @@ void CountingSetup::SelectSprite() {
 }
 
 void CountingSetup::InstantiateQuestion(const engine::Prefab& g, float d, float total) {
-  int k = engine::Random::Range(0, kFruitKinds);
+  const int k = kind_;
   float r = std::fmod(total, d);
   int whole = static_cast<int>(std::floor(total / d));
   for (int i = 0; i < whole; ++i) {

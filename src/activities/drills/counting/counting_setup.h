@@ -85,6 +85,8 @@ class CountingSetup : public ActivityController<CountingSetup> {
   void ArrangeGrid(engine::Vector2 cellSize, int columns);
   void ShowFruit(engine::GameObject& picture, int kind) const;
   static void ActivateWithChildren(engine::GameObject& object, int children);
+
+  int kind_ = 0;  // the fruit of the question on show: every group of it shows the same
 };
 
 }  // namespace wumblers
