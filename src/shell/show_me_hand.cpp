@@ -137,22 +137,46 @@ engine::Routine ShowMeHand::Play() {
   hand->SetActive(true);
   engine::Vector2 rest = home.get() ? CentreOf(*home) : CentreOf(gameObject());
   PlaceHand(rest);
+  // Where the copies were put down: a later gesture may start from a piece that only gets
+  // there by an earlier one (a tile put in the tray, then taken on).
+  struct PutDown {
+    std::string to;
+    std::string name;
+    engine::Ref<engine::GameObject> copy;
+  };
+  std::vector<PutDown> putDown;
   for (const Gesture& gesture : gestures) {
     engine::Ref<engine::GameObject> from = ActivityHelps::Find(gesture.from);
-    if (!from.get() || !from->activeInHierarchy()) continue;
-    co_await Glide(CentreOf(*from), kTravelSeconds, nullptr);
-    if (!from.get()) continue;
+    engine::Ref<engine::GameObject> carried;
+    if (!from.get()) {
+      for (const PutDown& earlier : putDown) {
+        const std::string head = earlier.to + "/", tail = "/" + earlier.name;
+        if (gesture.from.starts_with(head) && gesture.from.ends_with(tail) && earlier.copy.get())
+          carried = earlier.copy;
+      }
+      if (!carried.get()) continue;
+    } else if (!from->activeInHierarchy()) {
+      continue;
+    }
+    engine::GameObject& start = carried.get() ? *carried : *from;
+    co_await Glide(CentreOf(start), kTravelSeconds, nullptr);
+    if (!from.get() && !carried.get()) continue;
     if (gesture.to.empty()) {
       co_await Press(true);
       continue;
     }
     engine::Ref<engine::GameObject> to = ActivityHelps::Find(gesture.to);
     if (!to.get()) continue;
-    engine::Ref<engine::GameObject> copy = &Copy(*from);
-    Lift(*from);
+    if (!carried.get()) {
+      if (!from.get()) continue;
+      carried = &Copy(*from);
+      Lift(*from);
+    }
     co_await Press(false);
-    co_await Glide(CentreOf(*to), kDragSeconds, copy.get());
+    co_await Glide(CentreOf(*to), kDragSeconds, carried.get());
     hand->SetLocalScale(engine::Vector3::one());
+    std::string name = from.get() ? from->name() : gesture.from.substr(gesture.from.rfind('/') + 1);
+    putDown.push_back({gesture.to, std::move(name), carried});
     co_await engine::WaitForSecondsRealtime(kPressSeconds);
   }
   co_await engine::WaitForSecondsRealtime(kAfterSeconds);

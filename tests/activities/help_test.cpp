@@ -15,11 +15,13 @@
 #include "src/activities/sequence/number_line/light_setup.h"
 #include "src/activities/sequence/train_order/circus_setup.h"
 #include "src/shell/activity_help.h"
+#include "src/shell/activity_hud.h"
 #include "src/shell/clip_queue.h"
 #include "src/shell/instruction_voice.h"
 #include "src/shell/progress_store.h"
 #include "src/shell/settings.h"
 #include "src/shell/show_me_hand.h"
+#include "src/shell/ui_kit.h"
 #include "tests/activities/activity_fixture.h"
 
 namespace wumblers::testing {
@@ -236,6 +238,44 @@ TEST_F(HelpTest, AFirstPlayIsShownOnceAndAPressPutsTheHandAway) {
   Settings::SetFlag(Settings::kFirstPlayDemo, true);
   EnterScene("Counting", 1);
   EXPECT_TRUE(h_.StepUntil([&] { return Hand().showing(); }, 30.0));
+}
+
+TEST_F(HelpTest, APieceTakenOnFromWhereAnEarlierGestureLeftItIsCarriedOnByItsCopy) {
+  // As in the balance: a tile goes to the tray, then from its slot there to its place.
+  const std::vector<Gesture> gestures = {{"Canvas/Tile", "Canvas/Tray"},
+                                         {"Canvas/Tray/Slot0/Tile", "Canvas/Place"}};
+  ActivityHelps::Install({{"HandTest", ActivityHelp{std::nullopt, {}, [gestures] { return gestures; }}}},
+                         [](std::string_view path) -> engine::GameObject* {
+                           return ObjectPath::Find(*engine::SceneManager::activeScene(), path);
+                         });
+  h_.Load("HandTest", [](engine::Scene& scene) {
+    auto& canvas = engine::Canvas::Create(scene);
+    UiKit::Picture(canvas, "Tile", "tiles/tile", {100.0f, 100.0f}, {-400.0f, 0.0f});
+    UiKit::Picture(canvas, "Tray", "tiles/slot", {300.0f, 120.0f}, {0.0f, -300.0f}).CreateChild("Slot0");
+    UiKit::Picture(canvas, "Place", "tiles/slot", {120.0f, 120.0f}, {400.0f, 200.0f});
+    ActivityHud::HelpButtons(scene, canvas);
+  });
+  h_.Step();
+  h_.Tap(Get("Canvas/ShowMeButton"));
+  const engine::GameObject& place = Get("Canvas/Place");
+  const engine::Vector2 target = place.TransformPoint(place.rect().center());
+  int copiesMost = 0;
+  bool arrived = false;
+  ASSERT_TRUE(h_.StepUntil(
+      [&] {
+        int copies = 0;
+        for (const auto& child : Get("Canvas/ShowMe").children()) {
+          if (child->name() != "Copy") continue;
+          ++copies;
+          arrived |= (child->position().xy() - target).magnitude() < 0.05f;
+        }
+        copiesMost = std::max(copiesMost, copies);
+        return !Hand().showing();
+      },
+      30.0));
+  EXPECT_TRUE(arrived) << "the copy went on to its place";
+  EXPECT_EQ(copiesMost, 1) << "one piece, carried twice";
+  SceneList::Install();  // the app's own help again
 }
 
 }  // namespace
