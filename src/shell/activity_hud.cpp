@@ -1,6 +1,7 @@
 #include "src/shell/activity_hud.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
@@ -73,14 +74,18 @@ void ActivityHud::HelpButtons(engine::Scene& scene, engine::GameObject& canvas, 
   const ActivityHelp* help = ActivityHelps::For(scene.name());
   if (!help) return;
   std::string sceneName = scene.name();
+  engine::Button* speak = nullptr;
+  // The hand, once made: held long enough, the speaker button shows it and says nothing.
+  auto shown = std::make_shared<ShowMeHand*>(nullptr);
   if (help->instruction || help->variant) {
     auto& voiceObject = scene.CreateObject(InstructionVoice::kObjectName);
     voiceObject.AddComponent<engine::AudioSource>();
     auto& voice = voiceObject.AddComponent<InstructionVoice>();
     voice.sceneName = sceneName;
-    engine::Button& speak =
-        HelpButton(canvas, "SpeakButton", "sprites/ui/icon_speaker", left, engine::Color::Hex(0x4cb8f5));
-    speak.AddListener([&voice] { voice.Speak(); });
+    speak = &HelpButton(canvas, "SpeakButton", "sprites/ui/icon_speaker", left, engine::Color::Hex(0x4cb8f5));
+    speak->AddListener([&voice, shown] {
+      if (!(*shown && (*shown)->TakeHeld())) voice.Speak();
+    });
   }
   if (help->showMe) {
     engine::Button& show = HelpButton(canvas, "ShowMeButton", "sprites/ui/show_me_hand",
@@ -96,6 +101,8 @@ void ActivityHud::HelpButtons(engine::Scene& scene, engine::GameObject& canvas, 
     shower.home = &show.gameObject();
     shower.hand = &hand;
     show.AddListener([&shower] { shower.Show(); });
+    if (speak) shower.holdButton = &speak->gameObject();
+    *shown = &shower;
   }
 }
 

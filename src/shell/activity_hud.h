@@ -44,8 +44,9 @@ class ActivityHud {
                          std::function<void()> home);
 
   // The help for children who cannot read, from the scene's activity row: the speaker button
-  // (its instruction, also spoken by itself on first entry) and the hand button (the "show
-  // me" hand, also shown on the first question of a child's very first play). Nothing where
+  // (its instruction, also spoken by itself on first entry; held, it shows the hand) and the
+  // hand button (the "show me" hand, also shown on the first question of a child's very
+  // first play). Nothing where
   // the row gives no help. `left`: the first button's centre from the left edge (beside the
   // level badge unless a scene has none).
   static constexpr float kHelpButtonsLeft = 535.0f;

@@ -10,6 +10,7 @@
 #include "engine/input/input.h"
 #include "engine/resources/resources.h"
 #include "engine/storage/key_value_store.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "src/shell/activity_help.h"
 #include "src/shell/clip_queue.h"
@@ -77,6 +78,7 @@ void ShowMeHand::Start() {
 }
 
 void ShowMeHand::Update() {
+  FollowHold();
   if (showing_ && startedFrame_ < engine::Time::frameCount() && engine::Input::GetMouseButtonDown(0)) {
     PutAway();
     firstPlayDue_ = false;  // the child is playing already
@@ -96,6 +98,35 @@ void ShowMeHand::Update() {
 }
 
 void ShowMeHand::OnDisable() { PutAway(); }
+
+void ShowMeHand::FollowHold() {
+  engine::GameObject* button = holdButton.get();
+  auto* graphic = button ? button->GetComponent<engine::Image>() : nullptr;
+  if (!graphic) return;
+  engine::Vector2 at =
+      engine::Camera::ScreenToWorldPoint(engine::Vector3(engine::Input::mousePosition())).xy();
+  double now = engine::Time::unscaledTime();
+  if (engine::Input::GetMouseButtonDown(0)) {
+    held_ = false;
+    holdSince_ = graphic->HitTest(at) ? now : -1.0;
+  }
+  if (holdSince_ < 0.0) return;
+  if (!engine::Input::GetMouseButton(0) || !graphic->HitTest(at)) {
+    holdSince_ = -1.0;
+    return;
+  }
+  if (now - holdSince_ >= kHoldSeconds) {
+    holdSince_ = -1.0;
+    held_ = true;
+    Show();
+  }
+}
+
+bool ShowMeHand::TakeHeld() {
+  bool held = held_;
+  held_ = false;
+  return held;
+}
 
 void ShowMeHand::Show() {
   const ActivityHelp* help = ActivityHelps::For(sceneName);

@@ -33,11 +33,13 @@ class ShowMeHand : public engine::Behaviour {
   static constexpr float kAfterSeconds = 0.8f;     // the finished answer stays on show
   static constexpr float kWaitForQuestion = 8.0f;  // a request made between questions waits this long
   static constexpr float kLiftedAlpha = 0.35f;     // a lifted piece, while its copy travels
+  static constexpr float kHoldSeconds = 0.8f;      // the speaker button held this long shows too
 
   // Set up with the scene.
   std::string sceneName;
-  engine::Ref<engine::GameObject> home;  // the hand button: the hand comes out of it and goes back
-  engine::Ref<engine::GameObject> hand;  // the hand's picture, hidden at rest
+  engine::Ref<engine::GameObject> home;        // the hand button: the hand comes out of it and goes back
+  engine::Ref<engine::GameObject> hand;        // the hand's picture, hidden at rest
+  engine::Ref<engine::GameObject> holdButton;  // held, shows the hand as the hand button does
 
   // The gestures of the question on show, once there is one (a request between questions
   // waits for the next). A demonstration already on show goes on.
@@ -46,6 +48,9 @@ class ShowMeHand : public engine::Behaviour {
   void PutAway();
   // A demonstration asked for or on show.
   bool showing() const { return showing_; }
+  // Whether the press now ending held `holdButton` long enough to show the hand (its click
+  // then does nothing else); asking clears it.
+  bool TakeHeld();
 
   // The store's record that the demonstration of a child's very first play of the scene has
   // been given.
@@ -70,10 +75,13 @@ class ShowMeHand : public engine::Behaviour {
   engine::Color ColourBeforeLift(const engine::Graphic& graphic) const;
   engine::Vector2 HandAt() const;
   void PlaceHand(engine::Vector2 world);
+  void FollowHold();
 
   bool showing_ = false;
   bool firstPlayDue_ = false;
   long startedFrame_ = -1;
+  double holdSince_ = -1.0;  // unscaled time the press on `holdButton` began; negative: none
+  bool held_ = false;
   std::vector<Lifted> lifted_;
   std::vector<engine::Ref<engine::GameObject>> copies_;
 };

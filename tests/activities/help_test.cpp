@@ -240,6 +240,26 @@ TEST_F(HelpTest, AFirstPlayIsShownOnceAndAPressPutsTheHandAway) {
   EXPECT_TRUE(h_.StepUntil([&] { return Hand().showing(); }, 30.0));
 }
 
+TEST_F(HelpTest, TheSpeakerButtonHeldShowsTheHandAndSaysNothing) {
+  EnterScene("Counting", 1);
+  ASSERT_TRUE(h_.StepUntil([&] { return !InstructionsHeard().empty(); }, 30.0));
+  h_.StepSeconds(10.0);
+  const std::size_t heard = InstructionsHeard().size();
+  engine::GameObject& speak = Get("Canvas/SpeakButton");
+  h_.Press(speak);
+  h_.StepSeconds(ShowMeHand::kHoldSeconds / 2);
+  EXPECT_FALSE(Hand().showing()) << "not yet";
+  h_.StepSeconds(ShowMeHand::kHoldSeconds / 2 + 0.1);
+  EXPECT_TRUE(Hand().showing());
+  h_.Release(speak);
+  h_.StepSeconds(2.0);
+  EXPECT_TRUE(Hand().showing()) << "the release leaves the hand to its work";
+  EXPECT_EQ(InstructionsHeard().size(), heard) << "a hold is not a tap";
+  ASSERT_TRUE(h_.StepUntil([&] { return !Hand().showing(); }, 30.0));
+  h_.Tap(speak);  // a tap afterwards speaks again
+  EXPECT_TRUE(h_.StepUntil([&] { return InstructionsHeard().size() > heard; }, 5.0));
+}
+
 TEST_F(HelpTest, APieceTakenOnFromWhereAnEarlierGestureLeftItIsCarriedOnByItsCopy) {
   // As in the balance: a tile goes to the tray, then from its slot there to its place.
   const std::vector<Gesture> gestures = {{"Canvas/Tile", "Canvas/Tray"},
