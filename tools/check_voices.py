@@ -21,10 +21,10 @@ import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
-from make_instructions import INSTRUCTIONS_DIR, read_instructions
-from make_voices import ADULT_DIR, CHILD_DIR, ONES, TENS, number_words
+from make_voices import ADULT_DIR, CHILD_DIR, ONES, TENS, number_words, read_instructions
 
 MODEL = "/usr/share/pocketsphinx/model/en-us"
+INSTRUCTIONS_DIR = f"{ADULT_DIR}/instructions"
 LANGUAGE_MODEL = os.path.join(MODEL, "en-us.lm.bin")
 DEFAULT_DEF = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "shell", "instructions.def")
 # Words that carry no meaning of their own: a sentence is judged on the others.

@@ -29,8 +29,8 @@ void AnimationSounds::BuildStars() {
   }
 }
 
-void AnimationSounds::Animations() {
-  ProgressRecorder::RightAnswer();
+void AnimationSounds::Animations(bool winsSet) {
+  ProgressRecorder::RightAnswer(winsSet);
   if (anim) anim->SetTrigger("Run");
   PlayClip(0);
 }

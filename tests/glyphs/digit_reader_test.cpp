@@ -143,6 +143,30 @@ TEST(DigitReaderRememberTest, RemembersPerReaderUpToTheCap) {
   for (const int bad : {-1, 10, 42}) EXPECT_THROW(reader.Remember(circle, bad), std::invalid_argument);
 }
 
+// A remembered glyph of far more points than any read (from a file someone wrote) is kept in
+// the form of a read, so reading stays as quick as ever; one within that size is kept as it is.
+TEST(DigitReaderRememberTest, AGlyphOfMorePointsThanAReadIsResampledLikeOne) {
+  DigitReader reader(GlyphSetLoader::FromJson(R"({"glyphs": [{"name": "1", "strokes": [
+                       {"points": [[0, 0.5], [0, 0.25], [0, 0], [0, -0.25], [0, -0.5]]}]}]})")
+                         ->Glyphs());
+  const Points oval = Oval(0.5f, 0.5f, 0, 360);
+  std::vector<Vector2> dense;
+  for (int i = 0; i < 100000; ++i) {
+    const float a = static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / 100000.0f;
+    dense.emplace_back(0.5f * std::cos(a), 0.5f * std::sin(a));
+  }
+  reader.RememberGlyph(Glyph({std::make_shared<Stroke>(dense)}), 0);
+  ASSERT_EQ(reader.RememberedCount(), 1);
+  const Glyph& kept = *reader.Remembered().back();
+  EXPECT_LE(kept[0]->Length(), Glyph::maxResampledPoints);
+  EXPECT_GE(kept[0]->Length(), 2);
+  EXPECT_EQ(reader.Read(Strokes{oval}).digit, 0) << "and it still reads as the digit it was";
+
+  const GlyphPtr cast = reader.MakeGlyph({Oval(0.5f, 0.3f, 0, 360)});
+  reader.RememberGlyph(*cast, 8);
+  EXPECT_EQ(*reader.Remembered().back(), *cast);
+}
+
 TEST(DigitReaderDefaultTest, MissingOrBadAssetsNameThePath) {
   const auto root = std::filesystem::temp_directory_path() / "digit_reader_test_assets";
   std::filesystem::remove_all(root);

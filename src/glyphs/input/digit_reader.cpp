@@ -118,8 +118,22 @@ void DigitReader::RememberGlyph(const Glyph& written, int digit) {
   for (const auto& stroke : written)
     if (stroke->Length() < 2) return;
   std::vector<StrokePtr> copies;
-  for (const auto& stroke : written) copies.push_back(std::make_shared<Stroke>(*stroke));
-  auto glyph = std::make_shared<Glyph>(std::move(copies), std::to_string(digit));
+  int points = 0;
+  for (const auto& stroke : written) {
+    copies.push_back(std::make_shared<Stroke>(*stroke));
+    points += stroke->Length();
+  }
+  GlyphPtr glyph;
+  if (points <= Glyph::maxResampledPoints) {
+    glyph = std::make_shared<Glyph>(std::move(copies));
+  } else {
+    // More points than a read can hold: brought into the form of a read, so that matching it
+    // costs no more than matching any other.
+    glyph = Glyph::CreateGlyph(copies, settings_.sampleDistance);
+    for (const auto& stroke : *glyph)
+      if (stroke->Length() < 2) return;
+  }
+  glyph->name = std::to_string(digit);
   int same = 0;
   for (const auto& kept : remembered_) same += DigitOf(*kept) == digit ? 1 : 0;
   if (same >= rememberedPerDigit)

@@ -69,7 +69,9 @@ class DigitReader {
   void Remember(const Strokes& strokes, int digit);
   // The same for a glyph already in normal form (as MakeGlyph makes it, or as a glyph set
   // stores it), kept as it is (a copy); not kept when it has no strokes or one of fewer than
-  // 2 points.
+  // 2 points. A glyph of more than Glyph::maxResampledPoints points (more than any read) is
+  // normalised and resampled as a read is, and not kept when a stroke is left with fewer
+  // than 2 points. Throws std::invalid_argument for a point that is not finite.
   void RememberGlyph(const Glyph& glyph, int digit);
 
   // The glyph of the scenes' cast: normalised and resampled at the sample distance, strokes

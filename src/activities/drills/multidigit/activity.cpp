@@ -4,12 +4,13 @@
 #include "src/activities/drills/multidigit/multi_digit_scene.h"
 #include "src/activities/drills/multidigit/multi_digit_setup.h"
 #include "src/activities/drills/multidigit/number_ans.h"
+#include "src/shell/text_catalogue.h"
 
 namespace wumblers {
 
 // Multi-digit: sums and differences of larger numbers.
 Activity MultiDigitActivity() {
-  return {.scenes = {{"MultiDigit", 6, "sprites/activities/multidigit", "Big sums", "levels/MultiDigit",
+  return {.scenes = {{"MultiDigit", 6, "sprites/activities/multidigit", Msg("Big sums"), "levels/MultiDigit",
                       Instruction::multi_digit}},
           .reader = "ReadMultiDigitFile",
           .build = MultiDigitScene::Build,

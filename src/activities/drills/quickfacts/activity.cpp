@@ -4,18 +4,19 @@
 #include "src/activities/answers/pad_answer.h"
 #include "src/activities/drills/quickfacts/level_build.h"
 #include "src/activities/drills/quickfacts/quick_facts_scene.h"
+#include "src/shell/text_catalogue.h"
 
 namespace wumblers {
 
 // The quick facts drills: one controller and builder, a level file and a menu picture each.
 Activity QuickFactsActivity() {
-  return {.scenes = {{"QuickFacts", 4, "sprites/activities/quickfacts", "Facts", "levels/QuickFacts",
+  return {.scenes = {{"QuickFacts", 4, "sprites/activities/quickfacts", Msg("Facts"), "levels/QuickFacts",
                       Instruction::quick_facts},
-                     {"QuickAdd", 14, "sprites/activities/quickadd", "Adding", "levels/QuickAdd",
+                     {"QuickAdd", 14, "sprites/activities/quickadd", Msg("Adding"), "levels/QuickAdd",
                       Instruction::quick_add},
-                     {"QuickSubtract", 15, "sprites/activities/quicksubtract", "Take away",
+                     {"QuickSubtract", 15, "sprites/activities/quicksubtract", Msg("Take away"),
                       "levels/QuickSubtract", Instruction::quick_subtract},
-                     {"QuickMultiply", 16, "sprites/activities/quickmultiply", "Times",
+                     {"QuickMultiply", 16, "sprites/activities/quickmultiply", Msg("Times"),
                       "levels/QuickMultiply", Instruction::quick_multiply}},
           .reader = "ReadCSVFile",
           .build = QuickFactsScene::Build,

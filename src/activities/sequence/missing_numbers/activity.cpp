@@ -3,13 +3,14 @@
 
 #include "src/activities/sequence/missing_numbers/level_setup.h"
 #include "src/activities/sequence/missing_numbers/missing_numbers_scene.h"
+#include "src/shell/text_catalogue.h"
 
 namespace wumblers {
 
 // Missing numbers: the missing member of a sequence.
 Activity MissingNumbersActivity() {
-  return {.scenes = {{"MissingNumbers", 11, "sprites/activities/missing", "Missing", "levels/MissingNumbers",
-                      Instruction::missing_numbers}},
+  return {.scenes = {{"MissingNumbers", 11, "sprites/activities/missing", Msg("Missing"),
+                      "levels/MissingNumbers", Instruction::missing_numbers}},
           .reader = "ReadTSVFile",
           .build = MissingNumbersScene::Build,
           .reset =
