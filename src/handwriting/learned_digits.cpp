@@ -123,6 +123,14 @@ void LearnedDigits::Confirm(const GlyphPtr& cast, int digit) {
   Save(*reader);
 }
 
+void LearnedDigits::Confirm(const std::vector<std::vector<std::pair<float, float>>>& strokes, int digit) {
+  if (strokes.empty() || digit < 0 || digit > 9) return;
+  const auto reader = DrawingPad::ScenesReader();
+  if (!reader) return;
+  reader->Remember(strokes, digit);
+  Save(*reader);
+}
+
 void LearnedDigits::Forget() {
   std::error_code failed;
   for (const auto& path : {FilePath(), std::filesystem::path(FilePath().string() + ".partial")}) {

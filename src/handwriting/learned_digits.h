@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "src/glyphs/engine/glyph.h"
 
@@ -39,6 +41,8 @@ class LearnedDigits {
   // form) is remembered by the scenes' reader and the file is written again. Nothing for a
   // missing glyph, a digit outside 0..9 or when the scenes have no reader.
   static void Confirm(const GlyphPtr& cast, int digit);
+  // The same for one digit of a written number, as its strokes were written on the pad.
+  static void Confirm(const std::vector<std::vector<std::pair<float, float>>>& strokes, int digit);
 
   // Forgets every learned digit: the file goes, and so does the memory of the scenes'
   // reader if it has been made.

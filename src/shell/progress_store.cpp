@@ -1,7 +1,5 @@
 #include "src/shell/progress_store.h"
 
-#include "src/shell/text_catalogue.h"
-
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -19,6 +17,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/key_value_store.h"
+#include "src/shell/text_catalogue.h"
 
 namespace wumblers {
 
@@ -404,11 +403,12 @@ std::string ProgressStore::Notice() {
   }
   if (Unsaved() == 0) return "";
   const std::string count = std::to_string(Unsaved());
-  return Fill(st.failure == SQLITE_FULL
-                  ? Tr("The disk is full. Answers not saved yet: {count}. They are tried again with the next one.")
-                  : Tr("The history file cannot be written. Answers not saved yet: {count}. They are tried again "
-                       "with the next one."),
-              "count", count);
+  return Fill(
+      st.failure == SQLITE_FULL
+          ? Tr("The disk is full. Answers not saved yet: {count}. They are tried again with the next one.")
+          : Tr("The history file cannot be written. Answers not saved yet: {count}. They are tried again "
+               "with the next one."),
+      "count", count);
 }
 
 std::vector<ProgressStore::Answer> ProgressStore::Answers() {

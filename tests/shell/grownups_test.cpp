@@ -150,7 +150,7 @@ TEST_F(GrownUpsTest, TamperedFiguresAreShownWithinTheirBounds) {
     h_.Load("GrownUps");
     h_.Step();
     EXPECT_EQ(TextOf("Canvas/Page/Progress/Cookies/Level2/Share"), c.share);
-    EXPECT_EQ(TextOf("Canvas/Page/Progress/Cookies/Level2/Detail"), "0 sets 0m");
+    EXPECT_EQ(TextOf("Canvas/Page/Progress/Cookies/Level2/Detail"), "Sets: 0 \u00b7 0 min");
   }
 }
 

@@ -84,7 +84,7 @@ void QuickFactsScene::Build(engine::Scene& scene) {
   auto& palette = NumberPalette::BuildPalette(canvas, slots);
   // Only "QuickFacts" takes written answers.
   if (scene.name() == "QuickFacts")
-    Orvik::GlyphRecognition::DrawingPad::Build(canvas, DrillLayout::kPad, DrillLayout::kPadSide,
+    Orvik::GlyphRecognition::DrawingPad::Build(canvas, DrillLayout::kPad, DrillLayout::kPadSize,
                                                DrillLayout::kPadControls, &palette);
 }
 
