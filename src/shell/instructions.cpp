@@ -1,6 +1,7 @@
 #include "src/shell/instructions.h"
 
 #include "src/shell/text_catalogue.h"
+#include "src/shell/voice_paths.h"
 
 namespace wumblers {
 
@@ -19,7 +20,7 @@ std::string Instructions::Text(Instruction instruction) {
 }
 
 std::string Instructions::ClipPath(Instruction instruction) {
-  return std::string(kClipFolder) + std::string(Id(instruction));
+  return VoicePaths::Adult() + "instructions/" + std::string(Id(instruction));
 }
 
 }  // namespace wumblers

@@ -29,13 +29,13 @@ class Instructions {
 #include "src/shell/instructions.def"
 #undef INSTRUCTION
   };
-  static constexpr const char* kClipFolder = "Wumblers/Menu/voice/AdultVoice/en.lproj/instructions/";
 
   static std::string_view Id(Instruction instruction);
   static std::optional<Instruction> FromId(std::string_view id);
   // The sentence in the language chosen (through the text catalogue).
   static std::string Text(Instruction instruction);
-  // The resource path of its clip, spoken by the adult voice.
+  // The resource path of its clip, spoken by the adult voice of the language chosen
+  // (".../AdultVoice/<language>.lproj/instructions/<id>").
   static std::string ClipPath(Instruction instruction);
 };
 
