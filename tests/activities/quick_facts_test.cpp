@@ -162,6 +162,18 @@ TEST_F(QuickFactsTest, AnotherDrillStartsItsOwnSet) {
   EXPECT_EQ(LevelBuild::no, 0);
 }
 
+TEST_F(QuickFactsTest, TheAnswerSlotStandsOnTheCardBeingAsked) {
+  Enter("QuickFacts");
+  for (int card = 0; card < 3; ++card) {
+    SCOPED_TRACE(card);
+    const engine::Vector3 answer = CardAt(card).GetChild(1).position();
+    const engine::Vector3 slot = Get("Canvas/Slots/Slot1").position();
+    EXPECT_NEAR(slot.x, answer.x, 1e-3f);
+    EXPECT_NEAR(slot.y, answer.y, 1e-3f);
+    ASSERT_TRUE(AnswerCard());
+  }
+}
+
 TEST_F(QuickFactsTest, LevelsOneAndTwoUseTheirOwnRows) {
   UseLevelFile("QuickSubtract", NumberedRows(24));
   Enter("QuickSubtract", 2);

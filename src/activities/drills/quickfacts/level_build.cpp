@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
 #include "src/activities/answers/number_palette.h"
 #include "src/leveldata/level_row.h"
 #include "src/shell/game_controller.h"
@@ -126,6 +127,19 @@ void LevelBuild::BuildLevel(int lvl) {
     quest.emplace_back(card);
     card->GetChild(0).GetComponent<engine::Text>()->SetText(std::get<2>(row));
   }
+}
+
+void LevelBuild::LateUpdate() {
+  engine::GameObject* slots = mainSlot.get();
+  if (!slots || no < 0 || no >= static_cast<int>(quest.size()) || !quest[static_cast<std::size_t>(no)])
+    return;
+  // The cards are laid out after this step: lay them out now, so the slots stand right at once.
+  if (engine::GameObject* column = questionParent.get())
+    if (auto* layout = column->GetComponent<engine::LayoutGroup>()) layout->Apply();
+  // The first slot on the card's answer, the others following it to the right.
+  const engine::Vector3 answer = Card(no).GetChild(1).position();
+  const float pitch = (NumberPalette::kSlotSize + NumberPalette::kSlotGap) * slots->localScale().x / 100.0f;
+  slots->SetPosition({answer.x + pitch, answer.y, answer.z});
 }
 
 engine::GameObject& LevelBuild::Card(int index) { return *quest.at(static_cast<std::size_t>(index)); }

@@ -80,6 +80,8 @@ class LevelBuild : public engine::Behaviour {
 
   void OnCreate() override;
   void Start() override;
+  // The answer slots stand on the card being asked, where its answer goes.
+  void LateUpdate() override;
 
   void BuildLevel(int lvl);
   // Starts the screen (no card asked yet) or moves the highlight on.
