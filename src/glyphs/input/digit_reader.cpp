@@ -49,7 +49,7 @@ DigitReader DigitReader::Default(const std::string& assetsDir) {
     glyphs.insert(glyphs.end(), read.begin(), read.end());
   }
   return DigitReader(glyphs,
-                     DigitNet::Load((std::filesystem::path(assetsDir) / DigitReaderSettings::net).string()));
+                     DigitNet::Load((std::filesystem::path(assetsDir) / DigitReaderSettings::kNetFile).string()));
 }
 
 DigitReader::DigitReader(const std::vector<GlyphPtr>& glyphs, DigitReaderSettings settings)
@@ -158,10 +158,10 @@ DigitReading DigitReader::BestWithNet(const GlyphPtr& written, GlyphMatchPtr& be
     float cost = matched + settings_.netWeight * std::min(surprise, settings_.maxSurprise);
     GlyphMatchPtr match = shipped[d];
     if (remembered[d]) {
-      const float own =
+      const float learned =
           remembered[d]->Cost() + settings_.netWeight * std::min(surprise, settings_.rememberedSurprise);
-      if (own < cost) {
-        cost = own;
+      if (learned < cost) {
+        cost = learned;
         match = remembered[d];
       }
     }
