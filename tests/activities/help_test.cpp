@@ -74,11 +74,11 @@ class HelpTest : public ActivityFixture, public ::testing::WithParamInterface<st
               auto p = object.position();
               entry =
                   std::to_string(p.x) + "," + std::to_string(p.y) + (object.activeSelf() ? " on" : " off");
-              for (engine::Graphic* g :
+              for (engine::Graphic* graphic :
                    {static_cast<engine::Graphic*>(object.GetComponent<engine::Image>()),
                     static_cast<engine::Graphic*>(object.GetComponent<engine::Text>())}) {
-                if (!g) continue;
-                engine::Color c = g->color();
+                if (!graphic) continue;
+                engine::Color c = graphic->color();
                 entry += " " + std::to_string(c.r) + "/" + std::to_string(c.g) + "/" + std::to_string(c.b) +
                          "/" + std::to_string(c.a);
               }
@@ -121,7 +121,7 @@ TEST_P(SpokenHelp, StaysQuietByItselfWhenTheGrownUpsTurnItOff) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, SpokenHelp, ::testing::ValuesIn(MenuScenes(false)),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& testInfo) { return testInfo.param; });
 
 TEST_F(HelpTest, NeverTalksOverANumber) {
   // Cookies counts its cookies aloud first: the instruction begins after the last count ends.
@@ -211,7 +211,7 @@ TEST_P(ShowMe, ShowsTheAnswerWithoutAnsweringAndLeavesEverythingAsItWas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, ShowMe, ::testing::ValuesIn(MenuScenes(true)),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& testInfo) { return testInfo.param; });
 
 TEST_F(HelpTest, AFirstPlayIsShownOnceAndAPressPutsTheHandAway) {
   engine::KeyValueStore::DeleteKey(Settings::kFirstPlayDemo);  // on, as for a new child
@@ -264,10 +264,11 @@ TEST_F(HelpTest, APieceTakenOnFromWhereAnEarlierGestureLeftItIsCarriedOnByItsCop
   // As in the balance: a tile goes to the tray, then from its slot there to its place.
   const std::vector<Gesture> gestures = {{"Canvas/Tile", "Canvas/Tray"},
                                          {"Canvas/Tray/Slot0/Tile", "Canvas/Place"}};
-  ActivityHelps::Install({{"HandTest", ActivityHelp{std::nullopt, {}, [gestures] { return gestures; }}}},
-                         [](std::string_view path) -> engine::GameObject* {
-                           return ObjectPath::Find(*engine::SceneManager::activeScene(), path);
-                         });
+  ActivityHelps::Install(
+      {{"HandTest", ActivityHelp{std::nullopt, {}, [gestures] { return std::vector<Gesture>(gestures); }}}},
+      [](std::string_view path) -> engine::GameObject* {
+        return ObjectPath::Find(*engine::SceneManager::activeScene(), path);
+      });
   h_.Load("HandTest", [](engine::Scene& scene) {
     auto& canvas = engine::Canvas::Create(scene);
     UiKit::Picture(canvas, "Tile", "tiles/tile", {100.0f, 100.0f}, {-400.0f, 0.0f});

@@ -48,8 +48,8 @@ DigitReader DigitReader::Default(const std::string& assetsDir) {
                                  "\" is not a digit");
     glyphs.insert(glyphs.end(), read.begin(), read.end());
   }
-  return DigitReader(glyphs,
-                     DigitNet::Load((std::filesystem::path(assetsDir) / DigitReaderSettings::kNetFile).string()));
+  return DigitReader(
+      glyphs, DigitNet::Load((std::filesystem::path(assetsDir) / DigitReaderSettings::kNetFile).string()));
 }
 
 DigitReader::DigitReader(const std::vector<GlyphPtr>& glyphs, DigitReaderSettings settings)
