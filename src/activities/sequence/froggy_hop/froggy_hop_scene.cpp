@@ -27,9 +27,9 @@ constexpr float kRowWidth = 1000.0f;
 constexpr engine::Vector2 kRowsCentre{0.0f, -150.0f};
 constexpr float kPadX[4] = {-330.0f, -110.0f, 110.0f, 330.0f};
 constexpr engine::Vector2 kPadSize{200.0f, 140.0f};
-// The question card sits clear below the row of ten (smaller) stars, even at 4:3 where the
-// row reaches over it, and clear above the pads of the first row.
-constexpr float kQuestionY = 322.0f;
+// The question card sits clear below the row of ten (smaller) stars and the buttons beside the
+// level badge, even at 4:3 where they reach over it, and clear above the pads of the first row.
+constexpr float kQuestionY = 312.0f;
 constexpr engine::Vector2 kCardSize{640.0f, 160.0f};
 constexpr float kLabelHeight = 140.0f;
 constexpr float kStarSize = 60.0f;
