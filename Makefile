@@ -3,7 +3,9 @@
 #   make test JOBS=4               limits the parallel jobs
 #   make test-asan                 every test again, built with the address and
 #                                  undefined-behaviour sanitizers (build-asan/)
-.PHONY: run test test-asan setup build clean
+#   make web                       the app as a web page: build-web/site/ (WebAssembly)
+#   make serve-web                 serves that folder on http://localhost:8000/
+.PHONY: run test test-asan setup build clean web serve-web
 
 JOBS ?= $(shell nproc)
 ARGS ?=
@@ -26,5 +28,15 @@ test-asan: setup
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
+# The web libraries are built once into a cache folder (tools/setup_web.sh prints its prefix).
+web: setup
+	prefix="$$(bash tools/setup_web.sh --libs)" && \
+	  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DWUMBLERS_WEB_PREFIX="$$prefix"
+	NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS)
+
+serve-web: web
+	node tests/web/serve.js build-web/site 8000
+
 clean:
-	rm -rf build build-debug build-asan
+	rm -rf build build-debug build-asan build-web

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/threads.h"
 #include "engine/resources/resources.h"
 
 namespace engine::sdl {
@@ -132,8 +133,8 @@ std::size_t SpriteCache::EndBatch() {
   auto work = [&] {
     for (std::size_t i = next++; i < batch.size(); i = next++) Rasterise(batch[i]);
   };
-  std::size_t helpers =
-      std::min<std::size_t>(batch.size(), std::max(1u, std::thread::hardware_concurrency()));
+  unsigned cores = kThreadsAvailable ? std::thread::hardware_concurrency() : 1u;
+  std::size_t helpers = std::min<std::size_t>(batch.size(), std::max(1u, cores));
   helpers = std::min<std::size_t>(helpers, kMaxThreads) - (helpers > 0 ? 1 : 0);
   std::vector<std::thread> threads;
   for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);

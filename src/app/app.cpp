@@ -84,7 +84,7 @@ void App::SetUpServices() {
   if (!options_.recordGlyphs.empty()) GlyphRecorder::Install(options_.recordGlyphs);
 }
 
-int App::Run() {
+std::optional<int> App::Start() {
   SetUpServices();
   std::string first = !options_.scene.empty()          ? options_.scene
                       : !options_.recordGlyphs.empty() ? GlyphRecorder::kSceneName
@@ -116,12 +116,20 @@ int App::Run() {
   engine::SceneManager::LoadScene(first);
   lastFrame_ = engine::sdl::Platform::Seconds();
   timing_.Start();
+  return std::nullopt;
+}
 
+int App::Run() {
+  if (auto failed = Start()) return *failed;
   int code = !options_.control ? RunPlain() : options_.headless ? RunControlHeadless() : RunControlWindowed();
+  Finish();
+  return code;
+}
+
+void App::Finish() {
   RequestQuit();
   engine::KeyValueStore::Save();
   if (options_.timing) std::cerr << "wumblers: " << timing_.Summary() << '\n';
-  return code;
 }
 
 void App::Draw(engine::Scene& scene) {
@@ -148,9 +156,22 @@ void App::Frame() {
   if (runtime_.quitRequested()) return;
   double seconds = std::clamp(begin - lastFrame_, 0.0, kLongestFrame);
   lastFrame_ = begin;
+  // Frames that the console runs inside one call of the page's cannot wait for the screen:
+  // each moves the clock by one step, as headless.
+  runtime_.Frame(pacedByCaller_ ? kStep : seconds);
+  timing_.Add(engine::sdl::Platform::Seconds() - begin);
+  if (!pacedByCaller_) platform_->WaitForNextFrame();
+}
+
+void App::BrowserFrame() {
+  pacedByCaller_ = true;
+  double begin = engine::sdl::Platform::Seconds();
+  if (platform_->PumpEvents()) RequestQuit();
+  if (runtime_.quitRequested()) return;
+  double seconds = std::clamp(begin - lastFrame_, 0.0, kLongestFrame);
+  lastFrame_ = begin;
   runtime_.Frame(seconds);
   timing_.Add(engine::sdl::Platform::Seconds() - begin);
-  platform_->WaitForNextFrame();
 }
 
 void App::RunFrames(int count) {

@@ -1,10 +1,12 @@
 #include "src/connectivity/connection_manager.h"
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/net/device_online.h"
 #include "engine/net/http.h"
 
 namespace wumblers {
@@ -48,6 +50,10 @@ void ConnectionManager::OnDestroy() {
 void ConnectionManager::Check() {
   if (!settings().enabled || pending_.valid()) return;
   engine::Log::Debug("Testing connection...");
+  if (std::optional<bool> online = engine::DeviceOnline()) {
+    Apply(*online ? marker : "");  // the device knows: no request
+    return;
+  }
   pending_ = std::async(std::launch::async, &ConnectionManager::Fetch, webURL, settings().timeoutMs);
 }
 

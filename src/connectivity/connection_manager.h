@@ -5,8 +5,9 @@
 // The request runs on a worker thread with a bounded time-out, so a slow or silent network
 // never stalls a frame; its result is applied on the main thread, in the frame it arrives, in
 // the order a synchronous check would take (log, `connected`, panel). At most one request is
-// under way; a check that falls due meanwhile is skipped. The check can be switched off: then
-// no request is ever sent and the panel stays hidden.
+// under way; a check that falls due meanwhile is skipped. Where the device itself knows
+// whether it is online (in a web page), its answer stands for the request. The check can be switched off:
+// then no request is ever sent and the panel stays hidden.
 #pragma once
 
 #include <future>
