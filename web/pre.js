@@ -5,7 +5,8 @@
 //   window.wumblers.control(line)  one automation-console command; its JSON answer (text)
 //   window.wumblers.firstFrame     a promise of the time (ms since navigation) of the first frame
 //   window.wumblers.stored()       a promise that settles once every change is written to storage
-//   window.wumblers.on(name)       what the app signals: "first-frame", "quit"
+//   window.wumblers.on(handler)    handler(name) for what the app signals: "first-frame", "quit"
+//   window.wumblers.frameTimes()   the work of the last frames, in milliseconds (cleared by the call)
 
 // The address's query as options: ?scene=Cookies&seed=3&no-network
 function wumblersArguments() {
@@ -133,6 +134,11 @@ Module.preRun = [].concat(Module.preRun || [], [function () { wumblersStore.moun
     stored: function () { return wumblersStore.stored(); },
     store: wumblersStore,
     on: function (handler) { handlers.push(handler); },
+    frameTimes: function () {
+      var times = Module.wumblersFrameTimes || [];
+      Module.wumblersFrameTimes = [];
+      return times;
+    },
   };
   Module.wumblersSignal = function (name) {
     if (name === "first-frame") firstFrameSeen(performance.now());

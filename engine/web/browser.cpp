@@ -12,6 +12,12 @@ EM_JS(void, wumblersSignal, (const char* name), {
   if (Module.wumblersSignal) Module.wumblersSignal(UTF8ToString(name));
 });
 
+EM_JS(void, wumblersFrameTime, (double ms), {
+  var times = Module.wumblersFrameTimes || (Module.wumblersFrameTimes = []);
+  if (times.length >= 3600) times.splice(0, 1800);
+  times.push(ms);
+});
+
 EM_JS(int, wumblersNavigatorOnline, (), {
   return (typeof navigator === "undefined" || navigator.onLine !== false) ? 1 : 0;
 });
@@ -39,6 +45,8 @@ void RunMainLoop(void (*frame)()) {
 void StopMainLoop() { emscripten_cancel_main_loop(); }
 
 void Signal(const char* name) { wumblersSignal(name); }
+
+void ReportFrameTime(double milliseconds) { wumblersFrameTime(milliseconds); }
 
 bool NavigatorOnline() { return wumblersNavigatorOnline() != 0; }
 

@@ -20,6 +20,9 @@ void RunMainLoop(void (*frame)());
 void StopMainLoop();
 // Tells the page's script that something happened: it calls window.wumblers.on(name).
 void Signal(const char* name);
+// The work of the frame just run, in milliseconds, for the page's figures
+// (window.wumblers.frameTimes()).
+void ReportFrameTime(double milliseconds);
 // navigator.onLine: false only when the browser knows it has no network.
 bool NavigatorOnline();
 // Why the persistent folder could not be loaded (private mode, storage refused), if it could not.
