@@ -18,7 +18,7 @@ target_link_options(wumblers PRIVATE
   -sINITIAL_MEMORY=128MB
   -sEXIT_RUNTIME=0
   -lidbfs.js
-  # Runtime functions that SDL2's inline JavaScript calls.
+  # Runtime functions that SDL2's inline JavaScript calls, and ENV for web/pre.js.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_web}/sdl_runtime_functions.json"
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_wumblers_control"
   "-sEXPORTED_RUNTIME_METHODS=ccall,FS"

@@ -120,7 +120,13 @@ var wumblersStore = {
 };
 
 Module.arguments = Module.arguments || wumblersArguments();
-Module.preRun = [].concat(Module.preRun || [], [function () { wumblersStore.mount(); }]);
+Module.preRun = [].concat(Module.preRun || [], [function () {
+  // ?renderer=software or ?renderer=opengles2 (WebGL) chooses SDL's renderer, as
+  // SDL_RENDER_DRIVER does on the desktop.
+  var renderer = new URLSearchParams(window.location.search).get("renderer");
+  if (renderer === "software" || renderer === "opengles2") ENV["SDL_RENDER_DRIVER"] = renderer;
+  wumblersStore.mount();
+}]);
 
 (function () {
   var firstFrameSeen;
