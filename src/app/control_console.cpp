@@ -16,7 +16,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
-#include "src/app/activities.h"
+#include "src/activities/activities.h"
 #include "src/app/console_host.h"
 #include "src/app/object_path.h"
 

@@ -1,10 +1,12 @@
 #include "src/app/scene_list.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/ui/canvas.h"
-#include "src/app/activities.h"
+#include "src/activities/activities.h"
 #include "src/app/coming_soon_scene.h"
 #include "src/handwriting/learned_digits.h"
 #include "src/navigation/back_key_handler.h"
@@ -68,10 +70,31 @@ engine::SceneInfo ActivityScene(const std::string& name) {
 }  // namespace
 
 const std::vector<std::string>& SceneList::Names() {
-  static const std::vector<std::string> names = {
-      "Menu",       "Logo",          "Cookies",  "Counting",      "QuickFacts",    "NumberLine",
-      "MultiDigit", "FairBalance",   "Compare",  "TrainOrder",    "FroggyHop",     "MissingNumbers",
-      "MagicFarm",  "NumberTracing", "QuickAdd", "QuickSubtract", "QuickMultiply", "GrownUps"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> list;
+    auto place = [&list](int index, const std::string& name) {
+      if (index < 0) {
+        engine::Log::Error("scene list: \"" + name + "\" has no index");
+        return;
+      }
+      if (list.size() <= static_cast<std::size_t>(index)) list.resize(static_cast<std::size_t>(index) + 1);
+      std::string& at = list[static_cast<std::size_t>(index)];
+      if (!at.empty())
+        engine::Log::Error("scene list: \"" + name + "\" and \"" + at + "\" share index " +
+                           std::to_string(index));
+      at = name;
+    };
+    place(kMenu, "Menu");
+    place(kLogo, LogoScene::kName);
+    place(kGrownUps, GrownUpsScene::kName);
+    for (const Activity& activity : Activities::All()) {
+      for (const Activity::Scene& scene : activity.scenes) place(scene.index, scene.name);
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      if (list[i].empty()) list[i] = "Unused" + std::to_string(i);
+    }
+    return list;
+  }();
   return names;
 }
 

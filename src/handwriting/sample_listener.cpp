@@ -10,6 +10,7 @@
 #include "src/handwriting/learned_digits.h"
 #include "src/shell/animation_sounds.h"
 #include "src/shell/answer_check.h"
+#include "src/shell/question_round.h"
 
 namespace Orvik::GlyphRecognition {
 
@@ -47,7 +48,7 @@ void SampleListener::Counting() { Judge(); }
 
 void SampleListener::Judge() {
   const wumblers::AnswerCheck* check = wumblers::AnswerChecks::For(engine::SceneManager::ActiveSceneName());
-  if (!check) return;
+  if (!check || !wumblers::QuestionRound::Asking()) return;
   const std::optional<int> given = Answer();
   const std::optional<int> expected = check->expected();
   if (!given || !expected) return;  // nothing written, or no question asked now

@@ -5,6 +5,7 @@
 #include "src/shell/animation_sounds.h"
 #include "src/shell/game_controller.h"
 #include "src/shell/progress_recorder.h"
+#include "src/shell/question_round.h"
 
 namespace wumblers {
 
@@ -35,6 +36,7 @@ void QuestionSet::Win(engine::Behaviour& self, const Clips& clip, engine::GameOb
 }
 
 void QuestionSet::ShowWinPanel(engine::GameObject* winPanel) {
+  QuestionRound::Win();
   ProgressRecorder::SetWon();
   if (!winPanel) return;
   winPanel->SetAsLastSibling();  // over everything the scene built after it, the palette's tiles too

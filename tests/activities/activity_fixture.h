@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/ui/graphic.h"
-#include "src/app/activities.h"
+#include "src/activities/activities.h"
 #include "src/shell/activity_hud.h"
 #include "tests/shell/shell_fixture.h"
 

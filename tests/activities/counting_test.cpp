@@ -2,7 +2,12 @@
 // tens and hundreds, tapping to count, the child voice, and the ways out.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <string>
+
 #include "engine/anim/animator.h"
+#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
@@ -127,6 +132,26 @@ TEST_F(CountingTest, PicturesTensAndHundredsAreLaidOutByTheTotal) {
     auto* grid = Grid().GetComponent<engine::GridLayout>();
     EXPECT_EQ(grid->cellSize, c.cell);
     EXPECT_EQ(grid->constraintCount, c.columns);
+  }
+}
+
+// Every fruit of one question is the same fruit, the hundred's and the ten's alike.
+TEST_F(CountingTest, TheGroupsOfAQuestionShowOneFruit) {
+  for (int seed = 1; seed <= 12; ++seed) {
+    engine::Random::Seed(static_cast<std::uint64_t>(seed));
+    Enter(4, Rows(50, {"100", "10", ""}));
+    std::set<std::string> fruits;
+    std::function<void(const engine::GameObject&)> collect = [&](const engine::GameObject& object) {
+      for (const auto& c : object.children()) {
+        if (!c->activeSelf()) continue;
+        if (c->name() == "Fruit")
+          if (auto* image = c->GetComponent<engine::Image>(); image && image->sprite())
+            fruits.insert(image->sprite()->name);
+        collect(*c);
+      }
+    };
+    collect(Grid());
+    EXPECT_EQ(fruits.size(), 1u) << "seed " << seed;
   }
 }
 

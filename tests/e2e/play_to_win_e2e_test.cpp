@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "src/app/activities.h"
+#include "src/activities/activities.h"
 #include "tests/support/console_process.h"
 
 namespace wumblers::e2e {

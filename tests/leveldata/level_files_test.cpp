@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/random.h"
+#include "src/activities/activities.h"
 #include "src/activities/drills/quickfacts/level_build.h"
 #include "src/leveldata/level_row.h"
 #include "src/leveldata/read_data.h"
@@ -110,9 +111,15 @@ void ForEachReachedRow(Findings& findings, int seed, std::size_t rowCount, int p
   }
 }
 
+// The level files the activities' rows read ("levels/Cookies" is "Cookies").
 std::vector<std::string> ShippedFiles() {
-  return {"Cookies",    "Counting",   "QuickFacts", "QuickAdd",       "QuickSubtract", "QuickMultiply",
-          "MultiDigit", "TrainOrder", "FroggyHop",  "MissingNumbers", "FairBalance",   "Compare"};
+  std::vector<std::string> names;
+  for (const wumblers::Activity& activity : wumblers::Activities::All()) {
+    for (const wumblers::Activity::Scene& scene : activity.scenes) {
+      if (!scene.levelFile.empty()) names.push_back(scene.levelFile.substr(scene.levelFile.find('/') + 1));
+    }
+  }
+  return names;
 }
 
 TEST(LevelFiles, EndWithALineFeedAndUseLineFeedsAlone) {
@@ -495,6 +502,37 @@ TEST(LevelFiles, CompareShowsPicturesThenExpressions) {
   }
   EXPECT_EQ(pictureKinds, (std::set<bool>{false, true})) << "right side as pictures and as a number";
   EXPECT_TRUE(findings.empty()) << findings.Report();
+}
+
+// A side written with a range must show more than one quantity: "2x2~4" drew its second
+// number only up to the first, and so always showed 2 x 2.
+TEST(LevelFiles, CompareSidesWithARangeVary) {
+  const std::string text = LevelFileText("Compare");
+  std::vector<std::vector<std::string>> lines;
+  std::stringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> fields;
+    std::stringstream row(line);
+    for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+    lines.push_back(fields);
+  }
+  std::map<std::size_t, std::set<std::string>> left, right;
+  ForEachRead([&](int) {
+    std::vector<ReadData::Row4> rows;
+    ReadData::ReadFeedingFile(text, rows);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      left[r].insert(std::get<1>(rows[r]));
+      right[r].insert(std::get<3>(rows[r]));
+    }
+  });
+  for (std::size_t r = 0; r < lines.size(); ++r) {
+    if (lines[r].size() < 6) continue;
+    const std::string where = "line " + std::to_string(r + 1) + " ";
+    if (lines[r][3].find('~') != std::string::npos)
+      EXPECT_GT(left[r].size(), 1u) << where << lines[r][3] << " always shows the same";
+    if (lines[r][5].find('~') != std::string::npos)
+      EXPECT_GT(right[r].size(), 1u) << where << lines[r][5] << " always shows the same";
+  }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
-#include "src/app/activities.h"
+#include "src/activities/activities.h"
 #include "src/app/object_path.h"
 #include "src/app/scene_list.h"
 #include "src/navigation/exit_dialog.h"

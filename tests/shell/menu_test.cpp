@@ -3,8 +3,8 @@
 
 #include "engine/core/time.h"
 #include "engine/ui/graphic.h"
+#include "src/activities/activities.h"
 #include "src/activities/drills/cookies/cookie_setup.h"
-#include "src/app/activities.h"
 #include "src/shell/menu_scene.h"
 #include "tests/shell/shell_fixture.h"
 

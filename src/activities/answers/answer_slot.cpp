@@ -6,6 +6,7 @@
 #include "src/shell/animation_sounds.h"
 #include "src/shell/answer_check.h"
 #include "src/shell/number_text.h"
+#include "src/shell/question_round.h"
 
 namespace wumblers {
 
@@ -77,6 +78,12 @@ void AnswerSlot::CheckAnswer() {
   waitsForNextDigit_ = false;
   const AnswerCheck* check = AnswerChecks::For(engine::SceneManager::ActiveSceneName());
   if (!check) return;
+  // In the pause after a right answer, and on the win panel, tiles get no verdict: they go.
+  const QuestionRound::Phase phase = QuestionRound::Current();
+  if (phase == QuestionRound::Phase::kAnswered || phase == QuestionRound::Phase::kWon) {
+    StartRoutine(wait());
+    return;
+  }
   std::optional<int> expected = check->expected();
   if (!expected) return;
   std::optional<std::string> given = Answer(*expected, check->digits);

@@ -12,7 +12,7 @@
 #include "src/activities/comparison/balance/balance_drag.h"
 #include "src/activities/comparison/balance/balance_setup.h"
 #include "src/activities/comparison/balance/balance_slot.h"
-#include "src/shell/activity_hud.h"
+#include "src/shell/activity_scene.h"
 #include "src/shell/ui_kit.h"
 
 namespace wumblers {
@@ -132,25 +132,19 @@ engine::GameObject& BuildTray(engine::GameObject& canvas) {
 }
 
 BalanceSetup& BuildController(engine::Scene& scene) {
-  auto& object = scene.CreateObject("BalanceSetup");
-  object.AddComponent<engine::AudioSource>();
-  auto& setup = object.AddComponent<BalanceSetup>();
-  setup.path = "levels/FairBalance";
+  auto& setup = ActivityScene::Controller<BalanceSetup>(scene, "BalanceSetup", "levels/FairBalance");
   setup.question = MarkTemplate();
   setup.numberTypes = {NumberTemplate(110.0f, 80.0f), NumberTemplate(124.0f, 72.0f),
                        NumberTemplate(130.0f, 64.0f)};
   setup.operatorTypes = {SignTemplate(BalanceSetup::kPlusName, "sprites/balance/plus"),
                          SignTemplate(BalanceSetup::kMinusName, "sprites/balance/minus")};
-  setup.clip = {engine::Resources::LoadAudioClip(UiKit::kClickSound),
-                engine::Resources::LoadAudioClip("Wumblers/Sounds/win")};
   return setup;
 }
 
 }  // namespace
 
 void BalanceScene::Build(engine::Scene& scene) {
-  auto& canvas = engine::Canvas::Create(scene);
-  UiKit::Background(canvas, "sprites/balance/background", kWall);
+  auto& canvas = ActivityScene::Begin(scene, "sprites/balance/background", kWall);
   BalanceSetup& setup = BuildController(scene);
   setup.num = &BuildScale(canvas, setup);
   setup.questionParent = {&BuildPan(canvas, "LeftPan", -1.0f), &BuildPan(canvas, "RightPan", 1.0f)};
@@ -158,10 +152,9 @@ void BalanceScene::Build(engine::Scene& scene) {
   setup.eq2 = &BuildEquation(canvas, "Eq2", 1.0f);
   // The tray's layout is the scene's first: the tiles find it by that.
   setup.ansParent = &BuildTray(canvas);
-  auto hud = ActivityHud::Standard(
-      scene, canvas, {.mascot = {610.0f, -330.0f}, .mascotSize = 190.0f, .stars = BalanceSetup::kQuestions},
-      [&setup] { setup.LoadResetMenu(); });
-  setup.winPanel = &hud.winPanel;
+  ActivityScene::Finish(
+      scene, canvas, setup,
+      {.mascot = {610.0f, -330.0f}, .mascotSize = 190.0f, .stars = BalanceSetup::kQuestions});
 }
 
 }  // namespace wumblers

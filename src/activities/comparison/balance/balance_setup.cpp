@@ -13,6 +13,7 @@
 #include "src/activities/comparison/balance/balance_drag.h"
 #include "src/shell/animation_sounds.h"
 #include "src/shell/number_text.h"
+#include "src/shell/question_round.h"
 #include "src/shell/question_set.h"
 
 namespace wumblers {
@@ -71,7 +72,7 @@ std::string PathOf(const engine::GameObject& object) {
 
 std::vector<Gesture> BalanceSetup::RightAnswer() {
   auto* setup = engine::FindObjectOfType<BalanceSetup>();
-  if (!setup || setup->answered_ || setup->q.size() != 6) return {};
+  if (!setup || !QuestionRound::Asking() || setup->q.size() != 6) return {};
   std::vector<engine::GameObject*> marks;
   for (const auto& mark : setup->q) {
     if (!mark.get()) return {};
@@ -179,7 +180,6 @@ void BalanceSetup::OnCreate() {
   ans = {};
   com = {};
   q.clear();
-  answered_ = false;
   std::vector<ReadData::Row6>* answers = &ans;
   std::vector<std::tuple<std::string>>* movable = &com;
   QuestionSet::LoadRows(
@@ -213,7 +213,7 @@ void BalanceSetup::BuildLevel(int lvl) {
   const ReadData::Row6& row = query.at(index);
   const ReadData::Row6& tray = ans.at(index);
   bool movable = std::get<0>(com.at(index)) == "True";
-  answered_ = false;
+  QuestionRound::Ask();
   engine::GameObject& left = *questionParent[0];
   engine::GameObject& right = *questionParent[1];
   InstantiateMark(left, row[0], LMark_77, movable, "");
@@ -275,7 +275,7 @@ engine::Color BalanceSetup::LeadingDigitColour(int n) const {
 }
 
 void BalanceSetup::CheckAns() {
-  if (answered_ || q.size() != 6) return;
+  if (!QuestionRound::Asking() || q.size() != 6) return;
   std::string L1, L2, Lop, R1, R2, Rop;
   auto read = [this](int first, std::string& n1, std::string& n2, std::string& op) {
     for (int i = first; i < first + 3; ++i) {
@@ -326,7 +326,7 @@ void BalanceSetup::ShowEquations(const std::string& left, int a, const std::stri
 }
 
 void BalanceSetup::NextTurn() {
-  answered_ = true;
+  if (!QuestionRound::Answer()) return;
   QuestionSet::Reward(instance.get(), quest_no);
   StartRoutine(wait());
 }
@@ -362,7 +362,7 @@ void BalanceSetup::DestroyAllChilds() {
 
 void BalanceSetup::LoadResetMenu() {
   q.clear();
-  quest_no = 1;
+  ResetStatics();
   QuestionSet::BackToMenu(*this, clip);
 }
 

@@ -70,6 +70,9 @@ class BalanceSetup : public engine::Behaviour {
   // The drags that level the scale on show: each empty mark filled from the tray.
   static std::vector<Gesture> RightAnswer();
 
+  // The statics' start values: a set begins at its first question.
+  static void ResetStatics() { quest_no = 1; }
+
   void OnCreate() override;
   void Start() override;
   void LateUpdate() override;
@@ -93,8 +96,6 @@ class BalanceSetup : public engine::Behaviour {
  private:
   void ShowEquations(const std::string& left, int a, const std::string& right, int r);
   void Tip(const std::string& position);
-  // The question on show has had its right answer; nothing more is weighed until the next.
-  bool answered_ = false;
 };
 
 }  // namespace wumblers

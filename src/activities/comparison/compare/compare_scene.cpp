@@ -13,7 +13,7 @@
 #include "src/activities/comparison/compare/feeding_answer.h"
 #include "src/activities/comparison/compare/feeding_time_setup.h"
 #include "src/activities/comparison/compare/reptile_setup.h"
-#include "src/shell/activity_hud.h"
+#include "src/shell/activity_scene.h"
 #include "src/shell/ui_kit.h"
 #include "src/shell/ui_manager.h"
 
@@ -151,18 +151,12 @@ engine::GameObject& BuildAnswers(engine::GameObject& canvas, FeedingAnswer& answ
 }  // namespace
 
 void CompareScene::Build(engine::Scene& scene) {
-  auto& canvas = engine::Canvas::Create(scene);
-  UiKit::Background(canvas, "sprites/compare/background", kSky);
+  auto& canvas = ActivityScene::Begin(scene, "sprites/compare/background", kSky);
 
-  auto& controller = scene.CreateObject("FeedingTimeSetup");
-  controller.AddComponent<engine::AudioSource>();
-  auto& setup = controller.AddComponent<FeedingTimeSetup>();
-  setup.path = "levels/Compare";
+  auto& setup = ActivityScene::Controller<FeedingTimeSetup>(scene, "FeedingTimeSetup", "levels/Compare");
   setup.question = {PictureGroup(), Quantity()};
   for (const char* food : kFoods)
     setup.objSprite.push_back(engine::Resources::LoadSprite(std::string("sprites/compare/") + food));
-  setup.clip = {engine::Resources::LoadAudioClip(UiKit::kClickSound),
-                engine::Resources::LoadAudioClip("Wumblers/Sounds/win")};
 
   auto& answerObject = scene.CreateObject("FeedingAnswer");
   answerObject.AddComponent<engine::AudioSource>();
@@ -184,11 +178,11 @@ void CompareScene::Build(engine::Scene& scene) {
   setup.Answers = &BuildAnswers(canvas, answer);
 
   // No reset of its own: the way back is UIManager's, which resets the scene being left.
-  auto hud = ActivityHud::Standard(scene, canvas, {.mascot = {620.0f, -390.0f}, .mascotSize = 180.0f}, [] {
-    if (auto* manager = engine::FindObjectOfType<UIManager>()) manager->LoadScene(0);
-  });
+  auto hud =
+      ActivityScene::Finish(scene, canvas, setup, {.mascot = {620.0f, -390.0f}, .mascotSize = 180.0f}, [] {
+        if (auto* manager = engine::FindObjectOfType<UIManager>()) manager->LoadScene(0);
+      });
   UiKit::ClickSoundOnTap(hud.menuButton);
-  setup.winPanel = &hud.winPanel;
 }
 
 }  // namespace wumblers

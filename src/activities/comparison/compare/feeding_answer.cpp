@@ -8,6 +8,7 @@
 #include "src/activities/comparison/compare/feeding_time_setup.h"
 #include "src/shell/animation_sounds.h"
 #include "src/shell/number_text.h"
+#include "src/shell/question_round.h"
 #include "src/shell/question_set.h"
 
 namespace wumblers {
@@ -54,19 +55,19 @@ void FeedingAnswer::EqualAns() {
 }
 
 void FeedingAnswer::Answer(bool (*holds)(int, int), const char* sign, const char* trigger) {
-  if (revealing_) return;
+  if (!QuestionRound::Asking()) return;
   int a = CheckMultiply(FeedingTimeSetup::leftAns);
   int b = CheckMultiply(FeedingTimeSetup::rightAns);
   if (!holds(a, b)) {
     if (auto* sounds = engine::FindObjectOfType<AnimationSounds>()) sounds->Lose();
     return;
   }
+  QuestionRound::Answer();
   StartRoutine(ShowingAns(a, b, sign, trigger));
   if (auto* setup = engine::FindObjectOfType<FeedingTimeSetup>()) setup->NextTurn();
 }
 
 engine::Routine FeedingAnswer::ShowingAns(int l, int r, std::string op, std::string animName) {
-  revealing_ = true;
   engine::GameObject& signObject = *questionParent[2];
   auto* sign = signObject.GetComponent<engine::Text>();
   engine::Color colour = sign->color();
@@ -97,7 +98,6 @@ engine::Routine FeedingAnswer::ShowingAns(int l, int r, std::string op, std::str
   co_await engine::WaitForSeconds(kSignBack - kWritten);
   PlaySFX(clip.at(0));
   signObject.SetActive(true);
-  revealing_ = false;
 }
 
 void FeedingAnswer::PlaySFX(const std::shared_ptr<engine::AudioClip>& c) { QuestionSet::PlaySFX(*this, c); }

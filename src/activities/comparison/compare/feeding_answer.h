@@ -42,13 +42,9 @@ class FeedingAnswer : public engine::Behaviour {
   engine::Routine ShowingAns(int l, int r, std::string op, std::string animName);
   void PlaySFX(const std::shared_ptr<engine::AudioClip>& c);
 
-  // A reveal is under way: the buttons take no answer until it ends.
-  bool revealing() const { return revealing_; }
-
  private:
-  // A tap's verdict: right when `holds` of the two values; a reveal under way takes none.
+  // A tap's verdict, while the question asks: right when `holds` of the two values.
   void Answer(bool (*holds)(int, int), const char* sign, const char* trigger);
-  bool revealing_ = false;
 };
 
 }  // namespace wumblers

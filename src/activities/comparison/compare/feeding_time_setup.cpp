@@ -9,6 +9,7 @@
 #include "src/activities/comparison/compare/reptile_setup.h"
 #include "src/shell/game_controller.h"
 #include "src/shell/number_text.h"
+#include "src/shell/question_round.h"
 #include "src/shell/question_set.h"
 
 namespace wumblers {
@@ -17,7 +18,7 @@ std::vector<Gesture> FeedingTimeSetup::RightAnswer() {
   auto* setup = engine::FindObjectOfType<FeedingTimeSetup>();
   auto* answer = engine::FindObjectOfType<FeedingAnswer>();
   engine::GameObject* buttons = setup ? setup->Answers.get() : nullptr;
-  if (!answer || !buttons || !buttons->activeInHierarchy() || answer->revealing()) return {};
+  if (!answer || !buttons || !buttons->activeInHierarchy() || !QuestionRound::Asking()) return {};
   try {
     int a = FeedingAnswer::CheckMultiply(leftAns);
     int b = FeedingAnswer::CheckMultiply(rightAns);
@@ -26,17 +27,6 @@ std::vector<Gesture> FeedingTimeSetup::RightAnswer() {
   } catch (const std::exception&) {
     return {};  // a quantity that is no number: nothing can be answered
   }
-}
-
-void FeedingTimeSetup::OnCreate() {
-  QuestionSet::RestartIfWon(quest_no, 1, quest_no > kQuestions);
-  ques_lvl = QuestionSet::FirstRow(kQuestions);
-  QuestionSet::LoadRows("Compare", path, ReadData::ReadFeedingFile, query);
-}
-
-void FeedingTimeSetup::Start() {
-  instance = this;
-  BuildLevel(ques_lvl + quest_no - 1);
 }
 
 void FeedingTimeSetup::BuildLevel(int lvl) {
@@ -61,6 +51,7 @@ void FeedingTimeSetup::BuildLevel(int lvl) {
   }
   leftAns = left;
   rightAns = right;
+  QuestionRound::Ask();
 }
 
 void FeedingTimeSetup::ShowPictures(engine::GameObject& side, int count, int kind) {

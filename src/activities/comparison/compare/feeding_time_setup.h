@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/behaviour.h"
 #include "engine/core/prefab.h"
 #include "engine/core/ref.h"
 #include "src/leveldata/read_data.h"
+#include "src/shell/activity_controller.h"
 #include "src/shell/gesture.h"
 
 namespace engine {
@@ -22,9 +22,11 @@ struct Sprite;
 
 namespace wumblers {
 
-class FeedingTimeSetup : public engine::Behaviour {
+class FeedingTimeSetup : public ActivityController<FeedingTimeSetup> {
  public:
+  static constexpr const char* kActivity = "Compare";
   static constexpr int kQuestions = 5;
+  static constexpr auto kReader = ReadData::ReadFeedingFile;
   static constexpr int kLastPictureLevel = 3;
   static constexpr int kPictureKinds = 10;
   static constexpr float kBeforeReward = 1.5f;        // from the right tap
@@ -53,9 +55,8 @@ class FeedingTimeSetup : public engine::Behaviour {
 
   // The tap of the button that answers the question on show.
   static std::vector<Gesture> RightAnswer();
-
-  void OnCreate() override;
-  void Start() override;
+  // The statics' start values: a set begins at its first question.
+  static void ResetStatics() { quest_no = 1; }
 
   void BuildLevel(int lvl);
   void NextTurn();

@@ -10,6 +10,7 @@
 #include "engine/ui/graphic.h"
 #include "src/activities/answers/tile_answer.h"
 #include "src/shell/number_text.h"
+#include "src/shell/question_round.h"
 #include "src/shell/question_set.h"
 #include "src/shell/voice_paths.h"
 
@@ -21,10 +22,10 @@ void ShowSprite(engine::GameObject& object, const std::shared_ptr<engine::Sprite
   if (auto* image = object.GetComponent<engine::Image>()) image->SetSprite(sprite);
 }
 
-// While the first group is still counted out, `ans` is the previous question's answer: no
-// verdict yet, so neither that answer earns a star nor the right one a lose reaction.
-std::optional<int> Asked(const CookieSetup& cookies) {
-  if (!cookies.answerKnown()) return std::nullopt;
+// `ans` is worked out when the second group starts: until then it is the previous question's
+// answer, and the question is still being shown.
+std::optional<int> Asked(const CookieSetup&) {
+  if (!QuestionRound::Asking()) return std::nullopt;
   return CookieSetup::ans;
 }
 
@@ -32,30 +33,7 @@ std::optional<int> Asked(const CookieSetup& cookies) {
 
 AnswerCheck CookieSetup::Check() { return TileAnswer<CookieSetup>::Check(Asked, 2); }
 
-std::vector<Gesture> CookieSetup::RightAnswer() {
-  // Once rightly answered, the question on show has nothing left to answer (though the same
-  // tiles dropped again in the pause are still judged right).
-  return TileAnswer<CookieSetup>::RightAnswer([](const CookieSetup& cookies) -> std::optional<int> {
-    if (cookies.answered_) return std::nullopt;
-    return Asked(cookies);
-  });
-}
-
-void CookieSetup::OnCreate() {
-  isDone = false;
-  QuestionSet::RestartIfWon(quest_no, 1, quest_no > kQuestions);
-  ques_lvl = QuestionSet::FirstRow(kQuestions);
-  QuestionSet::LoadRows("Cookies", path, ReadData::ReadCookieFile, query);
-}
-
-void CookieSetup::Start() {
-  instance = this;
-  BuildLevel(ques_lvl + quest_no - 1);
-}
-
-void CookieSetup::Update() {
-  if (engine::AudioSource* voice = s.get()) clipQueue.Step(*voice);
-}
+std::vector<Gesture> CookieSetup::RightAnswer() { return TileAnswer<CookieSetup>::RightAnswer(Asked); }
 
 void CookieSetup::BuildLevel(int lvl) {
   const ReadData::Row3& row = query.at(static_cast<std::size_t>(lvl));
@@ -63,8 +41,7 @@ void CookieSetup::BuildLevel(int lvl) {
   op->SetText(std::get<1>(row));
   q2->SetText(std::get<2>(row));
   isDone = false;
-  answered_ = false;
-  answerKnown_ = false;
+  QuestionRound::Show();
   StartGroup(InstantiateCookie(NumberText::Parse(q1->text()), cookiesDown, 0, pawDown));
 }
 
@@ -96,12 +73,12 @@ engine::Routine CookieSetup::InstantiateCookie(int x, Sprites cookies, int rand,
     PlayNumber("+");
     isDone = true;
     ans = NumberText::Parse(q1->text()) + NumberText::Parse(q2->text());
-    answerKnown_ = true;
+    QuestionRound::Ask();
     StartGroup(InstantiateCookie(NumberText::Parse(q2->text()), cookiesUp, rand, pawUp));
   } else if (op->text() == "-") {
     PlayNumber("-");
     ans = NumberText::Parse(q1->text()) - NumberText::Parse(q2->text());
-    answerKnown_ = true;
+    QuestionRound::Ask();
     StartGroup(TakingCookies(NumberText::Parse(q2->text()), rand, pawUp));
   }
 }
@@ -119,8 +96,7 @@ engine::Routine CookieSetup::TakingCookies(int x, int rand, engine::Ref<engine::
 }
 
 void CookieSetup::NextTurn() {
-  if (answered_) return;
-  answered_ = true;
+  if (!QuestionRound::Answer()) return;
   PlayNumber(std::to_string(ans));
   engine::GameObject& result = *qBG;
   for (const auto& child : result.children()) child->SetActive(true);
@@ -152,7 +128,7 @@ void CookieSetup::DestroyAllChilds() {
 
 void CookieSetup::LoadResetMenu() {
   DestroyAllChilds();
-  quest_no = 1;
+  ResetStatics();
   QuestionSet::BackToMenu(*this, clip);
 }
 

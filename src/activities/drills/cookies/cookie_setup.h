@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/behaviour.h"
 #include "engine/core/prefab.h"
 #include "engine/core/ref.h"
 #include "src/leveldata/read_data.h"
+#include "src/shell/activity_controller.h"
 #include "src/shell/answer_check.h"
 #include "src/shell/clip_queue.h"
 #include "src/shell/gesture.h"
@@ -25,11 +25,13 @@ struct Sprite;
 
 namespace wumblers {
 
-class CookieSetup : public engine::Behaviour {
+class CookieSetup : public ActivityController<CookieSetup> {
  public:
   using Sprites = std::vector<std::shared_ptr<engine::Sprite>>;
 
+  static constexpr const char* kActivity = "Cookies";
   static constexpr int kQuestions = 5;
+  static constexpr auto kReader = ReadData::ReadCookieFile;
   static constexpr float kPawTravel = 0.4f;     // from the paw's trigger to the cookie on the plate
   static constexpr float kCookieSettle = 0.2f;  // before the next cookie
   static constexpr float kBeforeSecondGroup = 0.5f;
@@ -66,10 +68,8 @@ class CookieSetup : public engine::Behaviour {
   // How tile answers are judged in "Cookies", and the tiles that answer rightly.
   static AnswerCheck Check();
   static std::vector<Gesture> RightAnswer();
-
-  void OnCreate() override;
-  void Start() override;
-  void Update() override;
+  // The statics' start values: a set begins at its first question.
+  static void ResetStatics() { quest_no = 1; }
 
   void BuildLevel(int lvl);
   engine::Routine InstantiateCookie(int x, Sprites cookies, int rand, engine::Ref<engine::Animator> paw);
@@ -80,19 +80,12 @@ class CookieSetup : public engine::Behaviour {
   void PlaySFX(const std::shared_ptr<engine::AudioClip>& c);
   void DestroyAllChilds();
   void LoadResetMenu();
-  // `ans` holds the answer of the question on show (it is worked out when the second group
-  // starts; until then it still holds the previous question's answer).
-  bool answerKnown() const { return answerKnown_; }
 
  private:
   // Starts a group of cookies as the routine of the question on show.
   void StartGroup(engine::Routine group);
   // The cookie routine still running (the first or the second group).
   engine::RoutineHandle cookieRoutine_;
-  // The question on show has had its right answer: the same tiles dropped again in the pause
-  // before the next question must not raise `quest_no` a second time.
-  bool answered_ = false;
-  bool answerKnown_ = false;
 };
 
 }  // namespace wumblers

@@ -10,7 +10,7 @@
 #include "engine/ui/layout.h"
 #include "src/activities/answers/number_palette.h"
 #include "src/activities/drills/cookies/cookie_setup.h"
-#include "src/shell/activity_hud.h"
+#include "src/shell/activity_scene.h"
 #include "src/shell/ui_kit.h"
 
 namespace wumblers {
@@ -99,27 +99,19 @@ engine::Animator& BuildPaw(engine::GameObject& canvas, const char* name, const c
 }
 
 CookieSetup& BuildController(engine::Scene& scene) {
-  auto& object = scene.CreateObject("CookieSetup");
-  object.AddComponent<engine::AudioSource>();
-  auto& voice = object.CreateChild("Voice").AddComponent<engine::AudioSource>();
-  auto& setup = object.AddComponent<CookieSetup>();
-  setup.path = "levels/Cookies";
-  setup.s = &voice;
+  auto& setup = ActivityScene::Controller<CookieSetup>(scene, "CookieSetup", "levels/Cookies");
   // The two groups of a sum look different, so the child sees its two parts on the plate.
   setup.cookiesDown = {engine::Resources::LoadSprite("sprites/cookies/cookie")};
   setup.cookiesUp = {engine::Resources::LoadSprite("sprites/cookies/cookie_chocolate")};
   setup.missingCookies = {engine::Resources::LoadSprite("sprites/cookies/cookie_missing")};
   setup.cookie = CookieTemplate();
-  setup.clip = {engine::Resources::LoadAudioClip(UiKit::kClickSound),
-                engine::Resources::LoadAudioClip("Wumblers/Sounds/win")};
   return setup;
 }
 
 }  // namespace
 
 void CookiesScene::Build(engine::Scene& scene) {
-  auto& canvas = engine::Canvas::Create(scene);
-  UiKit::Background(canvas, "sprites/ui/background_kitchen", kWall);
+  auto& canvas = ActivityScene::Begin(scene, "sprites/ui/background_kitchen", kWall);
   CookieSetup& setup = BuildController(scene);
 
   setup.questionParent = &BuildPlate(canvas);
@@ -133,9 +125,7 @@ void CookiesScene::Build(engine::Scene& scene) {
   setup.qBG = line.qBG;
 
   NumberPalette::Slots slots = NumberPalette::BuildSlots(canvas, {465.0f, -60.0f});
-  auto hud = ActivityHud::Standard(scene, canvas, {.mascot = {520.0f, 175.0f}, .mascotSize = 230.0f},
-                                   [&setup] { setup.LoadResetMenu(); });
-  setup.winPanel = &hud.winPanel;
+  ActivityScene::Finish(scene, canvas, setup, {.mascot = {520.0f, 175.0f}, .mascotSize = 230.0f});
   NumberPalette::BuildPalette(canvas, slots);
 }
 

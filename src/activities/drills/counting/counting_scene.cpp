@@ -14,7 +14,7 @@
 #include "src/activities/drills/counting/counting_setup.h"
 #include "src/activities/drills/counting/show_count.h"
 #include "src/handwriting/drawing_pad.h"
-#include "src/shell/activity_hud.h"
+#include "src/shell/activity_scene.h"
 #include "src/shell/ui_kit.h"
 
 namespace wumblers {
@@ -131,38 +131,28 @@ engine::GameObject& BuildGrid(engine::GameObject& canvas) {
 }
 
 CountingSetup& BuildController(engine::Scene& scene) {
-  auto& object = scene.CreateObject("CountingSetup");
-  object.AddComponent<engine::AudioSource>();
-  auto& voice = object.CreateChild("Voice").AddComponent<engine::AudioSource>();
-  auto& setup = object.AddComponent<CountingSetup>();
-  setup.path = "levels/Counting";
-  setup.s = &voice;
+  auto& setup = ActivityScene::Controller<CountingSetup>(scene, "CountingSetup", "levels/Counting");
   setup.question = {SinglePicture(), GroupOfTen(), GroupOfHundred()};
   setup.questionArea = kGridArea;
   for (const char* look : {"", "_counted", "_pressed"}) {
     for (const char* fruit : {"apple", "pear", "strawberry"})
       setup.fruits.push_back(engine::Resources::LoadSprite(std::string("sprites/counting/") + fruit + look));
   }
-  setup.clip = {engine::Resources::LoadAudioClip(UiKit::kClickSound),
-                engine::Resources::LoadAudioClip("Wumblers/Sounds/win")};
   return setup;
 }
 
 }  // namespace
 
 void CountingScene::Build(engine::Scene& scene) {
-  auto& canvas = engine::Canvas::Create(scene);
-  UiKit::Background(canvas, "sprites/ui/background_orchard", kSky);
+  auto& canvas = ActivityScene::Begin(scene, "sprites/ui/background_orchard", kSky);
   CountingSetup& setup = BuildController(scene);
   setup.questionParent = &BuildGrid(canvas);
 
   NumberPalette::Slots slots = NumberPalette::BuildSlots(canvas, DrillLayout::kSlots);
   setup.mainSlot = slots[0]->parent();
-  auto hud = ActivityHud::Standard(
-      scene, canvas,
-      {.mascot = DrillLayout::kMascot, .mascotSize = 170.0f, .stars = CountingSetup::kQuestions},
-      [&setup] { setup.LoadResetMenu(); });
-  setup.winPanel = &hud.winPanel;
+  ActivityScene::Finish(
+      scene, canvas, setup,
+      {.mascot = DrillLayout::kMascot, .mascotSize = 170.0f, .stars = CountingSetup::kQuestions});
   auto& palette = NumberPalette::BuildPalette(canvas, slots);
   Orvik::GlyphRecognition::DrawingPad::Build(canvas, DrillLayout::kPad, DrillLayout::kPadSide,
                                              DrillLayout::kPadControls, &palette);

@@ -13,6 +13,7 @@
 #include "src/activities/answers/tile_answer.h"
 #include "src/activities/drills/counting/show_count.h"
 #include "src/shell/number_text.h"
+#include "src/shell/question_round.h"
 #include "src/shell/question_set.h"
 #include "src/shell/voice_paths.h"
 
@@ -26,8 +27,8 @@ int ParseCount(const std::string& item) { return NumberText::Parse(item); }
 
 // In the pause after a right answer the pictures are still those of the answered question:
 // the same tiles again must not count as the next question's answer.
-std::optional<int> Asked(const CountingSetup& counting) {
-  if (!counting.asking()) return std::nullopt;
+std::optional<int> Asked(const CountingSetup&) {
+  if (!QuestionRound::Asking()) return std::nullopt;
   return CountingSetup::total;
 }
 
@@ -37,26 +38,11 @@ AnswerCheck CountingSetup::Check() { return TileAnswer<CountingSetup>::Check(Ask
 
 std::vector<Gesture> CountingSetup::RightAnswer() { return TileAnswer<CountingSetup>::RightAnswer(Asked); }
 
-void CountingSetup::OnCreate() {
-  QuestionSet::RestartIfWon(quest_no, 1, quest_no > kQuestions);
-  ques_lvl = QuestionSet::FirstRow(kQuestions);
-  QuestionSet::LoadRows("Counting", path, ReadData::ReadCountFile, query);
-}
-
-void CountingSetup::Start() {
-  instance = this;
-  BuildLevel(ques_lvl + quest_no - 1);
-}
-
-void CountingSetup::Update() {
-  if (engine::AudioSource* voice = s.get()) clipQueue.Step(*voice);
-}
-
 void CountingSetup::BuildLevel(int lvl) {
   counter = 0;
   // Nothing is asked until the row is read: a row that does not parse leaves no question to
   // answer, rather than the last question's total.
-  asking_ = false;
+  QuestionRound::Show();
   const auto& [first, second, third] = query.at(static_cast<std::size_t>(lvl));
   if (third.empty()) {
     total = ParseCount(first) + (second.empty() ? 0 : ParseCount(second));
@@ -65,10 +51,11 @@ void CountingSetup::BuildLevel(int lvl) {
     engine::Log::Debug("Counting: " + std::to_string(total) + " pictures");
   }
   SelectSprite();
-  asking_ = true;
+  QuestionRound::Ask();
 }
 
 void CountingSetup::SelectSprite() {
+  kind_ = engine::Random::Range(0, kFruitKinds);
   if (total < 10) {
     InstantiateQuestion(question[0], 1, static_cast<float>(total));
     ArrangeGrid({150.0f, 150.0f}, 2);
@@ -87,7 +74,7 @@ void CountingSetup::SelectSprite() {
 }
 
 void CountingSetup::InstantiateQuestion(const engine::Prefab& g, float d, float total) {
-  int k = engine::Random::Range(0, kFruitKinds);
+  const int k = kind_;
   float r = std::fmod(total, d);
   int whole = static_cast<int>(std::floor(total / d));
   for (int i = 0; i < whole; ++i) {
@@ -173,8 +160,7 @@ void CountingSetup::PlayNumber(int ans) {
 }
 
 void CountingSetup::NextTurn() {
-  if (!asking_) return;
-  asking_ = false;
+  if (!QuestionRound::Answer()) return;
   PlayNumber(total);
   QuestionSet::Reward(instance.get(), quest_no);
   StartRoutine(wait());
@@ -200,7 +186,7 @@ void CountingSetup::HideMainSlot() {
 
 void CountingSetup::LoadResetMenu() {
   DestroyAllChilds();
-  quest_no = 1;
+  ResetStatics();
   HideMainSlot();
   QuestionSet::BackToMenu(*this, clip);
 }

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/core/prefab.h"
 #include "engine/core/ref.h"
 #include "src/leveldata/read_data.h"
+#include "src/shell/activity_controller.h"
 #include "src/shell/answer_check.h"
 #include "src/shell/clip_queue.h"
 #include "src/shell/gesture.h"
@@ -25,9 +25,11 @@ struct Sprite;
 
 namespace wumblers {
 
-class CountingSetup : public engine::Behaviour {
+class CountingSetup : public ActivityController<CountingSetup> {
  public:
+  static constexpr const char* kActivity = "Counting";
   static constexpr int kQuestions = 10;
+  static constexpr auto kReader = ReadData::ReadCountFile;
   static constexpr int kFruitKinds = 3;
   static constexpr float kBeforeNextQuestion = 2.0f;
 
@@ -60,10 +62,11 @@ class CountingSetup : public engine::Behaviour {
   // How tile answers are judged in "Counting", and the tiles that answer rightly.
   static AnswerCheck Check();
   static std::vector<Gesture> RightAnswer();
-
-  void OnCreate() override;
-  void Start() override;
-  void Update() override;
+  // The statics' start values: a set begins at its first question, with nothing to count.
+  static void ResetStatics() {
+    total = 0;
+    quest_no = 1;
+  }
 
   void BuildLevel(int lvl);
   void SelectSprite();
@@ -76,8 +79,6 @@ class CountingSetup : public engine::Behaviour {
   void LoadResetMenu();
   // Hides the answer slots (the set is being left).
   void HideMainSlot();
-  // A question is on show and waits for its answer (not in the pause after a right one).
-  bool asking() const { return asking_; }
 
  private:
   // Sets the grid's cells and fixed column count, and scales it into `questionArea`.
@@ -85,7 +86,7 @@ class CountingSetup : public engine::Behaviour {
   void ShowFruit(engine::GameObject& picture, int kind) const;
   static void ActivateWithChildren(engine::GameObject& object, int children);
 
-  bool asking_ = false;
+  int kind_ = 0;  // the fruit of the question on show: every group of it shows the same
 };
 
 }  // namespace wumblers

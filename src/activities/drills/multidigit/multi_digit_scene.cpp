@@ -14,7 +14,7 @@
 #include "src/glyphs/input/glyph_draw_input.h"
 #include "src/handwriting/drawing_pad.h"
 #include "src/handwriting/sample_listener.h"
-#include "src/shell/activity_hud.h"
+#include "src/shell/activity_scene.h"
 #include "src/shell/ui_kit.h"
 
 namespace wumblers {
@@ -81,14 +81,10 @@ void BuildDigits(engine::GameObject& canvas, NumberAns& ans) {
 }  // namespace
 
 void MultiDigitScene::Build(engine::Scene& scene) {
-  auto& canvas = engine::Canvas::Create(scene);
-  UiKit::Background(canvas, "sprites/ui/background_classroom", kWall);
+  auto& canvas = ActivityScene::Begin(scene, "sprites/ui/background_classroom", kWall);
 
-  auto& controller = scene.CreateObject("MultiDigit");
-  controller.AddComponent<engine::AudioSource>();
-  auto& ans = controller.AddComponent<NumberAns>();
-  ans.clip = {engine::Resources::LoadAudioClip(UiKit::kClickSound),
-              engine::Resources::LoadAudioClip("Wumblers/Sounds/win")};
+  auto& ans = ActivityScene::Controller<NumberAns>(scene, "MultiDigit");
+  auto& controller = ans.gameObject();
   // Made inactive so that the setup is created (and shows its first question) only once the
   // labels are set.
   controller.SetActive(false);
@@ -120,9 +116,7 @@ void MultiDigitScene::Build(engine::Scene& scene) {
         listener.Clear();
       });
 
-  auto hud = ActivityHud::Standard(scene, canvas, {.mascot = kMascot, .mascotSize = 200.0f},
-                                   [&ans] { ans.LoadResetMenu(); });
-  ans.winPanel = &hud.winPanel;
+  ActivityScene::Finish(scene, canvas, ans, {.mascot = kMascot, .mascotSize = 200.0f});
   controller.SetActive(true);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/ui/graphic.h"
 #include "src/activities/drills/multidigit/number_ans.h"
 #include "src/shell/animation_sounds.h"
+#include "src/shell/question_round.h"
 #include "src/shell/question_set.h"
 
 namespace wumblers {
@@ -28,6 +29,7 @@ void MultiDigitSetup::Build() {
   num2->SetText(second);
   op->SetText(sign);
   quest_no += 1;
+  QuestionRound::Ask();
 }
 
 }  // namespace wumblers

@@ -9,6 +9,7 @@
 #include "src/handwriting/learned_digits.h"
 #include "src/handwriting/sample_listener.h"
 #include "src/shell/animation_sounds.h"
+#include "src/shell/question_round.h"
 #include "src/shell/question_set.h"
 
 namespace wumblers {
@@ -45,7 +46,7 @@ std::optional<int> NumberAns::Expected(const std::string& expression) {
 
 std::vector<Gesture> NumberAns::RightAnswer() {
   auto* ans = engine::FindObjectOfType<NumberAns>();
-  if (!ans || !ans->asking() || !ans->num1.get() || !ans->op.get() || !ans->num2.get()) return {};
+  if (!ans || !QuestionRound::Asking() || !ans->num1.get() || !ans->op.get() || !ans->num2.get()) return {};
   const auto value = Expected(ans->num1->text() + ans->op->text() + ans->num2->text());
   if (!value || *value < 0 || std::to_string(*value).size() > kMaxDigits) return {};
   std::vector<Gesture> taps = {{std::string("Canvas/") + kAnswerName + "/Wipe", ""}};
@@ -72,7 +73,7 @@ void NumberAns::ClearAnstext() {
 void NumberAns::CheckAns() {
   // Between a right answer and the next question nothing is judged, so one question earns
   // one star.
-  if (!asking()) return;
+  if (!QuestionRound::Asking()) return;
   mainAns = num1->text() + op->text() + num2->text();
   const auto given = Integer(c_Ans->text());
   const auto expected = Expected(mainAns);
@@ -83,6 +84,7 @@ void NumberAns::CheckAns() {
     return;
   }
   const std::string& line = c_Ans->text();
+  QuestionRound::Answer();
   for (const auto& [place, glyph] : written_)
     if (place < line.size()) Orvik::GlyphRecognition::LearnedDigits::Confirm(glyph, line[place] - '0');
   star += 1;
@@ -91,7 +93,6 @@ void NumberAns::CheckAns() {
     star = 0;
     AnimationSounds::c_star = 0;
     ClearAnstext();
-    won_ = true;
     QuestionSet::Win(*this, clip, winPanel.get());
   } else {
     ClearAnstext();
@@ -102,17 +103,19 @@ void NumberAns::CheckAns() {
 }
 
 engine::Routine NumberAns::waitForNext() {
-  waiting_ = true;
   co_await engine::WaitForSeconds(kBeforeNextQuestion);
-  waiting_ = false;
   if (auto* setup = engine::FindObjectOfType<MultiDigitSetup>()) setup->Build();
 }
 
 void NumberAns::PlaySFX(const std::shared_ptr<engine::AudioClip>& c) { QuestionSet::PlaySFX(*this, c); }
 
-void NumberAns::LoadResetMenu() {
+void NumberAns::ResetStatics() {
   MultiDigitSetup::quest_no = 1;
   star = 0;
+}
+
+void NumberAns::LoadResetMenu() {
+  ResetStatics();
   ClearAnstext();
   QuestionSet::BackToMenu(*this, clip);
 }

@@ -63,15 +63,12 @@ class NumberAns : public engine::Behaviour {
   engine::Routine waitForNext();
   void PlaySFX(const std::shared_ptr<engine::AudioClip>& c);
   void LoadResetMenu();
-
-  // A question is on show and waits for its answer (not in the pause after a right one).
-  bool asking() const { return !waiting_ && !won_; }
+  // The statics' start values: a set begins at its first row with no stars.
+  static void ResetStatics();
 
  private:
   // The digits of the answer line read from the pad: their places and casts.
   std::vector<std::pair<std::size_t, Orvik::GlyphRecognition::GlyphPtr>> written_;
-  bool waiting_ = false;
-  bool won_ = false;
 };
 
 }  // namespace wumblers

@@ -8,6 +8,7 @@
 #include "engine/ui/graphic.h"
 #include "src/activities/answers/number_palette.h"
 #include "src/leveldata/level_row.h"
+#include "src/shell/question_round.h"
 #include "src/shell/question_set.h"
 
 namespace wumblers {
@@ -45,6 +46,7 @@ AnswerCheck LevelBuild::Check() {
 }
 
 std::vector<Gesture> LevelBuild::RightAnswer() {
+  if (!QuestionRound::Asking()) return {};
   std::optional<int> value = AskedValue();
   if (!value || *value < 0) return {};
   return NumberPalette::Gestures(*value);
@@ -98,6 +100,7 @@ void LevelBuild::SetBackground(engine::GameObject& card, const char* sprite) {
 
 // The card being asked: highlighted, with "?" where its answer goes.
 void LevelBuild::Ask(engine::GameObject& card) {
+  QuestionRound::Ask();
   SetBackground(card, kQuestionBackground);
   card.GetChild(1).GetComponent<engine::Text>()->SetText("?");
 }
@@ -120,6 +123,7 @@ void LevelBuild::NextTurn() {
 }
 
 void LevelBuild::NextTurn(int ans) {
+  if (!QuestionRound::Answer()) return;
   quest_no += 1;
   QuestionSet::Reward(instance.get(), quest_no);
   if (no == -1) {
@@ -157,8 +161,7 @@ void LevelBuild::HideMainSlot() {
 }
 
 void LevelBuild::LoadResetMenu() {
-  quest_no = 0;
-  ques_lvl = 1;
+  ResetStatics();
   HideMainSlot();
   QuestionSet::BackToMenu(*this, clip);
 }

@@ -63,6 +63,12 @@ class LevelBuild : public engine::Behaviour {
   // How tile answers are judged in the four drill scenes, and the tiles that answer rightly.
   static AnswerCheck Check();
   static std::vector<Gesture> RightAnswer();
+  // The statics' start values: a level begins at its first screen with no right answers.
+  static void ResetStatics() {
+    ques_lvl = 1;
+    quest_no = 0;
+    quest.clear();
+  }
 
   void OnCreate() override;
   void Start() override;

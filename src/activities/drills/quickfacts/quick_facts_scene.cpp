@@ -12,7 +12,7 @@
 #include "src/activities/answers/number_palette.h"
 #include "src/activities/drills/quickfacts/level_build.h"
 #include "src/handwriting/drawing_pad.h"
-#include "src/shell/activity_hud.h"
+#include "src/shell/activity_scene.h"
 #include "src/shell/ui_kit.h"
 
 namespace wumblers {
@@ -62,33 +62,25 @@ engine::GameObject& BuildColumn(engine::GameObject& canvas) {
 }
 
 LevelBuild& BuildController(engine::Scene& scene) {
-  auto& object = scene.CreateObject("LevelBuild");
-  object.AddComponent<engine::AudioSource>();
-  auto& build = object.AddComponent<LevelBuild>();
-  build.path = "levels/" + scene.name();
+  auto& build = ActivityScene::Controller<LevelBuild>(scene, "LevelBuild", "levels/" + scene.name());
   build.question = CardTemplate();
-  build.clip = {engine::Resources::LoadAudioClip(UiKit::kClickSound),
-                engine::Resources::LoadAudioClip("Wumblers/Sounds/win")};
   return build;
 }
 
 }  // namespace
 
 void QuickFactsScene::Build(engine::Scene& scene) {
-  auto& canvas = engine::Canvas::Create(scene);
-  UiKit::Background(canvas, "sprites/ui/background_classroom", kWall);
+  auto& canvas = ActivityScene::Begin(scene, "sprites/ui/background_classroom", kWall);
   auto& column = BuildColumn(canvas);
   NumberPalette::Slots slots = NumberPalette::BuildSlots(canvas, DrillLayout::kSlots);
   LevelBuild& build = BuildController(scene);
   build.questionParent = &column;
   build.mainSlot = slots[0]->parent();
-  auto hud = ActivityHud::Standard(scene, canvas,
-                                   {.mascot = DrillLayout::kMascot,
-                                    .mascotSize = 170.0f,
-                                    .stars = LevelBuild::kAnswersPerLevel,
-                                    .starSize = kStarSize},
-                                   [&build] { build.LoadResetMenu(); });
-  build.winPanel = &hud.winPanel;
+  ActivityScene::Finish(scene, canvas, build,
+                        {.mascot = DrillLayout::kMascot,
+                         .mascotSize = 170.0f,
+                         .stars = LevelBuild::kAnswersPerLevel,
+                         .starSize = kStarSize});
   auto& palette = NumberPalette::BuildPalette(canvas, slots);
   // Only "QuickFacts" takes written answers.
   if (scene.name() == "QuickFacts")

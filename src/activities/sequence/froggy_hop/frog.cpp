@@ -12,6 +12,7 @@
 #include "src/activities/sequence/froggy_hop/hop_build.h"
 #include "src/shell/animation_sounds.h"
 #include "src/shell/number_text.h"
+#include "src/shell/question_round.h"
 #include "src/shell/question_set.h"
 
 namespace wumblers {
@@ -46,7 +47,7 @@ void Frog::CheckAns(engine::GameObject& dest) {
   HopBuild* hop = HopBuild::instance.get();
   // Until the next question is built the answer stands; and the row under the frog (the
   // last one) takes no answers: its pad is where the frog rests.
-  if (!hop || hop->answered()) return;
+  if (!hop || !QuestionRound::Asking()) return;
   engine::GameObject* row = dest.parent();
   if (row && row->parent() && row->GetSiblingIndex() == row->parent()->childCount() - 1) return;
 

@@ -12,7 +12,7 @@
 #include "engine/ui/layout.h"
 #include "src/activities/sequence/froggy_hop/frog.h"
 #include "src/activities/sequence/froggy_hop/hop_build.h"
-#include "src/shell/activity_hud.h"
+#include "src/shell/activity_scene.h"
 #include "src/shell/ui_kit.h"
 
 namespace wumblers {
@@ -134,17 +134,8 @@ Frog& BuildFrog(engine::GameObject& canvas) {
 }  // namespace
 
 void FroggyHopScene::Build(engine::Scene& scene) {
-  auto& canvas = engine::Canvas::Create(scene);
-  UiKit::Background(canvas, "sprites/froggy/background", kWater);
-
-  auto& object = scene.CreateObject("HopBuild");
-  object.AddComponent<engine::AudioSource>();
-  auto& voice = object.CreateChild("Voice").AddComponent<engine::AudioSource>();
-  auto& hop = object.AddComponent<HopBuild>();
-  hop.path = "levels/FroggyHop";
-  hop.s = &voice;
-  hop.clip = {engine::Resources::LoadAudioClip(UiKit::kClickSound),
-              engine::Resources::LoadAudioClip("Wumblers/Sounds/win")};
+  auto& canvas = ActivityScene::Begin(scene, "sprites/froggy/background", kWater);
+  auto& hop = ActivityScene::Controller<HopBuild>(scene, "HopBuild", "levels/FroggyHop");
 
   QuestionCard card = BuildQuestionCard(canvas);
   hop.q1 = card.q1;
@@ -162,10 +153,8 @@ void FroggyHopScene::Build(engine::Scene& scene) {
   frog.q2 = card.q2;
   frog.a = card.a;
 
-  auto hud = ActivityHud::Standard(
-      scene, canvas, {.mascot = {590.0f, -300.0f}, .mascotSize = 220.0f, .stars = HopBuild::kQuestions},
-      [&hop] { hop.LoadResetMenu(); });
-  hop.winPanel = &hud.winPanel;
+  ActivityScene::Finish(scene, canvas, hop,
+                        {.mascot = {590.0f, -300.0f}, .mascotSize = 220.0f, .stars = HopBuild::kQuestions});
 }
 
 }  // namespace wumblers

@@ -8,6 +8,7 @@
 #include "engine/ui/graphic.h"
 #include "src/activities/sequence/froggy_hop/frog.h"
 #include "src/shell/number_text.h"
+#include "src/shell/question_round.h"
 #include "src/shell/question_set.h"
 #include "src/shell/voice_paths.h"
 
@@ -27,7 +28,7 @@ void ShowPad(engine::GameObject& row, int k, int number) {
 
 std::vector<Gesture> HopBuild::RightAnswer() {
   HopBuild* hop = instance.get();
-  if (!hop || hop->answered() || !hop->ansParent) return {};
+  if (!hop || !QuestionRound::Asking() || !hop->ansParent) return {};
   engine::GameObject& rows = *hop->ansParent;
   for (int i = 0; i + 1 < rows.childCount(); ++i) {
     engine::GameObject& row = rows.GetChild(i);
@@ -44,15 +45,7 @@ std::vector<Gesture> HopBuild::RightAnswer() {
 
 void HopBuild::OnCreate() {
   instance = this;
-  QuestionSet::RestartIfWon(quest_no, 1, quest_no > kQuestions);
-  ques_lvl = QuestionSet::FirstRow(kQuestions);
-  QuestionSet::LoadRows("Froggy hop", path, ReadData::ReadHopFile, query);
-}
-
-void HopBuild::Start() { BuildLevel(ques_lvl + quest_no - 1); }
-
-void HopBuild::Update() {
-  if (engine::AudioSource* voice = s.get()) clipQueue.Step(*voice);
+  BeginSet();
 }
 
 void HopBuild::BuildLevel(int lvl) {
@@ -81,11 +74,11 @@ void HopBuild::BuildLevel(int lvl) {
       v += 2;
     }
   }
-  answered_ = false;
+  QuestionRound::Ask();
 }
 
 void HopBuild::NextTurn() {
-  answered_ = true;
+  if (!QuestionRound::Answer()) return;
   clipQueue.Enqueue(VoicePaths::AdultNumber(ans));
   StartRoutine(wait());
 }
@@ -107,7 +100,7 @@ engine::Routine HopBuild::wait() {
 void HopBuild::PlaySFX(const std::shared_ptr<engine::AudioClip>& c) { QuestionSet::PlaySFX(*this, c); }
 
 void HopBuild::LoadResetMenu() {
-  quest_no = 1;
+  ResetStatics();
   QuestionSet::BackToMenu(*this, clip);
 }
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "src/leveldata/read_data.h"
+#include "src/shell/activity_controller.h"
 #include "src/shell/clip_queue.h"
 #include "src/shell/gesture.h"
 
@@ -21,9 +21,11 @@ struct AudioClip;
 
 namespace wumblers {
 
-class HopBuild : public engine::Behaviour {
+class HopBuild : public ActivityController<HopBuild> {
  public:
+  static constexpr const char* kActivity = "Froggy hop";
   static constexpr int kQuestions = 10;
+  static constexpr auto kReader = ReadData::ReadHopFile;
   static constexpr float kBeforeReward = 1.9f;
   static constexpr float kBeforeNextQuestion = 3.0f;
   static constexpr float kBeforeWinPanel = 2.0f;
@@ -50,22 +52,17 @@ class HopBuild : public engine::Behaviour {
 
   // The tap on the pad of the product; none while the question is not open.
   static std::vector<Gesture> RightAnswer();
+  // The statics' start values: a set begins at its first question.
+  static void ResetStatics() { quest_no = 1; }
 
+  // `instance` is this controller from its creation on: the pads built with it reach it.
   void OnCreate() override;
-  void Start() override;
-  void Update() override;
 
   void BuildLevel(int lvl);
   void NextTurn();
   engine::Routine wait();
   void PlaySFX(const std::shared_ptr<engine::AudioClip>& c);
   void LoadResetMenu();
-
-  // The question on show has had its right answer (and waits for the next one).
-  bool answered() const { return answered_; }
-
- private:
-  bool answered_ = true;  // nothing to answer before the first question is built
 };
 
 }  // namespace wumblers

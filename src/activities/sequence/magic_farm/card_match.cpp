@@ -10,6 +10,7 @@
 #include "src/activities/sequence/magic_farm/animal_setup.h"
 #include "src/shell/animation_sounds.h"
 #include "src/shell/game_main.h"
+#include "src/shell/question_round.h"
 #include "src/shell/question_set.h"
 
 namespace wumblers {
@@ -30,18 +31,17 @@ std::vector<Gesture> CardMatch::RightAnswer() {
   engine::GameObject* start = cards->startGame.get();
   if (start && start->activeInHierarchy()) return {{PathOf(*start), ""}};
   engine::GameObject* animals = cards->AnimalParent.get();
-  if (!cards->isActiveAndEnabled() || !cards->facesShown_ || cards->answered_ || !animals) return {};
+  if (!cards->isActiveAndEnabled() || !QuestionRound::Asking() || !animals) return {};
   for (const auto& card : cards->gameObject().children()) {
     if (card->childCount() == animals->childCount()) return {{PathOf(*card), ""}};
   }
   return {};
 }
 
-void CardMatch::OnCreate() { starNo = 0; }
+void CardMatch::OnCreate() { ResetStatics(); }
 
 void CardMatch::OnEnable() {
-  facesShown_ = false;
-  answered_ = false;
+  QuestionRound::Show();
   StartRoutine(SelectFaces());
 }
 
@@ -61,7 +61,7 @@ engine::Routine CardMatch::SelectFaces() {
       InitiateFace(card, c);
     }
   }
-  facesShown_ = true;
+  QuestionRound::Ask();
 }
 
 void CardMatch::InitiateFace(engine::GameObject& c, int x) {
@@ -74,9 +74,9 @@ void CardMatch::InitiateFace(engine::GameObject& c, int x) {
 }
 
 void CardMatch::CheckAns(engine::GameObject& t) {
-  if (answered_ || !facesShown_) return;
+  if (!QuestionRound::Asking()) return;
   if (t.childCount() == AnimalParent->childCount()) {
-    answered_ = true;
+    QuestionRound::Answer();
     starNo += 1;
     AnimalWin();
     QuestionSet::Reward(this, starNo);
@@ -110,7 +110,7 @@ void CardMatch::DeleteAllCardsData() {
 void CardMatch::LoadResetMenu() {
   PlaySFX(back);
   DestroyFacesAndAnimals();
-  starNo = 0;
+  ResetStatics();
   QuestionSet::ToMenu();
 }
 

@@ -50,13 +50,12 @@ class CardMatch : public engine::Behaviour {
   void AnimalWin();
   void DeleteAllCardsData();
   void LoadResetMenu();
+  // The statics' start values: a set begins with no right cards.
+  static void ResetStatics() { starNo = 0; }
 
  private:
   void PlaySFX(const std::shared_ptr<engine::AudioClip>& c);
   void DestroyFacesAndAnimals();
-  bool facesShown_ = false;
-  // The turn's right card was tapped: the cards take no more taps until the next turn.
-  bool answered_ = false;
 };
 
 }  // namespace wumblers

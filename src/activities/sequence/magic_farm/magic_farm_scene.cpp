@@ -13,7 +13,7 @@
 #include "src/activities/sequence/magic_farm/animal_setup.h"
 #include "src/activities/sequence/magic_farm/animal_walk.h"
 #include "src/activities/sequence/magic_farm/card_match.h"
-#include "src/shell/activity_hud.h"
+#include "src/shell/activity_scene.h"
 #include "src/shell/animation_sounds.h"
 #include "src/shell/game_main.h"
 #include "src/shell/ui_kit.h"
@@ -155,8 +155,7 @@ void MagicFarmScene::Build(engine::Scene& scene) {
   // made in it, so its row of stars starts dark too (the scene may have been left by the back
   // key with stars lit).
   AnimationSounds::c_star = 0;
-  auto& canvas = engine::Canvas::Create(scene);
-  UiKit::Background(canvas, "sprites/farm/background", kSky);
+  auto& canvas = ActivityScene::Begin(scene, "sprites/farm/background", kSky);
   AnimalSetup& animals = BuildField(canvas);
   engine::GameObject& barn = BuildBarn(canvas);  // over the field: the animals walk out behind it
   animals.front = &barn;
@@ -179,10 +178,8 @@ void MagicFarmScene::Build(engine::Scene& scene) {
   main.start = &start.gameObject();
   cards.startGame = &start.gameObject();
 
-  auto hud = ActivityHud::Standard(
-      scene, canvas, {.mascot = {-615.0f, -370.0f}, .mascotSize = 170.0f, .stars = CardMatch::kTurns},
-      [&cards] { cards.LoadResetMenu(); });
-  cards.winPanel = &hud.winPanel;
+  ActivityScene::Finish(scene, canvas, cards,
+                        {.mascot = {-615.0f, -370.0f}, .mascotSize = 170.0f, .stars = CardMatch::kTurns});
 }
 
 }  // namespace wumblers

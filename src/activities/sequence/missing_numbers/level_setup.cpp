@@ -9,6 +9,7 @@
 #include "src/shell/animation_sounds.h"
 #include "src/shell/game_controller.h"
 #include "src/shell/number_text.h"
+#include "src/shell/question_round.h"
 #include "src/shell/question_set.h"
 
 namespace wumblers {
@@ -46,7 +47,8 @@ const std::string& LevelSetup::Missing() const {
 
 std::vector<Gesture> LevelSetup::RightAnswer() {
   LevelSetup* setup = instance.get();
-  if (!setup || no < 0 || no >= static_cast<int>(quest.size()) || !quest[no]) return {};
+  if (!setup || !QuestionRound::Asking() || no < 0 || no >= static_cast<int>(quest.size()) || !quest[no])
+    return {};
   engine::GameObject& area = quest[no]->GetChild(0);
   auto* slot = area.GetComponent<Slot>();
   if (!area.activeSelf() || !slot) return {};
@@ -81,6 +83,7 @@ void LevelSetup::BuildLevel(int x) {
     quest.push_back(box);
     CheckQ_A(*box, Item(row, k));
   }
+  QuestionRound::Ask();
 }
 
 void LevelSetup::CheckQ_A(engine::GameObject& q, const std::string& query) {
@@ -137,8 +140,7 @@ void LevelSetup::DestroyAllChild() {
 void LevelSetup::PlaySFX(const std::shared_ptr<engine::AudioClip>& c) { QuestionSet::PlaySFX(*this, c); }
 
 void LevelSetup::LoadResetMenu() {
-  quest_no = 1;
-  quest.clear();
+  ResetStatics();
   QuestionSet::BackToMenu(*this, a);
 }
 

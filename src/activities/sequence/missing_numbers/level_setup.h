@@ -44,6 +44,12 @@ class LevelSetup : public engine::Behaviour {
 
   // The drags from the palette that write the missing number into the empty box.
   static std::vector<Gesture> RightAnswer();
+  // The statics' start values: a set begins at its first question with no box waiting.
+  static void ResetStatics() {
+    quest_no = 1;
+    no = -1;
+    quest.clear();
+  }
 
   void OnCreate() override;
   void Update() override;

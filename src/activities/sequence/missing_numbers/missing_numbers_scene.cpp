@@ -13,7 +13,7 @@
 #include "src/activities/sequence/missing_numbers/drag_object.h"
 #include "src/activities/sequence/missing_numbers/level_setup.h"
 #include "src/activities/sequence/missing_numbers/slot.h"
-#include "src/shell/activity_hud.h"
+#include "src/shell/activity_scene.h"
 #include "src/shell/ui_kit.h"
 
 namespace wumblers {
@@ -110,15 +110,10 @@ engine::Prefab TileTemplate() {
 }  // namespace
 
 void MissingNumbersScene::Build(engine::Scene& scene) {
-  auto& canvas = engine::Canvas::Create(scene);
-  UiKit::Background(canvas, "sprites/missing/background", kWall);
+  auto& canvas = ActivityScene::Begin(scene, "sprites/missing/background", kWall);
 
-  auto& object = scene.CreateObject("LevelSetup");
-  object.AddComponent<engine::AudioSource>();
-  auto& setup = object.AddComponent<LevelSetup>();
-  setup.path = "levels/MissingNumbers";
-  setup.a = {engine::Resources::LoadAudioClip(UiKit::kClickSound),
-             engine::Resources::LoadAudioClip("Wumblers/Sounds/win")};
+  auto& setup = ActivityScene::Controller<LevelSetup>(scene, "LevelSetup", "levels/MissingNumbers");
+  setup.a = ActivityScene::ClickAndWin();
   setup.question = BoxTemplate();
 
   auto& boxes = canvas.CreateChild("Question");
@@ -129,9 +124,7 @@ void MissingNumbersScene::Build(engine::Scene& scene) {
   layout.spacing = {kBoxGap, 0.0f};
   setup.questionParent = &boxes;
 
-  auto hud = ActivityHud::Standard(scene, canvas, {.mascot = {560.0f, -245.0f}, .mascotSize = 200.0f},
-                                   [&setup] { setup.LoadResetMenu(); });
-  setup.winPanel = &hud.winPanel;
+  ActivityScene::Finish(scene, canvas, setup, {.mascot = {560.0f, -245.0f}, .mascotSize = 200.0f});
   engine::Prefab tile = TileTemplate();
   // Last, so a dragged tile is drawn over everything.
   NumberPalette::BuildTray(

@@ -8,6 +8,7 @@
 #include "src/activities/sequence/missing_numbers/level_setup.h"
 #include "src/shell/animation_sounds.h"
 #include "src/shell/number_text.h"
+#include "src/shell/question_round.h"
 
 namespace wumblers {
 
@@ -55,6 +56,7 @@ void Slot::Update() {
 }
 
 void Slot::CheckAnswer() {
+  if (!QuestionRound::Asking()) return;
   std::string s;
   for (const auto& place : slots) {
     if (place->childCount() == 0) continue;
@@ -62,6 +64,7 @@ void Slot::CheckAnswer() {
   }
   LevelSetup& setup = *LevelSetup::instance;
   if (NumberText::Parse(s) == NumberText::Parse(setup.Missing())) {
+    QuestionRound::Answer();
     engine::GameObject& box = *LevelSetup::quest.at(static_cast<std::size_t>(LevelSetup::no));
     engine::GameObject& label = box.GetChild(box.childCount() - 1);
     label.GetComponent<engine::Text>()->SetText(s);

@@ -6,6 +6,7 @@
 #include "src/activities/sequence/number_line/answer_setup.h"
 #include "src/activities/sequence/number_line/placement.h"
 #include "src/shell/game_controller.h"
+#include "src/shell/question_round.h"
 #include "src/shell/question_set.h"
 
 namespace wumblers {
@@ -43,6 +44,7 @@ void Light_Setup::QuestionSetup() {
     bar->GetChild(i).GetChild(0).GetComponent<engine::Text>()->SetText(std::to_string(s + i - 1));
   }
   if (ans == 0) quest->gameObject().parent()->GetChild(3).GetComponent<engine::Text>()->SetText("0");
+  QuestionRound::Ask();
 }
 
 std::string Light_Setup::FindName(int g) {

@@ -14,7 +14,7 @@
 #include "src/activities/sequence/number_line/draggable_answer.h"
 #include "src/activities/sequence/number_line/light_setup.h"
 #include "src/activities/sequence/number_line/placement.h"
-#include "src/shell/activity_hud.h"
+#include "src/shell/activity_scene.h"
 #include "src/shell/ui_kit.h"
 
 namespace wumblers {
@@ -146,8 +146,7 @@ AnswerSetup& BuildBars(engine::GameObject& canvas, engine::Prefab block) {
 }  // namespace
 
 void NumberLineScene::Build(engine::Scene& scene) {
-  auto& canvas = engine::Canvas::Create(scene);
-  UiKit::Background(canvas, "sprites/numberline/background", kSky);
+  auto& canvas = ActivityScene::Begin(scene, "sprites/numberline/background", kSky);
   auto& board = UiKit::Picture(canvas, "Board", "sprites/numberline/board", {1120.0f, 290.0f},
                                {-25.0f, 125.0f}, UiKit::kCream);
   board.GetComponent<engine::Image>()->SetRaycastTarget(false);
@@ -170,13 +169,11 @@ void NumberLineScene::Build(engine::Scene& scene) {
   placement->Q_BG_LightOn = engine::Resources::LoadSprite("sprites/numberline/board_lit");
   placement->b_LightOn = engine::Resources::LoadSprite("sprites/numberline/check_lit");
   placement->Q_BG = board.GetComponent<engine::Image>();
-  placement->clip = {engine::Resources::LoadAudioClip(UiKit::kClickSound),
-                     engine::Resources::LoadAudioClip("Wumblers/Sounds/win")};
+  placement->clip = ActivityScene::ClickAndWin();
 
-  auto hud = ActivityHud::Standard(
-      scene, canvas, {.mascot = {-590.0f, -300.0f}, .mascotSize = 200.0f, .stars = Placement::kQuestions},
-      [placement] { placement->Exit(); });
-  placement->winPanel = &hud.winPanel;
+  ActivityScene::Finish(scene, canvas, *placement,
+                        {.mascot = {-590.0f, -300.0f}, .mascotSize = 200.0f, .stars = Placement::kQuestions},
+                        [placement] { placement->Exit(); });
 }
 
 }  // namespace wumblers

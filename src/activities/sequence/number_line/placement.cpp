@@ -9,6 +9,7 @@
 #include "src/activities/sequence/number_line/draggable_answer.h"
 #include "src/activities/sequence/number_line/light_setup.h"
 #include "src/shell/animation_sounds.h"
+#include "src/shell/question_round.h"
 #include "src/shell/question_set.h"
 
 namespace wumblers {
@@ -30,7 +31,7 @@ std::vector<Gesture> Placement::RightAnswer() {
   auto* placement = engine::FindObjectOfType<Placement>();
   auto* pool = engine::FindObjectOfType<AnswerSetup>();
   engine::GameObject* check = engine::FindObject(kCheckButton);
-  if (!placement || !pool || !check || placement->answered_) return {};
+  if (!placement || !pool || !check || !QuestionRound::Asking()) return {};
   const Gesture press{PathOf(*check), ""};
   engine::GameObject* onLine = placement->BarOnLine();
   if (Light_Setup::ans == 0) {
@@ -53,7 +54,7 @@ engine::GameObject* Placement::BarOnLine() const {
 
 void Placement::OnTriggerEnter2D(engine::BoxTrigger& other) {
   engine::GameObject& b = other.gameObject();
-  if (answered_ || !b.GetComponent<DraggableAnswer>()) return;
+  if (!QuestionRound::Asking() || !b.GetComponent<DraggableAnswer>()) return;
   engine::GameObject& line = *gameObject().parent();
   if (&b == BarOnLine()) return;
   if (engine::GameObject* previous = BarOnLine()) {
@@ -86,7 +87,7 @@ void Placement::UpdateAnstext() {
 }
 
 void Placement::CheckAnswer(engine::GameObject& s) {
-  if (answered_) return;
+  if (!QuestionRound::Asking()) return;
   if (engine::GameObject* bar = BarOnLine()) {
     if (bar->childCount() == Light_Setup::ans) {
       RightAnswerFollows(s);
@@ -102,7 +103,7 @@ void Placement::CheckAnswer(engine::GameObject& s) {
 }
 
 void Placement::RightAnswerFollows(engine::GameObject& s) {
-  answered_ = true;
+  QuestionRound::Answer();
   stars += 1;
   if (auto* image = s.GetComponent<engine::Image>()) image->SetSprite(b_LightOn);
   if (engine::Image* background = Q_BG.get()) background->SetSprite(Q_BG_LightOn);
@@ -153,9 +154,13 @@ engine::Routine Placement::waitNext() {
 
 void Placement::PlaySFX(const std::shared_ptr<engine::AudioClip>& c) { QuestionSet::PlaySFX(*this, c); }
 
-void Placement::Exit() {
+void Placement::ResetStatics() {
   stars = 0;
   Light_Setup::lvl = 0;
+}
+
+void Placement::Exit() {
+  ResetStatics();
   QuestionSet::BackToMenu(*this, clip);
 }
 

@@ -57,13 +57,12 @@ class Placement : public engine::Behaviour {
 
   // The bar on the line, if any (child 1 of the line).
   engine::GameObject* BarOnLine() const;
-  bool answered() const { return answered_; }
+  // The statics' start values: a set begins with no stars, at the first question.
+  static void ResetStatics();
 
  private:
   void RightAnswerFollows(engine::GameObject& s);
   Sprites LitSprites(const std::string& colour) const;
-  // The right answer was given: the question waits for the next load and takes no more.
-  bool answered_ = false;
 };
 
 }  // namespace wumblers

@@ -11,6 +11,7 @@
 #include "src/activities/sequence/train_order/circus_slot.h"
 #include "src/shell/game_controller.h"
 #include "src/shell/number_text.h"
+#include "src/shell/question_round.h"
 #include "src/shell/question_set.h"
 
 namespace wumblers {
@@ -80,7 +81,7 @@ std::vector<engine::GameObject*> CircusSetup::ShownSlots() const {
 
 std::vector<Gesture> CircusSetup::RightAnswer() {
   CircusSetup* setup = instance.get();
-  if (!setup || setup->answered_ || !setup->blocks || !setup->blocks->activeSelf()) return {};
+  if (!setup || !QuestionRound::Asking() || !setup->blocks || !setup->blocks->activeSelf()) return {};
   engine::GameObject& rack = *setup->numberParent;
   std::vector<engine::GameObject*> tiles;
   for (const auto& tile : rack.children())
@@ -105,17 +106,14 @@ std::vector<Gesture> CircusSetup::RightAnswer() {
 }
 
 void CircusSetup::OnCreate() {
-  instance = this;
-  QuestionSet::RestartIfWon(quest_no, 1, quest_no > kQuestions);
-  ques_lvl = QuestionSet::FirstRow(kQuestions);
-  QuestionSet::LoadRows("Train order", path, ReadData::ReadCircusTrainFile, query);
-  BuildLevel(ques_lvl + quest_no - 1);
+  BeginSet();
+  StartSet();
 }
 
 void CircusSetup::BuildLevel(int lvl) {
   Invoke("BlocksActive", kBlocksDelay, [this] { BlocksActive(); });
   PlaySFX(clip.at(2));
-  answered_ = false;
+  QuestionRound::Ask();
   ShowType();
   if (Level() == 1) {
     BuildShapes();
@@ -266,7 +264,7 @@ void CircusSetup::Check() {
 }
 
 void CircusSetup::NextTurn() {
-  answered_ = true;
+  if (!QuestionRound::Answer()) return;
   PlaySFX(clip.at(3));
   blocks->SetActive(false);
   QuestionSet::Reward(instance.get(), quest_no);
@@ -315,7 +313,7 @@ void CircusSetup::DestroyAllChilds() {
 }
 
 void CircusSetup::LoadResetMenu() {
-  quest_no = 1;
+  ResetStatics();
   DestroyAllChilds();
   QuestionSet::BackToMenu(*this, clip);
 }

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/behaviour.h"
 #include "engine/core/math.h"
 #include "engine/core/prefab.h"
 #include "engine/core/ref.h"
 #include "src/leveldata/read_data.h"
+#include "src/shell/activity_controller.h"
 #include "src/shell/gesture.h"
 
 namespace engine {
@@ -26,9 +26,11 @@ namespace wumblers {
 
 class CircusSlot;
 
-class CircusSetup : public engine::Behaviour {
+class CircusSetup : public ActivityController<CircusSetup> {
  public:
+  static constexpr const char* kActivity = "Train order";
   static constexpr int kQuestions = 6;
+  static constexpr auto kReader = ReadData::ReadCircusTrainFile;
   static constexpr float kBlocksDelay = 1.0f;
   static constexpr float kRollOut = 1.0f;  // then the question is cleared
   static constexpr float kBeforeNext = 1.0f;
@@ -67,8 +69,12 @@ class CircusSetup : public engine::Behaviour {
   // The drags that put a tile in every empty place, the right one where it is still in the
   // rack, then the tap on the check button.
   static std::vector<Gesture> RightAnswer();
+  // The statics' start values: a set begins at its first question.
+  static void ResetStatics() { quest_no = 1; }
 
+  // The first question is built as soon as the controller is created, not at its start.
   void OnCreate() override;
+  void Start() override {}
 
   void BuildLevel(int lvl);
   void NextTurn();
@@ -97,7 +103,6 @@ class CircusSetup : public engine::Behaviour {
   void SwapPlaces(int count);
   void SetRankTags();
   engine::GameObject& NewTile(engine::Vector3 position);
-  bool answered_ = true;
 };
 
 }  // namespace wumblers

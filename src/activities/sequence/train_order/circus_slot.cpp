@@ -10,6 +10,7 @@
 #include "src/shell/animation_sounds.h"
 #include "src/shell/game_controller.h"
 #include "src/shell/number_text.h"
+#include "src/shell/question_round.h"
 
 namespace wumblers {
 
@@ -58,7 +59,7 @@ void CircusSlot::OnDisable() {
 
 void CircusSlot::CheckAnswer() {
   CircusSetup* setup = CircusSetup::instance.get();
-  if (!setup) return;
+  if (!setup || !QuestionRound::Asking()) return;
   std::vector<int> want = CircusSetup::RightTags(CircusSetup::type, GameController::Level);
   std::vector<engine::GameObject*> slots{&gameObject()};
   for (const auto& other : otherSlot) slots.push_back(other.get());

@@ -14,7 +14,7 @@
 #include "src/activities/sequence/train_order/circus_number_slot.h"
 #include "src/activities/sequence/train_order/circus_setup.h"
 #include "src/activities/sequence/train_order/circus_slot.h"
-#include "src/shell/activity_hud.h"
+#include "src/shell/activity_scene.h"
 #include "src/shell/game_controller.h"
 #include "src/shell/ui_kit.h"
 
@@ -173,18 +173,12 @@ engine::GameObject& BuildRack(engine::GameObject& canvas) {
 }  // namespace
 
 void TrainOrderScene::Build(engine::Scene& scene) {
-  auto& canvas = engine::Canvas::Create(scene);
-  UiKit::Background(canvas, "sprites/train/background", kSky);
+  auto& canvas = ActivityScene::Begin(scene, "sprites/train/background", kSky);
   Decoration(canvas, "Rails", "sprites/train/rails", {2400.0f, 60.0f}, {0.0f, kTrainY - 110.0f});
 
-  auto& object = scene.CreateObject("CircusSetup");
-  object.AddComponent<engine::AudioSource>();
-  auto& setup = object.AddComponent<CircusSetup>();
-  setup.path = "levels/TrainOrder";
-  setup.clip = {engine::Resources::LoadAudioClip(UiKit::kClickSound),
-                engine::Resources::LoadAudioClip("Wumblers/Sounds/win"),
-                engine::Resources::LoadAudioClip("Wumblers/Sounds/newquestion"),
-                engine::Resources::LoadAudioClip("Wumblers/Sounds/success")};
+  auto& setup = ActivityScene::Controller<CircusSetup>(scene, "CircusSetup", "levels/TrainOrder");
+  setup.clip.push_back(engine::Resources::LoadAudioClip("Wumblers/Sounds/newquestion"));
+  setup.clip.push_back(engine::Resources::LoadAudioClip("Wumblers/Sounds/success"));
   for (const char* shape : {"ball", "star", "drum"})
     setup.shapeSprites.push_back(engine::Resources::LoadSprite(std::string("sprites/train/") + shape));
   const char* animals[6] = {"elephant", "elephant_wrong", "elephant_right",
@@ -208,10 +202,9 @@ void TrainOrderScene::Build(engine::Scene& scene) {
   blocks.SetActive(false);
   setup.blocks = &blocks;
 
-  auto hud = ActivityHud::Standard(
-      scene, canvas, {.mascot = {-580.0f, -190.0f}, .mascotSize = 200.0f, .stars = CircusSetup::kQuestions},
-      [&setup] { setup.LoadResetMenu(); });
-  setup.winPanel = &hud.winPanel;
+  ActivityScene::Finish(
+      scene, canvas, setup,
+      {.mascot = {-580.0f, -190.0f}, .mascotSize = 200.0f, .stars = CircusSetup::kQuestions});
 }
 
 }  // namespace wumblers

@@ -1,0 +1,18 @@
+// The row of the activity: how it joins the app.
+#include "src/shell/activity.h"
+
+#include "src/activities/comparison/balance/balance_scene.h"
+#include "src/activities/comparison/balance/balance_setup.h"
+
+namespace wumblers {
+
+// Fair balance: number tiles that make a balance scale level.
+Activity BalanceActivity() {
+  return {.scenes = {{"FairBalance", 7, "sprites/activities/balance", "Balance", "levels/FairBalance"}},
+          .reader = "ReadBalanceFile",
+          .build = BalanceScene::Build,
+          .reset = BalanceSetup::ResetStatics,
+          .rightAnswer = BalanceSetup::RightAnswer};
+}
+
+}  // namespace wumblers

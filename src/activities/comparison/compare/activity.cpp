@@ -1,0 +1,18 @@
+// The row of the activity: how it joins the app.
+#include "src/shell/activity.h"
+
+#include "src/activities/comparison/compare/compare_scene.h"
+#include "src/activities/comparison/compare/feeding_time_setup.h"
+
+namespace wumblers {
+
+// Compare: greater, smaller or equal.
+Activity CompareActivity() {
+  return {.scenes = {{"Compare", 8, "sprites/activities/compare", "Compare", "levels/Compare"}},
+          .reader = "ReadFeedingFile",
+          .build = CompareScene::Build,
+          .reset = FeedingTimeSetup::ResetStatics,
+          .rightAnswer = FeedingTimeSetup::RightAnswer};
+}
+
+}  // namespace wumblers

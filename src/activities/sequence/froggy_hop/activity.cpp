@@ -1,0 +1,18 @@
+// The row of the activity: how it joins the app.
+#include "src/shell/activity.h"
+
+#include "src/activities/sequence/froggy_hop/froggy_hop_scene.h"
+#include "src/activities/sequence/froggy_hop/hop_build.h"
+
+namespace wumblers {
+
+// Froggy hop: the frog hops to the product of a multiplication.
+Activity FroggyHopActivity() {
+  return {.scenes = {{"FroggyHop", 10, "sprites/activities/frog", "Froggy hop", "levels/FroggyHop"}},
+          .reader = "ReadHopFile",
+          .build = FroggyHopScene::Build,
+          .reset = HopBuild::ResetStatics,
+          .rightAnswer = HopBuild::RightAnswer};
+}
+
+}  // namespace wumblers

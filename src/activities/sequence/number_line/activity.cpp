@@ -1,0 +1,18 @@
+// The row of the activity: how it joins the app.
+#include "src/shell/activity.h"
+
+#include "src/activities/sequence/number_line/light_setup.h"
+#include "src/activities/sequence/number_line/number_line_scene.h"
+#include "src/activities/sequence/number_line/placement.h"
+
+namespace wumblers {
+
+// Number line: counting on along a line with coloured bars. It reads no level file.
+Activity NumberLineActivity() {
+  return {.scenes = {{"NumberLine", 5, "sprites/activities/numberline", "Number line"}},
+          .build = NumberLineScene::Build,
+          .reset = Placement::ResetStatics,
+          .rightAnswer = Placement::RightAnswer};
+}
+
+}  // namespace wumblers
