@@ -210,6 +210,22 @@ async function main() {
     const detail = await text(page, "Canvas/Page/Progress/Cookies/Level1/Detail");
     check(share === "100%" && detail.startsWith("1 set"), `the progress page shows the set (${share}, ${detail})`);
 
+    // A browser that refuses its storage (private mode, no quota): the page plays on, with
+    // one warning in the app's log.
+    const refused = await browser.createBrowserContext();
+    const guest = await refused.newPage();
+    watch(guest);
+    await guest.evaluateOnNewDocument(() => {
+      IDBFactory.prototype.open = function () { throw new DOMException("The user denied permission", "SecurityError"); };
+    });
+    await open(guest, origin + "?no-network");
+    await ask(guest, "step 2.7");
+    check((await ask(guest, "scene")).scene === "Menu", "with its storage refused the page still reaches the menu");
+    const notices = ((await ask(guest, "log 200")).lines || []).filter((l) => l.text.startsWith("Nothing is kept"));
+    check(notices.length === 1 && notices[0].level === "warning",
+          `with its storage refused the app says so once (${JSON.stringify(notices)})`);
+    await refused.close();
+
     const errors = (await ask(page, "log 200")).lines || [];
     const appErrors = errors.filter((l) => l.level === "error");
     check(appErrors.length === 0, `the app logged no error${appErrors.length ? ": " + JSON.stringify(appErrors) : ""}`);
