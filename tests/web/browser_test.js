@@ -167,10 +167,21 @@ async function main() {
     const shown = await colours(page, shot);
     check(shown > 50, `the menu's screenshot is a picture (${shown} colours)`);
 
-    await ask(page, "tap Canvas/Levels/Level1");
-    await ask(page, "tap Canvas/Activities/Cookies");
+    // The browser's own input: a mouse click on level 1, then a finger on Cookies (the
+    // page's pixels are the screen's: no device pixel ratio in headless Chromium).
+    const centre = async (treePath) => {
+      const r = (await objects(page, treePath))[0].rect;
+      return [r.x + r.w / 2, r.y + r.h / 2];
+    };
+    await page.mouse.click(...(await centre("Canvas/Levels/Level1")));
+    await page.touchscreen.tap(...(await centre("Canvas/Activities/Cookies")));
+    let scene = "";
+    for (let i = 0; i < 50 && scene !== "Cookies"; i++) {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      scene = (await ask(page, "scene")).scene;
+    }
+    check(scene === "Cookies", "a finger on Cookies opens it from the menu");
     await ask(page, "step 2");
-    check((await ask(page, "scene")).scene === "Cookies", "Cookies opens from the menu");
     let won = false;
     for (let i = 0; i < 60 && !won; i++) {
       await ask(page, "answer");
