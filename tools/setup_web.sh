@@ -149,20 +149,43 @@ build_libsdl2-mixer() {
     -DSDL2MIXER_MUSIC_OPUS=ON
 }
 
+# One library, unless its stamp says it is built from this source already.
+build_one() {
+  local pkg=$1 src stamp t0=$SECONDS
+  src="$(source_dir "$pkg")"
+  stamp="$prefix/.built-$(basename "$src")"
+  [ -f "$stamp" ] && return 0
+  log "building $(basename "$src")"
+  "build_$pkg" "$src"
+  touch "$stamp"
+  log "built $(basename "$src") in $((SECONDS - t0)) s"
+}
+
+# The libraries in waves, each after the ones it needs; those of a wave build side by side
+# (most of their time goes to configure checks, one compiler run after another), sharing
+# the parallel jobs. SDL2 has the most to compile, and compiles when the others are done.
+waves=("libogg opus freetype sqlite3 libsdl2" "opusfile libsdl2-image libsdl2-ttf" "libsdl2-mixer")
+
 build_libs() {
   command -v emcmake >/dev/null || { log "emscripten is missing: run tools/setup.sh"; exit 1; }
   mkdir -p "$cache/src" "$cache/build" "$prefix"
-  for pkg in "${packages[@]}"; do
-    local src stamp
-    src="$(source_dir "$pkg")"
-    stamp="$prefix/.built-$(basename "$src")"
-    [ -f "$stamp" ] && continue
-    log "building $(basename "$src")"
-    local t0=$SECONDS
-    "build_$pkg" "$src"
-    touch "$stamp"
-    log "built $(basename "$src") in $((SECONDS - t0)) s"
+  for pkg in "${packages[@]}"; do source_dir "$pkg" >/dev/null; done  # fetched one by one
+  local all_jobs=$jobs
+  for wave in "${waves[@]}"; do
+    local -a members pids=()
+    read -r -a members <<<"$wave"
+    local share=$((all_jobs / ${#members[@]}))
+    [ "$share" -ge 1 ] || share=1
+    for pkg in "${members[@]}"; do
+      if [ "$pkg" = libsdl2 ]; then jobs=$all_jobs; else jobs=$share; fi
+      build_one "$pkg" &
+      pids+=($!)
+    done
+    local failed=0
+    for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+    [ "$failed" -eq 0 ] || { log "a library failed to build (logs in $cache/build/)"; exit 1; }
   done
+  jobs=$all_jobs
 }
 
 # puppeteer-core at the version the lock file names; no browser is downloaded.
