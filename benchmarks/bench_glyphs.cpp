@@ -1,6 +1,6 @@
 // The recogniser's cost per cast: a written digit read as the scenes read it (DigitReader: the
-// shipped sets, the shortlist, dynamic time warping), one matched against the hand-made digit
-// set by each method, and the making of the written glyph from the pad's strokes.
+// network, the shipped sets, the shortlist, dynamic time warping), the network alone, one matched against the
+// hand-made digit set by each method, and the making of the written glyph from the pad's strokes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -58,6 +58,9 @@ std::vector<std::vector<Vector2>> WrittenDigit(int strokes) {
     upper.insert(upper.end(), lower.begin(), lower.end());
     return {PadPoints(upper)};
   }
+  if (strokes == 3)  // a 7 with a bar: the top, the stem and the bar
+    return {PadPoints({{0.05f, 0.98f}, {0.6f, 1.0f}}), PadPoints({{0.6f, 0.98f}, {0.22f, 0.0f}}),
+            PadPoints({{0.2f, 0.5f}, {0.58f, 0.5f}})};
   return {PadPoints({{0.44f, 0.98f}, {0.02f, 0.32f}, {0.6f, 0.32f}}),
           PadPoints({{0.46f, 1.0f}, {0.45f, 0.0f}})};
 }
@@ -125,7 +128,7 @@ DigitReader::Strokes AsPairs(const std::vector<std::vector<Vector2>>& strokes) {
 }
 
 // The scenes' reading, from the pad's points to the digit. Arg: the stroke count of the
-// written digit (1: a "3", 2: a "4"), or 0 for a scribble of 100,000 points, the worst a
+// written digit (1: a "3", 2: a "4", 3: a "7" with a bar), or 0 for a scribble of 100,000 points, the worst a
 // cast can be (the glyph holds at most Glyph::maxResampledPoints).
 void BM_DigitReader(benchmark::State& state) {
   static DigitReader reader = DigitReader::Default(WUMBLERS_ASSETS_DIR);
@@ -145,7 +148,15 @@ void BM_DigitReader(benchmark::State& state) {
   state.SetLabel("read " + std::to_string(reading.digit) + (reading.accepted ? ", accepted" : ", refused") +
                  " of " + std::to_string(reader.StoredCount()) + " stored");
 }
-BENCHMARK(BM_DigitReader)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DigitReader)->Arg(1)->Arg(2)->Arg(3)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// The network's part of a reading: the picture of the strokes and the inference.
+void BM_DigitNet(benchmark::State& state) {
+  static const auto net = DigitNet::Load(std::string(WUMBLERS_ASSETS_DIR) + "/" + DigitReaderSettings::net);
+  const auto glyph = MakeGlyph(WrittenDigit(static_cast<int>(state.range(0))));
+  for (auto _ : state) benchmark::DoNotOptimize(net->Read(*glyph));
+}
+BENCHMARK(BM_DigitNet)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
 // Loading the shipped sets and listing their profiles, once per scene that reads digits.
 void BM_DigitReaderDefault(benchmark::State& state) {

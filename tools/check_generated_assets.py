@@ -1,31 +1,63 @@
 #!/usr/bin/env python3
 """Checks that the generated resources folder holds every voice clip and sound effect the
-app can ask for: each voice clip a readable, non-empty mono Ogg Opus file, all of them
-under 3 MB together, and each sound effect a readable, non-empty mono 16-bit WAV.
+app can ask for: in every language whose voice is installed, each voice clip a readable
+mono Ogg Opus file that is not silent and whose length is plausible for its words (a
+tenth to four fifths of a second a syllable), each language's clips under 3 MB together;
+and each sound effect a readable, non-empty mono 16-bit WAV.
 
 Usage: check_generated_assets.py GENERATED_DIR
 Exit status 0 when complete; otherwise lists what is missing or broken.
 """
 
+import array
 import os
+import re
+import shutil
 import struct
+import subprocess
 import sys
 import wave
+from concurrent.futures import ThreadPoolExecutor
 
-ADULT = "Wumblers/Menu/voice/AdultVoice/en.lproj"
-CHILD = "Wumblers/Menu/voice/ChildVoice/en.lproj"
+from make_voices import FESTIVAL_VOICES, adult_dir, child_dir, festival_available
+from number_words import LANGUAGES, OPERATORS, number_words
+
 EFFECTS = ["click", "win", "star", "success", "wrong", "pickup", "drop", "jump", "splash",
            "tap", "newquestion"]
 LONGEST_SECONDS = 3.0
-VOICES_BUDGET = 3_000_000  # bytes
+VOICES_BUDGET = 3_000_000  # bytes, per language
+SECONDS_PER_SYLLABLE = (0.1, 0.8)
+# The quietest a spoken clip's loudest moment may be (full scale is 1): the clips are
+# normalised to about 0.7.
+SILENT_PEAK = 0.05
+VOWELS = re.compile(r"[aeiouyáéíóúůěýäöàèòïüаеёиоуыэюя]+", re.IGNORECASE)
 
 
-def voice_paths():
-    paths = [f"{ADULT}/D_{n}" for n in range(0, 201)]
-    paths += [f"{ADULT}/{word}" for word in ("Plus", "Minus", "Times")]
-    paths += [f"{CHILD}/C_{n:03d}" for n in range(0, 100)]
-    paths += [f"{CHILD}/C_{h}00" for h in range(1, 10)]
-    return [p + ".opus" for p in paths]
+def voice_clips(language):
+    """(path, words) of every clip of a language; words None for the silence C_000."""
+    adult, child = adult_dir(language), child_dir(language)
+    clips = [(f"{adult}/D_{n}", number_words(n, language)) for n in range(0, 201)]
+    clips += [(f"{adult}/{name}", words) for name, words in OPERATORS[language].items()]
+    clips += [(f"{child}/C_000", None)]
+    clips += [(f"{child}/C_{n:03d}", number_words(n, language)) for n in range(1, 100)]
+    clips += [(f"{child}/C_{h}00", number_words(h * 100, language)) for h in range(1, 10)]
+    return [(p + ".opus", words) for p, words in clips]
+
+
+def voice_paths(language="en"):
+    return [path for path, _ in voice_clips(language)]
+
+
+def languages_installed():
+    """English always (its generator falls back to flite); the others where their voice is."""
+    return [code for code in LANGUAGES if code == "en" or festival_available(FESTIVAL_VOICES[code]["adult"])]
+
+
+def peak(path):
+    """The loudest sample of an Opus clip, 0..1 (decoded by opusdec)."""
+    decoded = subprocess.run(["opusdec", "--quiet", "--force-wav", path, "-"], capture_output=True, check=True)
+    samples = array.array("h", decoded.stdout[44:len(decoded.stdout) // 2 * 2])
+    return max((abs(s) for s in samples), default=0) / 32768
 
 
 def effect_paths():
@@ -62,8 +94,9 @@ def wav_seconds(path):
         return clip.getnframes() / clip.getframerate()
 
 
-def problem_with(path):
-    """None when `path` is a usable clip, else a short reason."""
+def problem_with(path, words=None):
+    """None when `path` is a usable clip (for voice clips: one that says `words`), else a
+    short reason."""
     if not os.path.isfile(path):
         return "missing"
     try:
@@ -80,6 +113,13 @@ def problem_with(path):
         return "empty"
     if seconds > LONGEST_SECONDS:
         return f"too long ({seconds:.2f} s)"
+    if words:
+        syllables = len(VOWELS.findall(words))
+        low, high = (syllables * bound for bound in SECONDS_PER_SYLLABLE)
+        if not low <= seconds <= high:
+            return f"{seconds:.2f} s is implausible for \"{words}\" ({syllables} syllables)"
+        if shutil.which("opusdec") and peak(path) < SILENT_PEAK:
+            return "silent"
     return None
 
 
@@ -87,20 +127,27 @@ def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__.strip())
     root = sys.argv[1]
-    required = voice_paths() + effect_paths()
-    problems = [(rel, problem_with(os.path.join(root, rel))) for rel in required]
-    problems = [(rel, why) for rel, why in problems if why]
+    languages = languages_installed()
+    clips = [clip for code in languages for clip in voice_clips(code)]
+    clips += [(path, None) for path in effect_paths()]
+    with ThreadPoolExecutor(min(6, os.cpu_count() or 1)) as pool:
+        reasons = list(pool.map(lambda clip: problem_with(os.path.join(root, clip[0]), clip[1]), clips))
+    problems = [(rel, why) for (rel, _), why in zip(clips, reasons) if why]
     for rel, why in problems:
         print(f"{rel}: {why}")
-    voices = sum(os.path.getsize(os.path.join(root, rel)) for rel in voice_paths()
-                 if os.path.isfile(os.path.join(root, rel)))
-    if voices >= VOICES_BUDGET:
-        problems.append(("voices", "too large"))
-        print(f"the voice clips take {voices / 1e6:.2f} MB, more than {VOICES_BUDGET / 1e6:.0f} MB")
+    sizes = []
+    for code in languages:
+        size = sum(os.path.getsize(os.path.join(root, rel)) for rel in voice_paths(code)
+                   if os.path.isfile(os.path.join(root, rel)))
+        sizes.append(f"{code} {size / 1e6:.2f} MB")
+        if size >= VOICES_BUDGET:
+            problems.append((code, "too large"))
+            print(f"the {code} voice clips take {size / 1e6:.2f} MB, more than {VOICES_BUDGET / 1e6:.0f} MB")
+    for code in sorted(set(LANGUAGES) - set(languages)):
+        print(f"{code}: voice not installed, its clips are not checked (the app speaks English)")
     if problems:
         sys.exit(f"{len(problems)} generated assets missing or broken in {root}")
-    print(f"all {len(required)} generated assets present in {root} "
-          f"(voice clips: {voices / 1e6:.2f} MB)")
+    print(f"all {len(clips)} generated assets present in {root} (voice clips: {', '.join(sizes)})")
 
 
 if __name__ == "__main__":

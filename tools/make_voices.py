@@ -1,31 +1,57 @@
 #!/usr/bin/env python3
-"""Generates the spoken number and operator clips into a resources folder.
+"""Generates the spoken number and operator clips of every language into a resources folder.
 
-Usage: make_voices.py OUTPUT_DIR [--jobs N]
+Usage: make_voices.py OUTPUT_DIR [--jobs N] [--languages en,it,...]
+                      [--instructions FILE --po-dir DIR]
 
-Adult voice: Festival's HTS voice "cmu_us_slt_arctic_hts" (Debian's festvox-us-slt-hts).
-Festival's front end turns every text into the voice's full-context labels, and
-hts_engine renders the clips from them. Child voice: the same labels rendered with
-hts_engine's own settings for a higher pitch, the formants of a smaller speaker and a
+English, adult voice: Festival's HTS voice "cmu_us_slt_arctic_hts" (Debian's
+festvox-us-slt-hts). Festival's front end turns every text into the voice's full-context
+labels, and hts_engine renders the clips from them. Child voice: the same labels rendered
+with hts_engine's own settings for a higher pitch, the formants of a smaller speaker and a
 slightly quicker pace; the sounds of the words keep their shape, so they stay clear.
 Where the HTS voice is missing, flite's "slt" voice stands in (the child voice with
 flite's pitch target raised) and a warning says so.
+
+The other languages are spoken by Festival's voices of that language (FESTIVAL_VOICES):
+Festival reads the number as written, with its own text front end (check_number_words.py
+checks its words against each language's grammar), and renders it. The child voice is a
+voice of its own where Debian has one (Czech), else the adult voice raised by sox. A
+language whose voice is not installed gets no clips, one warning says so, and the app
+speaks English in its place.
+
+With --instructions (the app's spoken instructions, INSTRUCTION(id, "sentence") lines)
+and --po-dir (the translations), every instruction is voiced by the adult voice of each
+language into its instructions/ folder, in that language's words.
 
 Every clip is trimmed of leading and trailing silence, peak-normalised, faded in and out
 (no clicks) and written as mono Ogg Opus.
 """
 
 import argparse
+import functools
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
+from number_words import EN_ONES, EN_TENS, LANGUAGES, OPERATORS, number_words
+
 VOICE_DIR = "Wumblers/Menu/voice"
-ADULT_DIR = f"{VOICE_DIR}/AdultVoice/en.lproj"
-CHILD_DIR = f"{VOICE_DIR}/ChildVoice/en.lproj"
+
+
+def adult_dir(language):
+    return f"{VOICE_DIR}/AdultVoice/{language}.lproj"
+
+
+def child_dir(language):
+    return f"{VOICE_DIR}/ChildVoice/{language}.lproj"
+
+
+ADULT_DIR = adult_dir("en")
+CHILD_DIR = child_dir("en")
 EXTENSION = ".opus"
 
 HTS_VOICE_NAME = "cmu_us_slt_arctic_hts"
@@ -48,36 +74,154 @@ RATE = "24000"  # an Opus rate: the encoder takes it without resampling
 # no padding is reserved for tags nobody writes.
 OPUS = ["--quiet", "--bitrate", "32", "--padding", "0"]
 
-ONES = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine",
-        "ten", "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen",
-        "seventeen", "eighteen", "nineteen"]
-TENS = ["", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"]
+ONES, TENS = EN_ONES, EN_TENS
+
+FESTIVAL_ROOT = "/usr/share/festival/voices"
+# Per language: the Festival voice of each kind (its folder under FESTIVAL_ROOT and the
+# Debian package that installs it), and the character set its lexicon reads and writes.
+# "child": None renders the adult voice higher.
+FESTIVAL_VOICES = {
+    "it": {"adult": ("lp_diphone", "italian/lp_diphone", "festvox-italp16k"), "child": None,
+           "encoding": "iso-8859-1"},
+    "cs": {"adult": ("czech_dita", "czech/czech_dita", "festvox-czech-dita"),
+           "child": ("czech_krb", "czech/czech_krb", "festvox-czech-krb"), "encoding": "iso-8859-2"},
+    "fi": {"adult": ("suo_fi_lj_diphone", "finnish/suo_fi_lj_diphone", "festvox-suopuhe-lj"),
+           "child": None, "encoding": "iso-8859-1"},
+    "ru": {"adult": ("msu_ru_nsh_clunits", "russian/msu_ru_nsh_clunits", "festvox-ru"), "child": None,
+           "encoding": "utf-8"},
+    "ca": {"adult": ("upc_ca_ona_hts", "catalan/upc_ca_ona_hts", "festvox-ca-ona-hts"), "child": None,
+           "encoding": "iso-8859-1"},
+}
+# A Festival voice raised to a child's: 6 half-tones up (sox keeps the pace) and a little
+# quicker.
+RAISED_CHILD = ["pitch", "600", "tempo", "-s", "1.05"]
+
+# Where a front end does not say a number as it should, the text it is given instead (the
+# Finnish front end leaves a lone 0 as a digit).
+SPOKEN_INSTEAD = {"fi": {0: "nolla"}}
 
 
-def number_words(n):
-    """English words for 0..999, British style: 105 is "one hundred and five"."""
-    if n < 20:
-        return ONES[n]
-    if n < 100:
-        tens, ones = divmod(n, 10)
-        return TENS[tens] + ("-" + ONES[ones] if ones else "")
-    hundreds, rest = divmod(n, 100)
-    head = ONES[hundreds] + " hundred"
-    return head + (" and " + number_words(rest) if rest else "")
+def spoken_text(language, n):
+    """What a language's Festival voice is given to say the number n."""
+    return SPOKEN_INSTEAD.get(language, {}).get(n, str(n))
 
 
-def clip_list():
-    """(relative path without extension, words, voice kind) for every clip the app can ask for."""
-    clips = [(f"{ADULT_DIR}/D_{n}", number_words(n), "adult") for n in range(0, 201)]
-    clips += [(f"{ADULT_DIR}/Plus", "plus", "adult"),
-              (f"{ADULT_DIR}/Minus", "minus", "adult"),
-              (f"{ADULT_DIR}/Times", "times", "adult")]
+def clip_list(language="en"):
+    """(relative path without extension, text, voice kind) for every clip the app can ask
+    for in `language`. English texts are the words (British: 105 is "one hundred and
+    five"); other languages' are the numbers as written, read by their front end."""
+    say = (lambda n: number_words(n)) if language == "en" else (lambda n: spoken_text(language, n))
+    adult, child = adult_dir(language), child_dir(language)
+    clips = [(f"{adult}/D_{n}", say(n), "adult") for n in range(0, 201)]
+    clips += [(f"{adult}/{name}", words, "adult") for name, words in OPERATORS[language].items()]
     # C_000 is only ever reached as the tail of a whole hundred (300 -> C_300, C_000):
     # after "three hundred" the child should hear nothing more, so it is a short silence.
-    clips += [(f"{CHILD_DIR}/C_000", None, "silence")]
-    clips += [(f"{CHILD_DIR}/C_{n:03d}", number_words(n), "child") for n in range(1, 100)]
-    clips += [(f"{CHILD_DIR}/C_{h}00", number_words(h * 100), "child") for h in range(1, 10)]
+    clips += [(f"{child}/C_000", None, "silence")]
+    clips += [(f"{child}/C_{n:03d}", say(n), "child") for n in range(1, 100)]
+    clips += [(f"{child}/C_{h}00", say(h * 100), "child") for h in range(1, 10)]
     return clips
+
+
+def read_instructions(path):
+    """[(id, English sentence)] from INSTRUCTION(id, "sentence") lines."""
+    with open(path, encoding="utf-8") as lines:
+        found = re.findall(r'^\s*INSTRUCTION\(\s*(\w+)\s*,\s*"((?:[^"\\]|\\.)*)"\s*\)',
+                           lines.read(), re.MULTILINE)
+    return [(name, bytes(text, "utf-8").decode("unicode_escape").encode("latin-1").decode("utf-8"))
+            for name, text in found]
+
+
+def read_po(path):
+    """{msgid: msgstr} of a .po file's translated, not fuzzy entries."""
+    entries, current, fuzzy = {}, {}, False
+    key = None
+
+    def flush():
+        if current.get("msgid") and current.get("msgstr") and not fuzzy:
+            entries[current["msgid"]] = current["msgstr"]
+
+    def unquote(text):
+        return bytes(text.strip()[1:-1], "utf-8").decode("unicode_escape").encode("latin-1").decode("utf-8")
+
+    with open(path, encoding="utf-8") as lines:
+        for line in lines:
+            line = line.strip()
+            if not line:
+                flush()
+                current, fuzzy, key = {}, False, None
+            elif line.startswith("#,"):
+                fuzzy = "fuzzy" in line
+            elif line.startswith("#"):
+                continue
+            elif line.startswith("msgid ") or line.startswith("msgstr "):
+                key, value = line.split(" ", 1)
+                current[key] = unquote(value)
+            elif line.startswith('"') and key:
+                current[key] += unquote(line)
+    flush()
+    return entries
+
+
+def instruction_clips(language, instructions, po_dir):
+    """(rel, sentence, "adult") for every instruction, in `language`'s words (those its
+    catalogue translates)."""
+    if language == "en":
+        return [(f"{adult_dir(language)}/instructions/{name}", text, "adult") for name, text in instructions]
+    po = os.path.join(po_dir, f"{language}.po") if po_dir else None
+    translated = read_po(po) if po and os.path.isfile(po) else {}
+    # An instruction not yet translated is not read out in English by this language's voice.
+    untranslated = [name for name, text in instructions if text not in translated]
+    if untranslated:
+        print(f"make_voices: warning: {len(untranslated)} instructions are not translated in {language} "
+              f"({', '.join(untranslated[:3])}...); they are not voiced in it", file=sys.stderr)
+    return [(f"{adult_dir(language)}/instructions/{name}", translated[text], "adult")
+            for name, text in instructions if text in translated]
+
+
+def festival_available(voice):
+    return voice is not None and os.path.isdir(os.path.join(FESTIVAL_ROOT, voice[1]))
+
+
+def festival_say(voice_name, texts, encoding, tmp_dir, jobs, pool):
+    """({text: wave file}, {wave file: (start, end) of its speech}, futures): every text
+    said by a Festival voice, shared out between `jobs` Festival processes. The pauses
+    Festival puts around an utterance can hold a voice's breath noise, which no level
+    threshold tells from a soft consonant; their ends are taken from the segments."""
+    waves = {text: os.path.join(tmp_dir, f"{voice_name}_{i}.wav") for i, text in enumerate(texts)}
+    spans = {}
+    scripts = []
+    for part in range(min(jobs, len(texts))):
+        script = os.path.join(tmp_dir, f"{voice_name}_say{part}.scm")
+        # A character the voice's set lacks (a typographic quote in Latin-1) is read as "?".
+        with open(script, "w", encoding=encoding, errors="replace") as out:
+            out.write(f"(voice_{voice_name})\n"
+                      "(define (speech segs)\n"
+                      "  (let ((s (mapcar (lambda (x) (item.feat x 'segment_start)) segs))\n"
+                      "        (e (mapcar (lambda (x) (item.feat x 'end)) segs)))\n"
+                      "    (list (car s) (car (reverse e)))))\n"
+                      "(define (say text file)\n"
+                      "  (let ((utt (eval (list 'Utterance 'Text text))) (segs nil))\n"
+                      "    (utt.synth utt)\n"
+                      "    (utt.save.wave utt file 'riff)\n"
+                      "    (mapcar (lambda (x) (if (not (string-equal (item.name x) \"pau\"))\n"
+                      "                            (set! segs (cons x segs))))\n"
+                      "            (utt.relation.items utt 'Segment))\n"
+                      "    (if segs (format t \"span %s %f %f\\n\" file\n"
+                      "                     (car (speech (reverse segs))) (car (cdr (speech (reverse segs))))))))\n")
+            for text in texts[part::jobs]:
+                out.write(f"(say {scheme_string(text)} {scheme_string(waves[text])})\n")
+        scripts.append(script)
+
+    def say(script):
+        result = subprocess.run(["festival", "-b", script], capture_output=True)
+        if result.returncode != 0:
+            raise RuntimeError(f"festival failed on {script}: {result.stderr.decode(encoding, 'replace')}")
+        for line in result.stdout.decode(encoding, "replace").splitlines():
+            fields = line.split()
+            if len(fields) == 4 and fields[0] == "span":
+                spans[fields[1]] = (float(fields[2]), float(fields[3]))
+
+    return waves, spans, [pool.submit(say, script) for script in scripts]
 
 
 # Trimming: drop leading/trailing audio below 0.3 % of full scale; done twice around a
@@ -135,13 +279,18 @@ def write_labels(texts, tmp_dir, jobs):
     return labels
 
 
-def make_clip(out_dir, rel, words, kind, tmp_dir, labels):
+def make_clip(out_dir, rel, words, kind, tmp_dir, labels, wave=None, span=None, raise_pitch=False):
     target = os.path.join(out_dir, rel + EXTENSION)
     os.makedirs(os.path.dirname(target), exist_ok=True)
     stem = os.path.join(tmp_dir, rel.replace("/", "_"))
     finished = stem + ".wav"
     if kind == "silence":
         run(["sox", "-n", "-r", RATE, "-c", "1", "-b", "16", finished, "trim", "0", "0.05"])
+    elif wave:
+        # The speech with a little of the pauses around it: a consonant's tail runs on.
+        crop = ["trim", f"{max(0.0, span[0] - 0.02):.3f}", f"={span[1] + 0.06:.3f}"] if span else []
+        run(["sox", wave, "-c", "1", "-b", "16", finished] + crop + TRIM + (RAISED_CHILD if raise_pitch else [])
+            + VOICE_FX[kind] + FINISH)
     else:
         raw = stem + ".raw.wav"
         if labels:
@@ -154,14 +303,16 @@ def make_clip(out_dir, rel, words, kind, tmp_dir, labels):
     os.remove(finished)
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("out_dir")
-    parser.add_argument("--jobs", type=int, default=min(6, os.cpu_count() or 1))
-    args = parser.parse_args()
-    for tool in ("sox", "opusenc"):
-        if shutil.which(tool) is None:
-            sys.exit(f"make_voices: '{tool}' not found; run tools/setup.sh")
+def finish_all(pool, futures):
+    try:
+        for future in futures:
+            future.result()
+    except BaseException:
+        pool.shutdown(cancel_futures=True)
+        raise
+
+
+def make_english(out_dir, clips, tmp_dir, jobs, pool):
     hts = hts_available()
     if not hts:
         if shutil.which("flite") is None:
@@ -169,27 +320,81 @@ def main():
                      "flite found; run tools/setup.sh")
         print("make_voices: warning: festival, its HTS voice (festvox-us-slt-hts) or hts_engine "
               "is missing; falling back to flite, whose numbers are less clear", file=sys.stderr)
+    texts = sorted({words for _, words, _ in clips if words})
+    english_tmp = os.path.join(tmp_dir, "en")
+    os.makedirs(english_tmp)
+    labels = write_labels(texts, english_tmp, jobs) if hts else None
+    return [pool.submit(make_clip, out_dir, rel, words, kind, english_tmp, labels) for rel, words, kind in clips]
 
-    clips = clip_list()
+
+def make_festival(language, out_dir, clips, tmp_dir, jobs, pool):
+    """The clips of a language spoken by its Festival voices, or [] and one warning when its
+    adult voice is not installed."""
+    spec = FESTIVAL_VOICES[language]
+    if not shutil.which("festival") or not festival_available(spec["adult"]):
+        print(f"make_voices: warning: the {language} voice ({spec['adult'][2]}) is missing; "
+              f"the app speaks English in its place; run tools/setup.sh", file=sys.stderr)
+        return []
+    child = spec["child"] if festival_available(spec["child"]) else None
+    lang_tmp = os.path.join(tmp_dir, language)
+    os.makedirs(lang_tmp)
+    voices = {"adult": spec["adult"][0], "child": child[0] if child else spec["adult"][0]}
+    waves, spans, said = {}, {}, []
+    for voice_name in sorted(set(voices.values())):
+        texts = sorted({words for _, words, kind in clips if words and voices.get(kind) == voice_name})
+        waves[voice_name], spans[voice_name], futures = festival_say(voice_name, texts, spec["encoding"],
+                                                                     lang_tmp, jobs, pool)
+        said += futures
+    finish_all(pool, said)
+
+    def wave_of(words, kind):
+        return waves[voices[kind]][words] if words else None
+
+    return [pool.submit(make_clip, out_dir, rel, words, kind, lang_tmp, None, wave=wave_of(words, kind),
+                        span=spans[voices[kind]].get(wave_of(words, kind)) if words else None,
+                        raise_pitch=kind == "child" and not child)
+            for rel, words, kind in clips]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("out_dir")
+    parser.add_argument("--jobs", type=int, default=min(6, os.cpu_count() or 1))
+    parser.add_argument("--languages", default=",".join(LANGUAGES))
+    parser.add_argument("--instructions", help="the INSTRUCTION(id, \"sentence\") file, if any")
+    parser.add_argument("--po-dir", help="the folder of the <language>.po translations")
+    args = parser.parse_args()
+    for tool in ("sox", "opusenc"):
+        if shutil.which(tool) is None:
+            sys.exit(f"make_voices: '{tool}' not found; run tools/setup.sh")
+    languages = [code for code in args.languages.split(",") if code]
+    unknown = [code for code in languages if code not in LANGUAGES]
+    if unknown:
+        sys.exit(f"make_voices: unknown languages {unknown}; known: {LANGUAGES}")
+    instructions = (read_instructions(args.instructions)
+                    if args.instructions and os.path.isfile(args.instructions) else [])
+
     # The voice folders hold generated clips only: clips left by an older generator (of
     # another format) must not stand in for missing ones.
     shutil.rmtree(os.path.join(args.out_dir, VOICE_DIR), ignore_errors=True)
-    with tempfile.TemporaryDirectory() as tmp_dir:
+    # The languages run side by side (each waits on its own Festival runs), and every
+    # program they start shares one pool of `jobs` workers.
+    with tempfile.TemporaryDirectory() as tmp_dir, ThreadPoolExecutor(args.jobs) as pool, \
+            ThreadPoolExecutor(len(languages)) as per_language:
+
+        def make_language(language):
+            clips = clip_list(language) + instruction_clips(language, instructions, args.po_dir)
+            make = make_english if language == "en" else functools.partial(make_festival, language)
+            mine = make(args.out_dir, clips, tmp_dir, args.jobs, pool)
+            finish_all(pool, mine)
+            return len(mine)
+
         try:
-            texts = sorted({words for _, words, _ in clips if words})
-            labels = write_labels(texts, tmp_dir, args.jobs) if hts else None
-            with ThreadPoolExecutor(args.jobs) as pool:
-                futures = [pool.submit(make_clip, args.out_dir, rel, words, kind, tmp_dir, labels)
-                           for rel, words, kind in clips]
-                try:
-                    for future in futures:
-                        future.result()
-                finally:
-                    pool.shutdown(cancel_futures=True)
+            made = sum(done.result() for done in [per_language.submit(make_language, language)
+                                                  for language in languages])
         except RuntimeError as error:
             sys.exit(f"make_voices: {error}")
-    print(f"make_voices: {len(clips)} clips in {args.out_dir} "
-          f"({'festival HTS' if hts else 'flite'} voice)")
+    print(f"make_voices: {made} clips in {args.out_dir} ({', '.join(languages)})")
 
 
 if __name__ == "__main__":

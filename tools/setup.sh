@@ -9,8 +9,11 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-sil-andika fonts-dejavu-core
+  fonts-sil-andika fonts-dejavu-core fontconfig
   festival festvox-us-slt-hts htsengine flite sox opus-tools python3
+  festvox-italp16k festlex-ifd festival-czech festvox-czech-dita festvox-czech-krb
+  festvox-suopuhe-lj festvox-ru festival-ca festvox-ca-ona-hts
+  gettext
   pocketsphinx pocketsphinx-en-us
   xvfb xauth
   clang-format

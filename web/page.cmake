@@ -5,7 +5,7 @@ set(_site ${CMAKE_BINARY_DIR}/site)
 set(_web ${CMAKE_SOURCE_DIR}/web)
 add_executable(wumblers main_web.cpp)
 target_link_libraries(wumblers PRIVATE wumblers_app)
-add_dependencies(wumblers generated_assets)
+add_dependencies(wumblers generated_assets catalogues)
 set_target_properties(wumblers PROPERTIES
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${_site})

@@ -41,5 +41,6 @@ set(WUMBLERS_ASSETS_DIR ${CMAKE_SOURCE_DIR}/assets)
 set(WUMBLERS_GENERATED_ASSETS_DIR ${CMAKE_BINARY_DIR}/generated-assets)
 
 add_subdirectory(tools)  # the generated assets only
+add_subdirectory(po)     # the translations, compiled into the generated assets
 add_subdirectory(engine)
 add_subdirectory(src)

@@ -1,10 +1,11 @@
 // GET over libcurl, on the calling thread. The request is bounded by one time-out that
-// covers connecting and reading, redirects are returned rather than followed, and only
-// http and https URLs are accepted.
+// covers connecting and reading, and its body by a byte count; redirects are returned rather
+// than followed, and only http and https URLs are accepted.
 #include "engine/net/http.h"
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -22,14 +23,34 @@ bool InitCurlOnce() {
   return result == CURLE_OK;
 }
 
+// Where a response's body goes: kept up to a bound, the transfer ended once it is reached.
+struct Sink {
+  std::string* body = nullptr;
+  std::size_t maxBytes = 0;
+  bool full = false;  // the bound was reached: the transfer was ended on purpose
+  const std::atomic<bool>* cancelled = nullptr;
+};
+
 std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* target) {
-  static_cast<std::string*>(target)->append(data, size * count);
-  return size * count;
+  auto* sink = static_cast<Sink*>(target);
+  const std::size_t bytes = size * count;
+  const std::size_t room = sink->maxBytes - sink->body->size();
+  sink->body->append(data, std::min(bytes, room));
+  if (sink->body->size() < sink->maxBytes) return bytes;
+  sink->full = true;
+  return bytes == room ? bytes + 1 : 0;  // anything but `bytes` ends the transfer
+}
+
+// Called by curl at least once a second while a request is under way, and more often while
+// data moves: a request whose caller has gone is ended there.
+int Progress(void* target, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* sink = static_cast<const Sink*>(target);
+  return sink->cancelled && sink->cancelled->load() ? 1 : 0;
 }
 
 using EasyHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 
-void Configure(CURL* curl, const std::string& url, long timeoutMs, std::string& body, char* errorBuffer) {
+void Configure(CURL* curl, const std::string& url, long timeoutMs, Sink& sink, char* errorBuffer) {
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
@@ -39,7 +60,10 @@ void Configure(CURL* curl, const std::string& url, long timeoutMs, std::string& 
   // so the time-out still bounds name look-ups.
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &AppendBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
 }
 
@@ -51,7 +75,8 @@ std::string Describe(CURLcode code, const char* errorBuffer) {
 
 }  // namespace
 
-HttpResponse Http::Get(const std::string& url, long timeoutMs) {
+HttpResponse Http::Get(const std::string& url, long timeoutMs, std::size_t maxBodyBytes,
+                       const std::atomic<bool>* cancelled) {
   HttpResponse response;
   if (timeoutMs <= 0) timeoutMs = Http::timeoutMs();
   if (!InitCurlOnce()) {
@@ -64,10 +89,14 @@ HttpResponse Http::Get(const std::string& url, long timeoutMs) {
     return response;
   }
   char errorBuffer[CURL_ERROR_SIZE] = {};
-  Configure(curl.get(), url, timeoutMs, response.body, errorBuffer);
+  Sink sink{&response.body, maxBodyBytes, false, cancelled};
+  Configure(curl.get(), url, timeoutMs, sink, errorBuffer);
   CURLcode code = curl_easy_perform(curl.get());
+  if (code == CURLE_WRITE_ERROR && sink.full) code = CURLE_OK;  // as much as was wanted
   if (code != CURLE_OK) {
-    response.error = "GET " + url + " failed: " + Describe(code, errorBuffer);
+    response.error = code == CURLE_ABORTED_BY_CALLBACK
+                         ? "GET " + url + " was cancelled"
+                         : "GET " + url + " failed: " + Describe(code, errorBuffer);
     response.body.clear();
     return response;
   }

@@ -1,6 +1,10 @@
-// A synchronous HTTP GET with a bounded time-out. Every failure is a result, not an exception.
+// A synchronous HTTP GET with a bounded time-out and a bounded body. Every failure is a
+// result, not an exception.
 #pragma once
 
+#include <atomic>
+#include <cstddef>
+#include <limits>
 #include <string>
 
 namespace engine {
@@ -20,9 +24,14 @@ struct HttpResponse {
 class Http {
  public:
   static constexpr long kDefaultTimeoutMs = 5000;
+  static constexpr std::size_t kWholeBody = std::numeric_limits<std::size_t>::max();
   // Follows no redirects: a 301 is returned as it is. A time-out of 0 or less (the
   // default) means the setting below; the whole request, connecting included, is bounded by it.
-  static HttpResponse Get(const std::string& url, long timeoutMs = 0);
+  // Only the first `maxBodyBytes` of the body are read: the transfer ends there, and the
+  // response is whole up to that point. Setting `*cancelled` (from any thread) ends the
+  // request within about a second, as an error.
+  static HttpResponse Get(const std::string& url, long timeoutMs = 0, std::size_t maxBodyBytes = kWholeBody,
+                          const std::atomic<bool>* cancelled = nullptr);
   static void SetTimeoutMs(long timeoutMs);  // the setting used when none is given (> 0)
   static long timeoutMs();
 };

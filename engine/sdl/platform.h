@@ -69,6 +69,8 @@ class Platform {
   // Sleeps for what is left of the frame period since the last call.
   void WaitForNextFrame();
   Vector2 pixelSize() const { return pixels_; }
+  // The drawing of the scenes (what the last picture laid out, for tests).
+  const SceneRenderer& sceneRenderer() const { return *sceneRenderer_; }
   const std::string& rendererName() const { return rendererName_; }
   bool vsync() const { return vsync_; }
   long presentedFrames() const { return presentedFrames_; }

@@ -251,6 +251,7 @@ const std::vector<SDL_Rect>& SceneRenderer::Draw(Scene& scene, Vector2 pixels) {
 // --- the commands of a frame ---
 
 void SceneRenderer::Collect(Scene& scene, const ScreenSpace& space) {
+  drawnTexts_.clear();
   scene.Visit(
       [&](GameObject& object) {
         if (!object.activeInHierarchy()) return;
@@ -313,13 +314,32 @@ void SceneRenderer::AddText(Text& text, const Matrix2D& localToWorld, const Scre
       outlined ? std::max(1, static_cast<int>(std::lround(text.outlineWidth * pixelsPerLocal))) : 0;
   RenderedText rendered;
   if (!texts_.Render(text.text(), pixelSize, text.bold, outlinePx, text.alignment, rendered)) return;
+  // A text wider than its label (a longer translation) is drawn smaller, to the label's width.
+  float fontSize = text.fontSize;
+  float boxWidth = text.gameObject().rect().width;
+  float natural = rendered.fill.width * text.fontSize / static_cast<float>(pixelSize);
+  if (boxWidth > 0.0f && natural > boxWidth) {
+    float fit = boxWidth / natural;
+    fontSize *= fit;
+    wanted *= fit;
+    pixelSize = TextCache::PixelSize(wanted, true);
+    if (pixelSize < 2) return;
+    if (outlined)
+      outlinePx = std::max(1, static_cast<int>(std::lround(text.outlineWidth * fit * pixelsPerLocal)));
+    if (!texts_.Render(text.text(), pixelSize, text.bold, outlinePx, text.alignment, rendered)) return;
+  }
 
   // Drawn at the size rendered when that is the size asked for, scaled otherwise.
-  float localPerPixel = text.fontSize / static_cast<float>(pixelSize);
+  float localPerPixel = fontSize / static_cast<float>(pixelSize);
   if (std::lround(wanted) == pixelSize) localPerPixel = 1.0f / pixelsPerLocal;
   Vector2 size{rendered.fill.width * localPerPixel, rendered.fill.height * localPerPixel};
   Vector2 origin = AlignedOrigin(text.gameObject().rect(), size, text.alignment);
   Rect fill{origin.x, origin.y, size.x, size.y};
+  Vector2 a = space.ToScreen(localToWorld.MultiplyPoint({fill.x, fill.y}));
+  Vector2 b = space.ToScreen(localToWorld.MultiplyPoint({fill.x + fill.width, fill.y + fill.height}));
+  drawnTexts_.push_back(
+      {&text, SDL_FRect{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)},
+       fontSize});
   if (rendered.outline) {
     float pad = rendered.outlinePad * localPerPixel;
     Rect outline{fill.x - pad, fill.y - pad, fill.width + 2 * pad, fill.height + 2 * pad};

@@ -27,6 +27,7 @@
 #include "engine/sdl/text_cache.h"
 
 struct SDL_Renderer;
+struct SDL_FRect;
 
 namespace engine {
 class Scene;
@@ -56,6 +57,15 @@ class SceneRenderer {
   const std::vector<SDL_Rect>& Draw(Scene& scene, Vector2 pixels);
   // The next Draw paints the whole screen (its pixels were lost or are not trusted).
   void Invalidate() { full_ = true; }
+
+  // A label as the last Draw laid it out: its text's box on the screen, in pixels, and the
+  // size its text was drawn at (smaller than asked where the text is wider than the label).
+  struct DrawnText {
+    const Text* text;
+    SDL_FRect box;
+    float fontSize;
+  };
+  const std::vector<DrawnText>& drawnTexts() const { return drawnTexts_; }
 
   std::size_t cachedBytes() const { return sprites_.bytes() + texts_.bytes(); }
   // Pictures rasterised so far (sprites loaded or rasterised, texts rendered).
@@ -88,6 +98,7 @@ class SceneRenderer {
   std::unique_ptr<Sizes> sizes_;
   std::vector<Command> previous_;
   std::vector<Command> commands_;
+  std::vector<DrawnText> drawnTexts_;
   std::unordered_map<std::uintptr_t, int> previousIndex_;
   std::vector<SDL_Rect> dirty_;
   SDL_Rect screen_{0, 0, 0, 0};

@@ -6,9 +6,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -32,6 +37,7 @@ struct State {
   Connection conn;
   bool open = false;
   bool readOnly = false;  // the file could not be written: conn holds a copy in memory
+  KeyValueStore::Trouble trouble = KeyValueStore::Trouble::None;
 };
 
 State& state() {
@@ -53,17 +59,60 @@ bool Exec(sqlite3* db, const char* sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// "ok" from quick_check; a garbage file already fails at the first read of its header.
-bool PassesQuickCheck(sqlite3* db) {
+// Reads the schema, which is where a file that is no database, or one whose first page is
+// damaged, shows it. The code of the failure, or SQLITE_OK.
+int ReadsSchema(sqlite3* db) {
   sqlite3_stmt* stmt = nullptr;
-  bool ok = false;
-  if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr) == SQLITE_OK &&
-      sqlite3_step(stmt) == SQLITE_ROW) {
+  int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master", -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(stmt) == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(db);
+  sqlite3_finalize(stmt);
+  return rc;
+}
+
+// PRAGMA quick_check reads every page of the file, so it runs at most once a day (the day of
+// the last check is kept in the store itself): the first line it gives, "ok" for a sound file,
+// or SQLite's error when it cannot run.
+constexpr const char* kCheckedKey = "store.checkedDay";
+
+std::string QuickCheck(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  std::string result;
+  int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) {
     auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    ok = text && std::string(text) == "ok";
+    result = text ? text : "";
+  } else {
+    result = sqlite3_errmsg(db);
   }
   sqlite3_finalize(stmt);
-  return ok;
+  return result;
+}
+
+std::int64_t Today() { return static_cast<std::int64_t>(std::time(nullptr)) / 86400; }
+
+bool CheckedToday(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  bool checked = false;
+  if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(stmt, 1, kCheckedKey, -1, SQLITE_STATIC);
+    checked = sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int64(stmt, 0) == Today();
+  }
+  sqlite3_finalize(stmt);
+  return checked;
+}
+
+void NoteChecked(sqlite3* db) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db,
+                         "INSERT INTO kv(key, value) VALUES(?1, ?2) "
+                         "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                         -1, &stmt, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(stmt, 1, kCheckedKey, -1, SQLITE_STATIC);
+    sqlite3_bind_int64(stmt, 2, Today());
+    sqlite3_step(stmt);
+  }
+  sqlite3_finalize(stmt);
 }
 
 bool Prepare(sqlite3* db, const char* sql, sqlite3_stmt** stmt) {
@@ -98,46 +147,137 @@ bool CopyIntoMemory(Connection& c) {
 }
 
 // Whether a change to the file would go through: a file may open for writing and still
-// refuse every change, as when its folder is read-only and no journal can be made beside it.
-// The change is rolled back, so the file stays as it was.
-bool AcceptsChanges(sqlite3* db) {
-  if (sqlite3_db_readonly(db, "main") == 1 || !Exec(db, "BEGIN")) return false;
-  bool ok = Exec(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value INTEGER)") &&
-            Exec(db, "INSERT INTO kv(key, value) VALUES('write probe', 0) ON CONFLICT(key) DO NOTHING");
-  Exec(db, "ROLLBACK");
-  return ok;
+// refuse every change, as when its folder is read-only and no journal can be made beside it,
+// or the disk is full. The change is rolled back, so the file stays as it was. SQLITE_OK, or
+// the code of the refusal.
+int AcceptsChanges(sqlite3* db) {
+  if (sqlite3_db_readonly(db, "main") == 1) return SQLITE_READONLY;
+  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return sqlite3_errcode(db);
+  int rc = sqlite3_exec(db, "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY, value INTEGER)", nullptr,
+                        nullptr, nullptr);
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(db, "INSERT INTO kv(key, value) VALUES('write probe', 0) ON CONFLICT(key) DO NOTHING",
+                      nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) rc = sqlite3_errcode(db);
+  if (!sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+  return rc;
 }
 
-enum class Opened { Failed, Writable, ReadOnly };
+bool Damaged(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
+bool Busy(int code) { return code == SQLITE_BUSY || code == SQLITE_LOCKED; }
+
+KeyValueStore::Trouble TroubleOf(int code) {
+  if (code == SQLITE_FULL) return KeyValueStore::Trouble::DiskFull;
+  if (Busy(code)) return KeyValueStore::Trouble::Busy;
+  return KeyValueStore::Trouble::ReadOnly;
+}
+
+enum class Opened { Failed, Writable, InMemory };
+
+struct Outcome {
+  Opened opened = Opened::Failed;
+  int code = SQLITE_OK;  // why it failed, or why the file is held in memory
+  std::string why;
+};
 
 // Opens `file` (":memory:" for a store that lives only in this run). Failed, with the
-// connection closed, when the file is not a usable store; ReadOnly when it is one that the
-// system will not let this process write, now held in memory.
-Opened TryOpen(const std::string& file, Connection& c, std::string& why) {
+// connection closed, when the file is not a usable store; InMemory when it is one that this
+// process cannot change now (read-only, a full disk, another process holding it), read into
+// memory.
+Outcome TryOpen(const std::string& file, Connection& c) {
+  Outcome out;
   int rc = sqlite3_open_v2(file.c_str(), &c.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  bool ok = rc == SQLITE_OK && PassesQuickCheck(c.db);
-  bool readOnly = ok && !AcceptsChanges(c.db);
-  if (readOnly) ok = CopyIntoMemory(c);
-  ok = ok && PrepareStore(c);
-  if (!ok) {
-    why = ErrorText(c.db);
-    CloseConnection(c);
-    return Opened::Failed;
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(c.db, 2000);
+    rc = ReadsSchema(c.db);
   }
-  return readOnly ? Opened::ReadOnly : Opened::Writable;
+  if (rc == SQLITE_OK) {
+    int refused = AcceptsChanges(c.db);
+    if (Damaged(refused)) {
+      rc = refused;  // a change met the damage: the file is not to be read as it is
+    } else if (refused != SQLITE_OK) {
+      out.code = refused;
+      out.why = ErrorText(c.db);
+      if (!CopyIntoMemory(c)) rc = SQLITE_NOMEM;
+    }
+  }
+  if (rc == SQLITE_OK && !PrepareStore(c)) rc = c.db ? sqlite3_errcode(c.db) : SQLITE_NOMEM;
+  if (rc == SQLITE_OK && out.code == SQLITE_OK && !CheckedToday(c.db)) {
+    std::string check = QuickCheck(c.db);
+    if (check != "ok") {
+      rc = SQLITE_CORRUPT;
+      out.why = "its integrity check says \"" + check + "\"";
+    } else {
+      NoteChecked(c.db);
+    }
+  }
+  if (rc != SQLITE_OK) {
+    out.opened = Opened::Failed;
+    out.code = rc;
+    if (out.why.empty()) out.why = c.db ? ErrorText(c.db) : sqlite3_errstr(rc);
+    CloseConnection(c);
+    return out;
+  }
+  out.opened = out.code == SQLITE_OK ? Opened::Writable : Opened::InMemory;
+  return out;
 }
 
-// Moves a bad store (and a journal that belongs to it) aside so a fresh one can start.
+// The damaged files moved aside so far, oldest first.
+std::vector<fs::path> Backups(const fs::path& file) {
+  std::vector<fs::path> found;
+  std::error_code ec;
+  const std::string prefix = file.filename().string() + ".corrupt";
+  for (const auto& entry : fs::directory_iterator(file.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0 && name.find("-journal") == std::string::npos &&
+        name.find("-wal") == std::string::npos)
+      found.push_back(entry.path());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::string Stamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+  return text;
+}
+
+// Moves a damaged store (and a journal that belongs to it) aside under a name of its own, so
+// that a fresh one can start and every earlier backup is kept, up to kKeptBackups.
 bool MoveAside(const fs::path& file) {
   std::error_code ec;
   if (!fs::exists(file, ec)) return true;
-  fs::rename(file, fs::path(file.string() + ".corrupt"), ec);
+  // Names sort by age: a second one within the same second takes a number above the others'.
+  const std::string stamped = file.string() + ".corrupt-" + Stamp();
+  int last = 0;
+  for (const fs::path& backup : Backups(file)) {
+    const std::string name = backup.string();
+    if (name == stamped) last = std::max(last, 1);
+    if (name.rfind(stamped + "-", 0) == 0)
+      last = std::max(last, std::atoi(name.c_str() + stamped.size() + 1));
+  }
+  char number[8];
+  std::snprintf(number, sizeof number, "-%02d", last + 1);
+  fs::path target = last == 0 ? stamped : stamped + number;
+  fs::rename(file, target, ec);
   if (ec) {
     Log::Error("Key-value store: cannot move " + file.string() + " aside: " + ec.message());
     return false;
   }
-  fs::path journal(file.string() + "-journal");
-  fs::rename(journal, fs::path(journal.string() + ".corrupt"), ec);  // usually absent
+  Log::Error("Key-value store: the damaged " + file.filename().string() + " was moved to " + target.string());
+  for (const char* suffix : {"-journal", "-wal"}) {
+    fs::path companion(file.string() + suffix);
+    if (fs::exists(companion, ec)) fs::rename(companion, fs::path(target.string() + suffix), ec);
+  }
+  std::vector<fs::path> backups = Backups(file);
+  for (std::size_t i = 0; i + KeyValueStore::kKeptBackups < backups.size(); ++i) {
+    for (const char* suffix : {"", "-journal", "-wal"}) fs::remove(backups[i].string() + suffix, ec);
+    Log::Warning("Key-value store: the oldest backup " + backups[i].string() + " was deleted");
+  }
   return true;
 }
 
@@ -149,21 +289,51 @@ bool OpenStore() {
   fs::create_directories(file.parent_path(), ec);
   if (ec) Log::Error("Key-value store: cannot create " + file.parent_path().string() + ": " + ec.message());
 
-  std::string why;
-  Opened opened = TryOpen(file.string(), s.conn, why);
-  s.readOnly = opened == Opened::ReadOnly;
-  if (s.readOnly) {
-    Log::Warning("Key-value store: " + file.string() +
-                 " cannot be written (it or its folder is read-only); changes are kept for this run only");
+  Outcome out = TryOpen(file.string(), s.conn);
+  // Another process holding the file is waited for once more before giving up on it.
+  if (Busy(out.code)) {
+    CloseConnection(s.conn);
+    out = TryOpen(file.string(), s.conn);
   }
-  if (opened != Opened::Failed) return s.open = true;
-  Log::Error("Key-value store: " + file.string() + " is unreadable (" + why + "); starting an empty store");
-  if (MoveAside(file) && TryOpen(file.string(), s.conn, why) != Opened::Failed) return s.open = true;
+  if (out.opened != Opened::Failed) {
+    s.readOnly = out.opened == Opened::InMemory;
+    s.trouble = s.readOnly ? TroubleOf(out.code) : KeyValueStore::Trouble::None;
+    if (s.trouble == KeyValueStore::Trouble::DiskFull)
+      Log::Warning("Key-value store: " + file.string() +
+                   " cannot be written (the disk is full); changes are kept for this run only");
+    else if (s.trouble == KeyValueStore::Trouble::Busy)
+      Log::Warning("Key-value store: " + file.string() +
+                   " is held by another program; changes are kept for this run only");
+    else if (s.readOnly)
+      Log::Warning("Key-value store: " + file.string() +
+                   " cannot be written (it or its folder is read-only); changes are kept for this run only");
+    return s.open = true;
+  }
+  if (Damaged(out.code)) {
+    Log::Error("Key-value store: " + file.string() + " is damaged (" + out.why +
+               "); starting an empty store");
+    if (MoveAside(file)) {
+      out = TryOpen(file.string(), s.conn);
+      if (out.opened == Opened::Writable) return s.open = true;
+      CloseConnection(s.conn);
+    }
+  } else if (Busy(out.code)) {
+    Log::Warning("Key-value store: " + file.string() + " is held by another program (" + out.why + ")");
+  } else {
+    Log::Error("Key-value store: " + file.string() + " cannot be opened (" + out.why + ")");
+  }
 
   // Nothing usable on disk: keep the app going with a store that lasts for this run.
-  Log::Error("Key-value store: cannot create " + file.string() + " (" + why + "); values will not be kept");
-  if (TryOpen(":memory:", s.conn, why) != Opened::Failed) return s.open = true;
-  Log::Error("Key-value store: no store available (" + why + ")");
+  if (Busy(out.code))
+    Log::Warning("Key-value store: values are kept for this run only");
+  else
+    Log::Error("Key-value store: values are kept for this run only");
+  s.readOnly = true;
+  s.trouble = Busy(out.code)            ? KeyValueStore::Trouble::Busy
+              : out.code == SQLITE_FULL ? KeyValueStore::Trouble::DiskFull
+                                        : KeyValueStore::Trouble::Unusable;
+  if (TryOpen(":memory:", s.conn).opened != Opened::Failed) return s.open = true;
+  Log::Error("Key-value store: no store available");
   return false;
 }
 
@@ -242,6 +412,14 @@ void KeyValueStore::Close() {
   CloseConnection(s.conn);
   s.open = false;
   s.readOnly = false;
+  s.trouble = Trouble::None;
+}
+
+KeyValueStore::Trouble KeyValueStore::trouble() { return OpenStore() ? state().trouble : Trouble::Unusable; }
+
+bool KeyValueStore::MoveDamagedFileAside() {
+  Close();
+  return MoveAside(filePath());
 }
 
 bool KeyValueStore::ReadOnly() { return OpenStore() && state().readOnly; }

@@ -1,9 +1,12 @@
 // A persistent store of integers by key, on SQLite. Writes are durable and atomic.
-// A corrupt or unreadable file is reported in the log and replaced by an empty store. A file
-// that this process may not write is read as it is, with one warning, and what changes is
-// kept in memory for the rest of the run.
+// A file that SQLite finds damaged (no database, or failing its integrity check, which runs
+// at most once a day) is moved aside under a time-stamped name, the last kKeptBackups of them
+// kept, and replaced by an empty store; the log says where it went. A file that this process
+// cannot change (read-only, a full disk, held by another program) is read as it is, with one
+// warning, and what changes is kept in memory for the rest of the run; it is never moved.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +14,11 @@ namespace engine {
 
 class KeyValueStore {
  public:
+  static constexpr std::size_t kKeptBackups = 5;
+
+  // Why the open store holds its values in memory rather than in its file.
+  enum class Trouble { None, ReadOnly, DiskFull, Busy, Unusable };
+
   // Where the store lives; by default "<user data folder>/wumblers/store.sqlite"
   // ($XDG_DATA_HOME or ~/.local/share), overridden by WUMBLERS_DATA_DIR or this call.
   // The folder is created when the store opens. An empty path goes back to the default.
@@ -27,6 +35,10 @@ class KeyValueStore {
   // True when the open store's file could be read but not written: its values were read, and
   // changes last for this run only.
   static bool ReadOnly();
+  static Trouble trouble();
+  // Closes the store and moves its file aside as damaged (see above), for a reader of the
+  // same file (the progress tables) that finds it damaged; false, logged, when it cannot.
+  static bool MoveDamagedFileAside();
 };
 
 }  // namespace engine

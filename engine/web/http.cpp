@@ -10,7 +10,7 @@ namespace {
 std::atomic<long> gTimeoutMs{Http::kDefaultTimeoutMs};
 }
 
-HttpResponse Http::Get(const std::string&, long) {
+HttpResponse Http::Get(const std::string&, long, std::size_t, const std::atomic<bool>*) {
   HttpResponse response;
   response.error = "no HTTP requests from the web page";
   return response;

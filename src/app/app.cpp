@@ -1,6 +1,7 @@
 #include "src/app/app.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <stdexcept>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "src/connectivity/connection_manager.h"
 #include "src/handwriting/learned_digits.h"
 #include "src/shell/game_controller.h"
+#include "src/shell/language_choice.h"
+#include "src/shell/progress_store.h"
 #include "src/shell/settings.h"
 
 namespace wumblers {
@@ -79,6 +82,7 @@ void App::SetUpServices() {
   if (options_.seed) engine::Random::Seed(*options_.seed);
   ApplySettings();
   AddResourceRoots();
+  LanguageChoice::Start(options_.language, [](const char* name) { return std::getenv(name); });
   SceneList::Install();
   if (options_.forgetDigits) Orvik::GlyphRecognition::LearnedDigits::Forget();
   if (!options_.recordGlyphs.empty()) GlyphRecorder::Install(options_.recordGlyphs);
@@ -128,6 +132,7 @@ int App::Run() {
 
 void App::Finish() {
   RequestQuit();
+  ProgressStore::Flush();  // records a full disk held back get one more try
   engine::KeyValueStore::Save();
   if (options_.timing) std::cerr << "wumblers: " << timing_.Summary() << '\n';
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "src/shell/activity_hud.h"
+#include "src/shell/text_catalogue.h"
 #include "src/shell/ui_manager.h"
 
 namespace wumblers {
@@ -19,7 +20,7 @@ void ComingSoonScene::Build(engine::Scene& scene) {
   auto& label = canvas.CreateChild("Title");
   label.SetSizeDelta({1400.0f, 400.0f});
   auto& text = label.AddComponent<engine::Text>();
-  text.SetText(scene.name() + "\nComing soon!");
+  text.SetText(scene.name() + "\n" + Tr("Coming soon!"));
   text.fontSize = 110.0f;
 
   // The way back that every activity shows, for a child who arrives here; leaving by it

@@ -9,6 +9,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/resources/resources.h"
+#include "engine/storage/regular_file.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -72,15 +73,14 @@ std::optional<std::string> Appended(const std::string& text, const ordered_json&
 std::optional<int> GlyphRecorder::Append(const std::string& path, const Glyph& glyph, std::string& error) {
   const ordered_json entry = GlyphJson(glyph);
   std::string text = "{\n  \"glyphs\": [\n  ]\n}\n";
-  if (std::filesystem::exists(path)) {
-    std::ifstream in(path);
-    std::stringstream read;
-    read << in.rdbuf();
-    if (!in) {
-      error = "cannot read " + path;
-      return std::nullopt;
-    }
-    text = read.str();
+  // Only a regular file is read (a device or a FIFO named on the command line is refused
+  // without reading it), and only up to a size no glyph set comes near.
+  engine::RegularFile file = engine::ReadRegularFile(path, kMaxFileBytes);
+  if (file.status == engine::RegularFile::Status::Read) {
+    text = std::move(file.text);
+  } else if (file.status != engine::RegularFile::Status::Missing) {
+    error = file.error + "; nothing is saved there";
+    return std::nullopt;
   }
   auto set = ParseSet(text);
   if (!set) {
@@ -150,6 +150,8 @@ void GlyphRecorder::Build(engine::Scene& scene, const std::string& file) {
   auto& recorder = canvas.AddComponent<GlyphRecorder>();
   recorder.path = file;
   recorder.status = &UiKit::Label(canvas, "Status", "", 44.0f, {1300.0f, 70.0f}, {0.0f, 360.0f});
+  if (!engine::IsRegularFileOrAbsent(file))
+    recorder.status->SetText(file + " is not a regular file; nothing is saved there");
 
   constexpr float kSide = 560.0f;
   auto& paper =

@@ -3,6 +3,7 @@
 // and resampled as the pad casts), is appended to a glyph-set file.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,8 @@ class GlyphRecorder : public engine::Behaviour {
  public:
   static constexpr const char* kSceneName = "GlyphRecorder";
 
+  static constexpr std::size_t kMaxFileBytes = 64u << 20;
+
   std::string path;  // the glyph-set file
   engine::Ref<Orvik::GlyphRecognition::GlyphDrawInput> pad;
   engine::Ref<engine::Text> status;
@@ -32,7 +35,8 @@ class GlyphRecorder : public engine::Behaviour {
 
   // Appends the glyph to the glyph-set file at `path` (made when missing), keeping the rest
   // of the file as it is; the glyph count of the file afterwards. A file that is not a glyph
-  // set is left untouched: none, with `error` saying why.
+  // set, not a regular file (a device, a FIFO) or larger than kMaxFileBytes is left
+  // untouched: none, with `error` saying why.
   static std::optional<int> Append(const std::string& path, const Orvik::GlyphRecognition::Glyph& glyph,
                                    std::string& error);
 

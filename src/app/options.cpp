@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "src/shell/text_catalogue.h"
+
 namespace wumblers {
 
 namespace {
@@ -61,6 +63,15 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
       if (!value(o.scene)) return std::nullopt;
     } else if (a == "--record-glyphs") {
       if (!value(o.recordGlyphs)) return std::nullopt;
+    } else if (a == "--language") {
+      if (!value(v)) return std::nullopt;
+      if (!TextCatalogue::Find(v)) {
+        error = "--language needs one of";
+        for (const Language& l : TextCatalogue::Languages()) error += std::string(" ") + l.code;
+        error += ", not " + v;
+        return std::nullopt;
+      }
+      o.language = v;
     } else if (a == "--data-dir") {
       if (!value(o.dataDir)) return std::nullopt;
     } else if (a == "--screenshot") {
@@ -112,6 +123,8 @@ Options:
   --headless           no window and no sound: draw off-screen on a fixed 1/60 s clock
   --scene NAME         start in the scene NAME instead of the logo (e.g. Menu)
   --data-dir DIR       keep the saved avatar in DIR (default: the user's data folder)
+  --language CODE      speak and show CODE (en it cs fi ru ca) for this run; the kept
+                       choice (the grown-ups' page, else the environment's) is left alone
   --seed N             seed the random draws (the same seed plays the same questions)
   --screenshot FILE    save a PNG of the screen after --after seconds, then quit
   --after SECONDS      when to take the screenshot (default 0: the first frame)

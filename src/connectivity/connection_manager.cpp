@@ -1,6 +1,5 @@
 #include "src/connectivity/connection_manager.h"
 
-#include <chrono>
 #include <optional>
 #include <thread>
 
@@ -11,11 +10,29 @@
 
 namespace wumblers {
 
+// One request, shared by the manager that started it and the thread that runs it.
+struct ConnectionManager::Request {
+  std::atomic<bool> cancelled{false};
+  std::atomic<bool> done{false};
+  std::string content;  // written by the thread before `done`
+};
+
 namespace {
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
+// The app's request under way, if any (touched on the main thread only).
+std::shared_ptr<ConnectionManager::Request>& LastRequest() {
+  static std::shared_ptr<ConnectionManager::Request> request;
+  return request;
+}
+
 }  // namespace
+
+bool ConnectionManager::AnyUnderWay() {
+  const auto& last = LastRequest();
+  return last && !last->done.load();
+}
 
 ConnectionManager::Settings& ConnectionManager::settings() {
   static Settings current;
@@ -29,32 +46,36 @@ void ConnectionManager::OnCreate() {
 }
 
 void ConnectionManager::Update() {
-  if (pending_.valid() && pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-    Apply(pending_.get());
+  if (request_ && request_->done.load()) {
+    std::shared_ptr<Request> finished = std::move(request_);
+    Apply(finished->content);
   }
   if (!settings().enabled) return;
   timer += engine::Time::deltaTime();
-  if (checkTime <= timer) {
-    Check();
-    timer -= checkTime;
-  }
+  // A check due while an earlier manager's request is ending stays due.
+  if (checkTime <= timer && (request_ || Check())) timer -= checkTime;
 }
 
 void ConnectionManager::OnDestroy() {
-  // A request still under way finishes on its own thread; nothing of this object is touched.
-  if (pending_.valid()) {
-    std::thread([pending = std::move(pending_)]() mutable { pending.wait(); }).detach();
-  }
+  // The request ends on its own thread, soon; nothing of this object is touched.
+  if (request_) request_->cancelled = true;
+  request_.reset();
 }
 
-void ConnectionManager::Check() {
-  if (!settings().enabled || pending_.valid()) return;
+bool ConnectionManager::Check() {
+  if (!settings().enabled || request_ || AnyUnderWay()) return false;
   engine::Log::Debug("Testing connection...");
   if (std::optional<bool> online = engine::DeviceOnline()) {
     Apply(*online ? marker : "");  // the device knows: no request
-    return;
+    return true;
   }
-  pending_ = std::async(std::launch::async, &ConnectionManager::Fetch, webURL, settings().timeoutMs);
+  request_ = std::make_shared<Request>();
+  LastRequest() = request_;
+  std::thread([request = request_, url = webURL, timeoutMs = settings().timeoutMs] {
+    request->content = Fetch(url, timeoutMs, &request->cancelled);
+    request->done = true;
+  }).detach();
+  return true;
 }
 
 bool ConnectionManager::GetHtmlFromUri() {
@@ -62,8 +83,9 @@ bool ConnectionManager::GetHtmlFromUri() {
   return htmlContent.find(marker) != std::string::npos;
 }
 
-std::string ConnectionManager::Fetch(const std::string& url, long timeoutMs) {
-  engine::HttpResponse response = engine::Http::Get(url, timeoutMs);
+std::string ConnectionManager::Fetch(const std::string& url, long timeoutMs,
+                                     const std::atomic<bool>* cancelled) {
+  engine::HttpResponse response = engine::Http::Get(url, timeoutMs, kReadLength, cancelled);
   if (!response.ok || response.status < 200 || response.status > 298) return "";
   return response.body.substr(0, kReadLength);
 }

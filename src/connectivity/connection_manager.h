@@ -4,13 +4,16 @@
 //
 // The request runs on a worker thread with a bounded time-out, so a slow or silent network
 // never stalls a frame; its result is applied on the main thread, in the frame it arrives, in
-// the order a synchronous check would take (log, `connected`, panel). At most one request is
-// under way; a check that falls due meanwhile is skipped. Where the device itself knows
-// whether it is online (in a web page), its answer stands for the request. The check can be switched off:
-// then no request is ever sent and the panel stays hidden.
+// the order a synchronous check would take (log, `connected`, panel). Only the first
+// kReadLength bytes of the body are read. At most one request is under way in the whole app:
+// a check that falls due while this manager's own request runs is skipped, and one that falls
+// due while an earlier manager's request is still ending waits for it. A manager that goes
+// cancels its request. Where the device itself knows whether it is online (in a web page),
+// its answer stands for the request, and no thread is started. The check can be switched
+// off: then no request is ever sent and the panel stays hidden.
 #pragma once
 
-#include <future>
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,24 +52,30 @@ class ConnectionManager : public engine::Behaviour {
   void Update() override;
   void OnDestroy() override;
 
-  // Starts a check now; its result arrives in a later frame.
-  void Check();
+  // Starts a check now; its result arrives in a later frame. False when it cannot start
+  // yet: a request of the app's is still under way.
+  bool Check();
   // One check on the calling thread: fetches the page, fills `htmlContent` and says whether
   // the marker was found.
   bool GetHtmlFromUri();
   void DisplayConnectionPanel(bool enabled);
   // A request is under way.
-  bool checking() const { return pending_.valid(); }
+  bool checking() const { return request_ != nullptr; }
+  // A request of any manager's is under way (one that was cancelled may still be ending).
+  static bool AnyUnderWay();
 
   // The first characters of the page's body when its status is 200 to 298; empty otherwise
-  // (no answer, time-out, any other status, redirects included).
-  static std::string Fetch(const std::string& url, long timeoutMs);
+  // (no answer, time-out, cancelled, any other status, redirects included).
+  static std::string Fetch(const std::string& url, long timeoutMs,
+                           const std::atomic<bool>* cancelled = nullptr);
+
+  struct Request;
 
  private:
   void Apply(const std::string& content);
 
   static inline engine::Ref<ConnectionManager> instance_;
-  std::future<std::string> pending_;
+  std::shared_ptr<Request> request_;
 };
 
 }  // namespace wumblers

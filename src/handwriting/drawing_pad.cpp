@@ -22,11 +22,13 @@ constexpr engine::Color kInk = engine::Color::Hex(0x2f6fd6);    // the child's p
 constexpr engine::Color kMorph = engine::Color::Hex(0x2f9e44);  // the digit read
 constexpr float kButtonSize = 150.0f;
 constexpr float kButtonGap = 40.0f;
+constexpr float kRecordingShare = 0.4f;
 
-CapStretchStrokeGraphic& Ribbons(engine::GameObject& pad, const char* name, float side) {
+CapStretchStrokeGraphic& Ribbons(engine::GameObject& pad, const char* name, float height) {
   auto& object = pad.CreateChild(name);
-  // Pad coordinates reach 0.5 at 80 % of the pad, so the ribbons' rectangle is that share.
-  object.SetSizeDelta({side * 0.8f, side * 0.8f});
+  // Pad coordinates reach 0.5 at 80 % of the pad's height, in both directions, so the
+  // ribbons' rectangle is that square (strokes beside it, on a wide pad, are drawn too).
+  object.SetSizeDelta({height * 0.8f, height * 0.8f});
   auto& graphic = object.AddComponent<CapStretchStrokeGraphic>();
   graphic.relativeWidth = DrawingPad::kStrokeWidth;
   graphic.SetRaycastTarget(false);
@@ -60,16 +62,21 @@ std::shared_ptr<DigitReader> DrawingPad::ScenesReader() {
   return reader;
 }
 
-DrawingPad::Pieces DrawingPad::Build(engine::GameObject& canvas, engine::Vector2 centre, float side,
+DrawingPad::Pieces DrawingPad::Build(engine::GameObject& canvas, engine::Vector2 centre, engine::Vector2 size,
                                      engine::Vector2 controls, engine::GameObject* numbers) {
-  auto& object = wumblers::UiKit::Picture(canvas, kPadName, "sprites/pad/paper", {side, side}, centre);
+  const char* paper = size.x > size.y * 1.1f ? "sprites/pad/paper_wide" : "sprites/pad/paper";
+  auto& object = wumblers::UiKit::Picture(canvas, kPadName, paper, size, centre);
   auto& pad = object.AddComponent<GlyphDrawInput>();
   pad.reader = ScenesReader();
+  pad.readsNumbers = true;
   pad.matchingMethod = Matching_Method::SqrDistanceDTWMatchingMethod;
-  if (pad.reader) pad.sampleDistance = pad.reader->settings().sampleDistance;
-  auto& morph = Ribbons(object, "Morph", side);
-  auto& glyph = Ribbons(object, "Glyph", side);
-  auto& stroke = Ribbons(object, "Stroke", side);
+  // Recorded finer than the reader's spacing: a digit of a number fills a third of the pad or
+  // less, and is resampled at the reader's spacing once brought to its normal size.
+  if (pad.reader) pad.sampleDistance = pad.reader->settings().sampleDistance * kRecordingShare;
+  auto& morph = Ribbons(object, "Morph", size.y);
+  auto& refused = Ribbons(object, "Refused", size.y);
+  auto& glyph = Ribbons(object, "Glyph", size.y);
+  auto& stroke = Ribbons(object, "Stroke", size.y);
 
   auto& drawing = canvas.CreateChild(kControlsName);
   drawing.SetLocalPosition(controls);
@@ -93,9 +100,12 @@ DrawingPad::Pieces DrawingPad::Build(engine::GameObject& canvas, engine::Vector2
   listener.numbers = numbers;
   listener.g1 = &glyph;
   listener.g2 = &stroke;
+  listener.g3 = &refused;
   pad.OnGlyphCast.Add(&listener, [&listener](int index, const GlyphMatchPtr& match) {
     listener.GlyphCastResult(index, match);
   });
+  pad.OnNumberCast.Add(
+      &listener, [&listener](const std::vector<DigitCast>& digits) { listener.NumberCastResult(digits); });
 
   auto& drawer = object.AddComponent<SampleGlyphDrawer>();
   drawer.drawingUI = &drawing;
@@ -106,6 +116,7 @@ DrawingPad::Pieces DrawingPad::Build(engine::GameObject& canvas, engine::Vector2
   drawer.targetGlyphGraphic = &morph;
   drawer.currentGlyphGraphic = &glyph;
   drawer.currentStrokeGraphic = &stroke;
+  drawer.refusedGlyphGraphic = &refused;
   const auto brush = engine::Resources::LoadSprite("sprites/pad/brush");
   drawer.drawMaterial = {brush, kInk};
   drawer.morphMaterial = {brush, kMorph};

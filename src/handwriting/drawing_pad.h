@@ -36,9 +36,11 @@ class DrawingPad {
     engine::Button& wipe;
   };
 
-  // The pad, `side` canvas units square, centred at `centre` under `canvas`; its controls
-  // centred at `controls` (hidden until the child draws), in place of `numbers` (may be null).
-  static Pieces Build(engine::GameObject& canvas, engine::Vector2 centre, float side,
+  // The pad, `size` canvas units, centred at `centre` under `canvas`; its controls centred at
+  // `controls` (hidden until the child draws), in place of `numbers` (may be null). It reads
+  // a number written digit beside digit (DigitSegmentation); a pad wider than tall gives
+  // them the room, each digit read on its own as a pad of its height would read it.
+  static Pieces Build(engine::GameObject& canvas, engine::Vector2 centre, engine::Vector2 size,
                       engine::Vector2 controls, engine::GameObject* numbers);
 
   // The reader of the scenes (their glyph sets, method and threshold), read once from the

@@ -1,5 +1,6 @@
 #include "src/handwriting/learned_digits.h"
 
+#include <array>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -7,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/key_value_store.h"
+#include "engine/storage/regular_file.h"
 #include "src/glyphs/engine/glyph_set_loader.h"
 #include "src/glyphs/input/digit_reader.h"
 #include "src/handwriting/drawing_pad.h"
@@ -37,17 +39,37 @@ std::filesystem::path LearnedDigits::FilePath() {
 
 int LearnedDigits::Load(DigitReader& reader) {
   const auto path = FilePath();
-  std::error_code failed;
-  if (!std::filesystem::exists(path, failed)) return 0;
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
+  // Only a regular file of a bounded size is read: a FIFO or a device at its name is refused
+  // without waiting on it.
+  engine::RegularFile file = engine::ReadRegularFile(path, kMaxFileBytes);
+  if (file.status == engine::RegularFile::Status::Missing) return 0;
   try {
-    if (!in) throw std::invalid_argument("it cannot be read");
-    const auto glyphs = GlyphSetLoader::FromJson(text.str())->Glyphs();
+    if (file.status != engine::RegularFile::Status::Read) throw std::invalid_argument(file.error);
+    const auto glyphs = GlyphSetLoader::FromJson(file.text)->Glyphs();
     for (const auto& glyph : glyphs) CheckedDigit(*glyph);
-    for (const auto& glyph : glyphs) reader.RememberGlyph(*glyph, CheckedDigit(*glyph));
-    return static_cast<int>(glyphs.size());
+    // The reader keeps the newest few of each digit: those are taken from the end of the
+    // file, and a glyph of more points than any the pad records is refused.
+    std::vector<GlyphPtr> kept;
+    std::array<int, 10> perDigit{};
+    int refused = 0;
+    for (auto it = glyphs.rbegin(); it != glyphs.rend(); ++it) {
+      int points = 0;
+      for (const auto& stroke : **it) points += stroke->Length();
+      int& count = perDigit[static_cast<std::size_t>(CheckedDigit(**it))];
+      if (points > kMaxPointsPerGlyph || count >= DigitReader::rememberedPerDigit) {
+        ++refused;
+        continue;
+      }
+      ++count;
+      kept.push_back(*it);
+    }
+    if (refused > 0)
+      engine::Log::Warning("Learned digits: " + std::to_string(refused) + " of the " +
+                           std::to_string(glyphs.size()) + " glyphs in " + path.string() +
+                           " are refused (beyond " + std::to_string(DigitReader::rememberedPerDigit) +
+                           " of a digit, or of more than " + std::to_string(kMaxPointsPerGlyph) + " points)");
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) reader.RememberGlyph(**it, CheckedDigit(**it));
+    return static_cast<int>(kept.size());
   } catch (const std::invalid_argument& e) {
     engine::Log::Error("Learned digits: " + path.string() + " is ignored, nothing is learned yet (" +
                        e.what() + ")");
@@ -98,6 +120,14 @@ void LearnedDigits::Confirm(const GlyphPtr& cast, int digit) {
   const auto reader = DrawingPad::ScenesReader();
   if (!reader) return;
   reader->RememberGlyph(*cast, digit);
+  Save(*reader);
+}
+
+void LearnedDigits::Confirm(const std::vector<std::vector<std::pair<float, float>>>& strokes, int digit) {
+  if (strokes.empty() || digit < 0 || digit > 9) return;
+  const auto reader = DrawingPad::ScenesReader();
+  if (!reader) return;
+  reader->Remember(strokes, digit);
   Save(*reader);
 }
 

@@ -3,7 +3,10 @@
 // the key-value store, so that the pad reads this child's hand better from then on.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "src/glyphs/engine/glyph.h"
 
@@ -14,13 +17,21 @@ class DigitReader;
 class LearnedDigits {
  public:
   static constexpr const char* kFileName = "learned-digits.json";
+  // Bounds on what Load reads. What Save writes is far below them: at most
+  // DigitReader::rememberedPerDigit glyphs a digit, each as the pad records it (at most
+  // Glyph::maxResampledPoints points).
+  static constexpr std::size_t kMaxFileBytes = 1u << 20;
+  static constexpr int kMaxPointsPerGlyph = 4 * Glyph::maxResampledPoints;
 
   // In the data folder, beside the key-value store's file.
   static std::filesystem::path FilePath();
 
   // Remembers the file's digits in `reader`; returns how many it read. A missing file is
-  // nothing learned yet; a damaged one (not a glyph set, a glyph not named by a digit 0..9 or
-  // with a stroke of fewer than 2 points) is logged and ignored as a whole.
+  // nothing learned yet; a damaged one (not a regular file, larger than kMaxFileBytes, not a
+  // glyph set, a glyph not named by a digit 0..9 or with a stroke of fewer than 2 points) is
+  // logged and ignored as a whole. Of a sound one, the newest rememberedPerDigit glyphs of
+  // each digit are read; older ones and glyphs of more than kMaxPointsPerGlyph points are
+  // refused, with one line in the log.
   static int Load(DigitReader& reader);
   // Writes what `reader` remembers to a temporary file renamed over the file, so that an
   // interrupted write never leaves half a set; false, logged, when it cannot be written.
@@ -30,6 +41,8 @@ class LearnedDigits {
   // form) is remembered by the scenes' reader and the file is written again. Nothing for a
   // missing glyph, a digit outside 0..9 or when the scenes have no reader.
   static void Confirm(const GlyphPtr& cast, int digit);
+  // The same for one digit of a written number, as its strokes were written on the pad.
+  static void Confirm(const std::vector<std::vector<std::pair<float, float>>>& strokes, int digit);
 
   // Forgets every learned digit: the file goes, and so does the memory of the scenes'
   // reader if it has been made.

@@ -1,6 +1,8 @@
 #include "src/handwriting/sample_listener.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 
 #include "engine/core/scene.h"
 #include "engine/resources/resources.h"
@@ -14,14 +16,57 @@
 
 namespace Orvik::GlyphRecognition {
 
+namespace {
+
+constexpr float kAnswerSizes[] = {96.0f, 80.0f, 60.0f, 46.0f};  // by the number of digits
+
+}  // namespace
+
+void SampleListener::ShowAnswer(const std::string& text) {
+  const std::size_t n = std::clamp<std::size_t>(text.size(), 1, std::size(kAnswerSizes));
+  result->fontSize = kAnswerSizes[n - 1];
+  result->outlineWidth = result->fontSize / 14.0f;
+  result->SetText(text);
+}
+
 void SampleListener::GlyphCastResult(int /*index*/, const GlyphMatchPtr& match) {
+  numberDigits_.clear();
   if (!match || !(match->Cost() < match->Threshold())) {
     result->SetText("");
     ShowPalette();
     return;
   }
   target->SetSprite(engine::Resources::LoadSprite(kDoneCheckPicture));
-  result->SetText(match->target ? match->target->name : "");
+  ShowAnswer(match->target ? match->target->name : "");
+}
+
+void SampleListener::NumberCastResult(const std::vector<DigitCast>& digits) {
+  numberDigits_.clear();
+  std::string number;
+  std::vector<StrokePtr> read;
+  bool refused = false;
+  for (const DigitCast& digit : digits) {
+    if (digit.reading.accepted && digit.reading.digit >= 0) {
+      number += static_cast<char>('0' + digit.reading.digit);
+      numberDigits_.emplace_back(digit.points, digit.reading.digit);
+      read.insert(read.end(), digit.strokes.begin(), digit.strokes.end());
+    } else {
+      refused = true;
+    }
+  }
+  if (!refused) {
+    target->SetSprite(engine::Resources::LoadSprite(kDoneCheckPicture));
+    ShowAnswer(number);
+    return;
+  }
+  numberDigits_.clear();
+  result->SetText("");
+  auto* input = pad.get();
+  if (input && !read.empty()) {
+    input->Keep(read);  // still drawing: the controls stay
+  } else {
+    ShowPalette();
+  }
 }
 
 std::optional<int> SampleListener::Answer() const {
@@ -53,7 +98,11 @@ void SampleListener::Judge() {
   const std::optional<int> expected = check->expected();
   if (!given || !expected) return;  // nothing written, or no question asked now
   if (*given == *expected) {
-    if (auto* input = pad.get()) LearnedDigits::Confirm(input->castedGlyph, *given);
+    if (!numberDigits_.empty()) {
+      for (const auto& [strokes, digit] : numberDigits_) LearnedDigits::Confirm(strokes, digit);
+    } else if (auto* input = pad.get()) {
+      LearnedDigits::Confirm(input->castedGlyph, *given);
+    }
     check->right(*expected);
   } else if (auto* sounds = engine::FindObjectOfType<wumblers::AnimationSounds>()) {
     sounds->Lose();
@@ -63,6 +112,7 @@ void SampleListener::Judge() {
 
 void SampleListener::Clear() {
   result->SetText("");
+  numberDigits_.clear();
   for (const auto& g : {g1, g2, g3})
     if (auto* graphic = g.get()) graphic->ClearStrokes();
   ShowPalette();

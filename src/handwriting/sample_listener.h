@@ -1,15 +1,19 @@
 // The handwritten answer in "Counting" and "QuickFacts": an accepted cast of the pad becomes
-// the answer text (the name of the matched stored digit) on the done control, and CheckAns
-// judges it by the scene's answer check, as a tile answer is judged. A digit so confirmed by
-// a right answer is learned (LearnedDigits).
+// the answer text (the name of the matched stored digit, or the digits of a number from left
+// to right) on the done control, and CheckAns judges it by the scene's answer check, as a
+// tile answer is judged. The digits so confirmed by a right answer are learned
+// (LearnedDigits). A number with a digit the reader refuses gives no answer: the refused
+// digit goes and the others stay written on the pad, so that the child writes it again.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "src/glyphs/engine/glyph_match.h"
+#include "src/glyphs/input/digit_reader.h"
 
 namespace engine {
 class Image;
@@ -20,6 +24,7 @@ namespace Orvik::GlyphRecognition {
 
 class GlyphDrawInput;
 class StrokeGraphic;
+struct DigitCast;
 
 class SampleListener : public engine::Behaviour {
  public:
@@ -37,6 +42,8 @@ class SampleListener : public engine::Behaviour {
   // A listener of the pad's casts. A match is accepted when its cost is below its threshold,
   // the same rule as the drawing's colours and the reader's measurements.
   void GlyphCastResult(int index, const GlyphMatchPtr& match);
+  // A listener of the pad's number casts: the number when every digit is accepted.
+  void NumberCastResult(const std::vector<DigitCast>& digits);
   // Judges the answer text, unless strokes have been finished since the last cast.
   void CheckAns();
   // Wipes the answer and the strokes and brings the palette back.
@@ -52,6 +59,11 @@ class SampleListener : public engine::Behaviour {
   void Judge();
   // Drawing controls away, palette back.
   void ShowPalette();
+  // The answer text and its size on the done control.
+  void ShowAnswer(const std::string& text);
+
+  // The digits of the number on show, for learning them once a right answer confirms it.
+  std::vector<std::pair<DigitReader::Strokes, int>> numberDigits_;
 };
 
 }  // namespace Orvik::GlyphRecognition

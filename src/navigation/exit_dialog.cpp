@@ -8,6 +8,7 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
+#include "src/shell/text_catalogue.h"
 
 namespace wumblers {
 
@@ -69,7 +70,7 @@ ExitDialog& ExitDialog::Create(engine::GameObject& canvas) {
   question.SetLocalPosition({0.0f, 110.0f, 0.0f});
   question.SetSizeDelta({900.0f, 200.0f});
   auto& text = question.AddComponent<engine::Text>();
-  text.SetText("Stop playing?");
+  text.SetText(Tr("Stop playing?"));
   text.fontSize = 96.0f;
 
   auto& dialog = root.AddComponent<ExitDialog>();

@@ -8,6 +8,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "src/shell/animation_sounds.h"
+#include "src/shell/text_catalogue.h"
 #include "src/shell/ui_kit.h"
 #include "src/shell/ui_manager.h"
 
@@ -63,7 +64,7 @@ UIManager& ActivityHud::LevelBadge(engine::Scene& scene, engine::GameObject& can
   badge.SetAnchors(kTopLeft);
   badge.GetComponent<engine::Image>()->SetColor(engine::Color::Hex(0xffd23f));
   badge.GetComponent<engine::Image>()->SetRaycastTarget(false);
-  UiKit::Label(badge, "Caption", "Level", 52.0f, {160.0f, 90.0f}, {-38.0f, 4.0f});
+  UiKit::Label(badge, "Caption", Tr("Level"), 52.0f, {160.0f, 90.0f}, {-38.0f, 4.0f});
   engine::Text& value = UiKit::Label(badge, "Value", "", 72.0f, {80.0f, 90.0f}, {78.0f, 4.0f});
 
   auto& manager = scene.CreateObject("UIManager").AddComponent<UIManager>();
@@ -107,7 +108,7 @@ engine::GameObject& ActivityHud::WinPanel(engine::GameObject& canvas, std::funct
   auto& card =
       UiKit::Picture(panel, "Card", "sprites/ui/panel", {880.0f, 600.0f}, {0.0f, -40.0f}, UiKit::kCream);
   auto& banner = UiKit::Picture(panel, "Banner", "sprites/ui/banner", {720.0f, 200.0f}, {0.0f, 250.0f});
-  UiKit::OutlinedLabel(banner, "Title", "Well done!", 96.0f, {640.0f, 150.0f}, {0.0f, 14.0f});
+  UiKit::OutlinedLabel(banner, "Title", Tr("Well done!"), 96.0f, {640.0f, 150.0f}, {0.0f, 14.0f});
 
   // One star per question of the set; a longer row takes smaller stars to stay on the card.
   const float starSize = totalStars > kStarsPerSet ? 92.0f : 104.0f;

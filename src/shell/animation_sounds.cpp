@@ -29,8 +29,8 @@ void AnimationSounds::BuildStars() {
   }
 }
 
-void AnimationSounds::Animations() {
-  ProgressRecorder::RightAnswer();
+void AnimationSounds::Animations(bool winsSet) {
+  ProgressRecorder::RightAnswer(winsSet);
   if (anim) anim->SetTrigger("Run");
   PlayClip(0);
 }
@@ -42,13 +42,14 @@ void AnimationSounds::Lose() {
 }
 
 engine::Routine AnimationSounds::StarIncrease(int x) {
-  co_await engine::WaitForSeconds(kStarDelay);
+  // The star counts from the right answer on, so a scene left before it lights (the back key
+  // in the pause) shows it lit on coming back; here it lights after the delay.
   c_star = x;
+  co_await engine::WaitForSeconds(kStarDelay);
   PlayClip(1);
   // A star number outside the row names no star: the count and the sound stand alone.
   engine::GameObject* row = stars.get();
-  if (row && c_star >= 1 && c_star <= row->childCount())
-    Paint(row->GetChild(c_star - 1), engine::Color::white());
+  if (row && x >= 1 && x <= row->childCount()) Paint(row->GetChild(x - 1), engine::Color::white());
 }
 
 void AnimationSounds::PlaySFX(const std::shared_ptr<engine::AudioClip>& c) {

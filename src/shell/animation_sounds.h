@@ -32,7 +32,8 @@ class AnimationSounds : public engine::Behaviour {
   void Start() override;
 
   void BuildStars();
-  void Animations();
+  // `winsSet`: this right answer is the set's last (the progress recorder writes the set with it).
+  void Animations(bool winsSet = false);
   void Lose();
   // Run it on the controller that answered: `StartRoutine(sounds.StarIncrease(quest_no))`.
   engine::Routine StarIncrease(int x);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "src/navigation/closes_on_back.h"
+#include "src/shell/text_catalogue.h"
 #include "src/shell/ui_kit.h"
 
 namespace wumblers {
@@ -34,23 +36,60 @@ void HoldToOpen::Update() {
   if (engine::GameObject* panel = gate.get()) panel->SetActive(true);
 }
 
+bool GateQuestion::Locked() { return engine::Time::unscaledTime() < lockedUntil_; }
+
 void GateQuestion::OnEnable() {
+  const bool locked = Locked();
+  for (auto& choice : choices)
+    if (engine::Text* text = choice.get())
+      if (engine::GameObject* button = text->gameObject().parent()) button->SetActive(!locked);
+  question->fontSize = locked ? kLockedFontSize : kQuestionFontSize;
+  if (locked) {
+    answer = 0;
+    question->SetText(Tr("Please try again in a minute."));
+    return;
+  }
   int a = engine::Random::Range(6, 10);
   int b = engine::Random::Range(6, 10);
   answer = a * b;
   question->SetText(std::to_string(a) + " \u00d7 " + std::to_string(b) + " = ?");
-  // Near misses an adult tells apart at a glance, in a random order.
-  std::array<int, kChoices> values = {answer, answer + a, answer - b, answer + 10};
-  int right = engine::Random::Range(0, kChoices);
-  std::swap(values[0], values[static_cast<std::size_t>(right)]);
+  // Near misses an adult tells apart at a glance. How many lie below the answer is drawn
+  // first, so the answer is as often the smallest of the four as the largest, and the four
+  // take their places in a random order.
+  const int below = engine::Random::Range(0, kChoices);
+  auto draw = [](std::vector<int> pool, int count, std::vector<int>& into) {
+    for (int n = 0; n < count && !pool.empty(); ++n) {
+      int pick = engine::Random::Range(0, static_cast<int>(pool.size()));
+      into.push_back(pool[static_cast<std::size_t>(pick)]);
+      pool.erase(pool.begin() + pick);
+    }
+  };
+  std::vector<int> lower, higher;
+  for (int offset : {a, b, 10, 1, 2}) {
+    if (std::find(lower.begin(), lower.end(), answer - offset) == lower.end())
+      lower.push_back(answer - offset);
+    if (std::find(higher.begin(), higher.end(), answer + offset) == higher.end())
+      higher.push_back(answer + offset);
+  }
+  std::vector<int> values = {answer};
+  draw(lower, below, values);
+  draw(higher, kChoices - 1 - below, values);
+  for (std::size_t i = values.size() - 1; i > 0; --i)
+    std::swap(values[i], values[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(i) + 1))]);
   for (std::size_t i = 0; i < choices.size(); ++i) choices[i]->SetText(std::to_string(values[i]));
 }
 
 void GateQuestion::Choose(int index) {
+  if (Locked()) return;
   const std::string& picked = choices.at(static_cast<std::size_t>(index))->text();
   if (picked == std::to_string(answer)) {
+    wrong_ = 0;
     engine::SceneManager::LoadScene(GrownUpsGate::kScene);
   } else {
+    if (++wrong_ >= kWrongBeforeLock) {
+      wrong_ = 0;
+      lockedUntil_ = engine::Time::unscaledTime() + kLockSeconds;
+    }
     gameObject().SetActive(false);
   }
 }
@@ -61,9 +100,10 @@ void GrownUpsGate::Build(engine::GameObject& canvas) {
   UiKit::Dim(panel, 0.55f);
   auto& card =
       UiKit::Picture(panel, "Card", "sprites/ui/panel", {900.0f, 640.0f}, {0.0f, 0.0f}, UiKit::kCream);
-  UiKit::Label(card, "Title", "For grown-ups", 64.0f, {800.0f, 90.0f}, {0.0f, 225.0f});
+  UiKit::Label(card, "Title", Tr("For grown-ups"), 64.0f, {800.0f, 90.0f}, {0.0f, 225.0f});
   auto& gateQuestion = panel.AddComponent<GateQuestion>();
-  gateQuestion.question = &UiKit::Label(card, "Question", "", 110.0f, {800.0f, 150.0f}, {0.0f, 95.0f});
+  gateQuestion.question =
+      &UiKit::Label(card, "Question", "", GateQuestion::kQuestionFontSize, {800.0f, 150.0f}, {0.0f, 95.0f});
   for (int i = 0; i < GateQuestion::kChoices; ++i) {
     auto& choice =
         UiKit::PictureButton(card, "Choice" + std::to_string(i), "sprites/ui/button_pill", {180.0f, 120.0f},

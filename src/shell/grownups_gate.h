@@ -1,7 +1,8 @@
 // The way into the grown-ups' page from the menu, built so that a young child does not open
 // it by chance: a small padlock in the corner that must be held for two seconds, then a
 // multiplication an adult answers at once, with four choices. A wrong choice closes the
-// question; the back key leaves it.
+// question, and after two wrong choices in a row the gate stays shut for a minute; the back
+// key leaves it.
 #pragma once
 
 #include <array>
@@ -37,10 +38,24 @@ class HoldToOpen : public engine::Behaviour,
   double since_ = 0.0;
 };
 
-// The gate's question: a fresh product each time it opens.
+// The gate's question: a fresh product each time it opens, its place among the choices and
+// its rank by size both drawn at random. While the gate is locked it says so and offers no
+// choice.
 class GateQuestion : public engine::Behaviour {
  public:
   static constexpr int kChoices = 4;
+  static constexpr int kWrongBeforeLock = 2;
+  static constexpr double kLockSeconds = 60.0;
+  static constexpr float kQuestionFontSize = 110.0f;
+  static constexpr float kLockedFontSize = 50.0f;  // the longer words of the locked gate
+
+  // After kWrongBeforeLock wrong choices in a row, for kLockSeconds (on the app's clock, so it
+  // holds while the menu is left and entered again).
+  static bool Locked();
+  static void Unlock() {
+    lockedUntil_ = 0.0;
+    wrong_ = 0;
+  }
 
   engine::Ref<engine::Text> question;
   std::array<engine::Ref<engine::Text>, kChoices> choices;
@@ -49,6 +64,10 @@ class GateQuestion : public engine::Behaviour {
   void OnEnable() override;
   // A choice was tapped: the right one opens the grown-ups' page, a wrong one closes the gate.
   void Choose(int index);
+
+ private:
+  static inline int wrong_ = 0;
+  static inline double lockedUntil_ = 0.0;
 };
 
 class GrownUpsGate {

@@ -1,6 +1,7 @@
 #include "src/shell/menu_scene.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 
 #include "engine/anim/animator.h"
@@ -17,6 +18,7 @@
 #include "src/shell/level_marker.h"
 #include "src/shell/monster_builder.h"
 #include "src/shell/spinner.h"
+#include "src/shell/text_catalogue.h"
 #include "src/shell/ui_kit.h"
 
 namespace wumblers {
@@ -36,6 +38,12 @@ constexpr float kCaption = 0.22f;           // caption size, of the picture's
 constexpr float kActivityGap = 28.0f;
 constexpr float kCaptionAdvance = 0.58f;  // a bold outlined letter's width, of the font size
 constexpr int kActivityColumns = 5;
+
+// The letters of a UTF-8 text (a Cyrillic letter takes two bytes).
+std::size_t Letters(const std::string& text) {
+  return static_cast<std::size_t>(std::count_if(
+      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
+}
 
 void AddTitle(engine::GameObject& canvas) {
   engine::Text& title =
@@ -67,6 +75,32 @@ void AddLevelButtons(engine::GameObject& canvas, GameController& controller) {
 
 // The activity buttons in rows of up to five, as large as the space between the levels and
 // the bottom corners (the mascot and the child's monster) allows.
+// A title too wide for `room` at `size` breaks at the space nearest its middle.
+std::string Wrapped(const std::string& title, float size, float room) {
+  if (kCaptionAdvance * size * static_cast<float>(Letters(title)) <= room) return title;
+  std::size_t best = std::string::npos;
+  for (std::size_t at = title.find(' '); at != std::string::npos; at = title.find(' ', at + 1)) {
+    auto off = [&](std::size_t i) {
+      return std::abs(static_cast<long>(2 * i) - static_cast<long>(title.size()));
+    };
+    if (best == std::string::npos || off(at) < off(best)) best = at;
+  }
+  if (best == std::string::npos) return title;
+  return title.substr(0, best) + "\n" + title.substr(best + 1);
+}
+
+// The widest line of a caption, in letters.
+std::size_t LongestLine(const std::string& caption) {
+  std::size_t longest = 0;
+  for (std::size_t start = 0; start <= caption.size();) {
+    std::size_t end = caption.find('\n', start);
+    if (end == std::string::npos) end = caption.size();
+    longest = std::max(longest, Letters(caption.substr(start, end - start)));
+    start = end + 1;
+  }
+  return longest;
+}
+
 void AddActivityButtons(engine::GameObject& canvas, GameController& controller,
                         const std::vector<MenuScene::Entry>& entries) {
   std::vector<const MenuScene::Entry*> shown;
@@ -77,10 +111,34 @@ void AddActivityButtons(engine::GameObject& canvas, GameController& controller,
   // As few rows as five columns allow, and the buttons spread evenly over them.
   int rows = (count + kActivityColumns - 1) / kActivityColumns;
   int columns = (count + rows - 1) / rows;
-  float cell = std::min({kActivityPicture, (kActivityArea.x - (columns - 1) * kActivityGap) / columns,
-                         (kActivityArea.y - (rows - 1) * kActivityGap) / rows / (1.0f + kCaption * 1.3f)});
+  // Every caption takes one size; a title too long for one line at that size takes two, and
+  // then every caption has the room of two lines (the pictures a little smaller for it).
+  auto cellFor = [&](float captionLines) {
+    return std::min(
+        {kActivityPicture, (kActivityArea.x - (columns - 1) * kActivityGap) / columns,
+         (kActivityArea.y - (rows - 1) * kActivityGap) / rows / (1.0f + kCaption * captionLines)});
+  };
+  auto wrapAll = [&](float cellSide, std::vector<std::string>& captions) {
+    captions.clear();
+    bool wrapped = false;
+    for (const MenuScene::Entry* entry : shown) {
+      captions.push_back(Wrapped(Tr(entry->title), cellSide * kCaption, cellSide + kActivityGap / 2.0f));
+      wrapped = wrapped || captions.back().find('\n') != std::string::npos;
+    }
+    return wrapped;
+  };
+  std::vector<std::string> captions;
+  const bool twoLines = wrapAll(cellFor(1.3f), captions);
+  const float cell = cellFor(twoLines ? 2.4f : 1.3f);
+  wrapAll(cell, captions);
+  // Half the gap stays clear between two captions, however long (the label draws a wider
+  // text smaller).
+  const float room = cell + kActivityGap / 2.0f;
   float caption = cell * kCaption;
-  engine::Vector2 cellSize{cell, cell + caption * 1.3f};
+  for (const std::string& text : captions)
+    caption = std::min(caption, room / (kCaptionAdvance * std::max<std::size_t>(1, LongestLine(text))));
+  const float captionHeight = cell * kCaption * (twoLines ? 2.4f : 1.3f);
+  engine::Vector2 cellSize{cell, cell + captionHeight};
   auto& grid = canvas.CreateChild("Activities");
   grid.SetSizeDelta(
       {columns * cellSize.x + (columns - 1) * kActivityGap, rows * cellSize.y + (rows - 1) * kActivityGap});
@@ -90,15 +148,15 @@ void AddActivityButtons(engine::GameObject& canvas, GameController& controller,
   layout.spacing = {kActivityGap, kActivityGap};
   layout.constraint = engine::GridLayout::Constraint::FixedColumnCount;
   layout.constraintCount = columns;
-  for (const MenuScene::Entry* entry : shown) {
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const MenuScene::Entry* entry = shown[i];
     int index = engine::SceneManager::IndexOf(entry->scene);
     auto& button = UiKit::PictureButton(grid, entry->scene, entry->picture, {cell, cell}, {0.0f, 0.0f});
     button.GetComponent<engine::Image>()->preserveAspect = true;
-    // A long title takes a smaller size, so neighbouring captions never run into each other.
-    const float fitted = std::min(
-        caption, (cell + kActivityGap) / (kCaptionAdvance * std::max<std::size_t>(1, entry->title.size())));
-    UiKit::OutlinedLabel(button.gameObject(), "Name", entry->title, fitted,
-                         {cell + kActivityGap, caption * 1.3f}, {0.0f, -cell / 2.0f - caption * 0.6f});
+    engine::Text& name =
+        UiKit::OutlinedLabel(button.gameObject(), "Name", captions[i], caption, {room, captionHeight},
+                             {0.0f, -cell / 2.0f - captionHeight / 2.0f});
+    name.alignment = engine::TextAlign::Top;
     // GameController::Load plays the button's click sound.
     button.AddListener([&controller, index] { controller.LoadScene(index); });
   }
@@ -122,7 +180,7 @@ void AddConnectionNotice(engine::Scene& scene, engine::GameObject& canvas) {
   UiKit::Picture(notice, "Cloud", "sprites/ui/icon_offline", {76.0f, 57.0f}, {-78.0f, 3.0f})
       .GetComponent<engine::Image>()
       ->SetRaycastTarget(false);
-  UiKit::Label(notice, "Text", "Offline", 40.0f, {150.0f, 70.0f}, {38.0f, 3.0f});
+  UiKit::Label(notice, "Text", Tr("Offline"), 40.0f, {150.0f, 70.0f}, {38.0f, 3.0f});
   notice.SetActive(false);
   auto& manager = scene.CreateObject("ConnectionManager").AddComponent<ConnectionManager>();
   manager.connectionPanel = &notice;
@@ -137,7 +195,7 @@ engine::GameObject& AddLoadingPanel(engine::GameObject& canvas) {
   UiKit::Picture(card, "Wumbler", "sprites/ui/loading", {300.0f, 300.0f}, {-150.0f, 40.0f});
   auto& spinner = UiKit::Picture(card, "Spinner", "sprites/ui/spinner", {170.0f, 170.0f}, {170.0f, 40.0f});
   spinner.AddComponent<Spinner>();
-  UiKit::Label(card, "Text", "Loading...", 80.0f, {600.0f, 110.0f}, {0.0f, -170.0f});
+  UiKit::Label(card, "Text", Tr("Loading..."), 80.0f, {600.0f, 110.0f}, {0.0f, -170.0f});
   panel.SetActive(false);
   return panel;
 }

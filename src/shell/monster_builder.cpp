@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "src/shell/button_selection.h"
+#include "src/shell/text_catalogue.h"
 #include "src/shell/ui_kit.h"
 
 namespace wumblers {
@@ -130,7 +131,7 @@ MonsterManager& MonsterBuilder::Build(engine::Scene& scene, engine::GameObject& 
   UiKit::Dim(panel, 0.5f);
   auto& card =
       UiKit::Picture(panel, "Card", "sprites/ui/panel", {1380.0f, 960.0f}, {0.0f, -20.0f}, UiKit::kCream);
-  UiKit::OutlinedLabel(card, "Title", "Make your monster!", 84.0f, {1100.0f, 120.0f}, {0.0f, 385.0f},
+  UiKit::OutlinedLabel(card, "Title", Tr("Make your monster!"), 84.0f, {1100.0f, 120.0f}, {0.0f, 385.0f},
                        engine::Color::Hex(0xff8a3d))
       .outlineWidth = 7.0f;
   Groups progressParts;

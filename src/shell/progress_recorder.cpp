@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <string>
 
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -13,21 +14,32 @@ namespace wumblers {
 void ProgressRecorder::SceneStarted() {
   questionStart_ = engine::Time::unscaledTime();
   wrongSoFar_ = false;
+  setRecorded_ = false;
 }
 
 void ProgressRecorder::WrongAnswer() { wrongSoFar_ = true; }
 
-void ProgressRecorder::RightAnswer() {
+void ProgressRecorder::RightAnswer(bool winsSet) {
   double now = engine::Time::unscaledTime();
   double seconds = std::round((now - questionStart_) * 1000.0) / 1000.0;
-  ProgressStore::RecordAnswer({static_cast<std::int64_t>(std::time(nullptr)),
-                               engine::SceneManager::ActiveSceneName(), GameController::Level, !wrongSoFar_,
-                               seconds});
+  const auto at = static_cast<std::int64_t>(std::time(nullptr));
+  const std::string activity = engine::SceneManager::ActiveSceneName();
+  ProgressStore::Answer answer{at, activity, GameController::Level, !wrongSoFar_, seconds};
+  if (winsSet) {
+    ProgressStore::RecordAnswerAndSet(answer, {at, activity, GameController::Level});
+    setRecorded_ = true;
+  } else {
+    ProgressStore::RecordAnswer(answer);
+  }
   questionStart_ = now;
   wrongSoFar_ = false;
 }
 
 void ProgressRecorder::SetWon() {
+  if (setRecorded_) {
+    setRecorded_ = false;  // written with its last answer
+    return;
+  }
   ProgressStore::RecordSet({static_cast<std::int64_t>(std::time(nullptr)),
                             engine::SceneManager::ActiveSceneName(), GameController::Level});
 }

@@ -1,7 +1,9 @@
 // The one place where play becomes progress: the shared reactions of every activity report
 // here (a wrong answer, a right one, a set won), and this writes them to the ProgressStore
 // with the active scene's name and the selected level. A question is timed from the start of
-// its scene or the previous right answer to its own right answer.
+// its scene or the previous right answer to its own right answer. The answer that wins a set
+// is written together with the set, so that no moment lies between the two; the win panel
+// that opens later finds the set already written.
 #pragma once
 
 namespace wumblers {
@@ -11,12 +13,15 @@ class ProgressRecorder {
   // A scene with questions has started (its row of stars and mascot).
   static void SceneStarted();
   static void WrongAnswer();
-  static void RightAnswer();
+  // `winsSet`: the answer is the set's last, and the set is written with it.
+  static void RightAnswer(bool winsSet = false);
+  // The set's win panel opens: the set is written unless its last answer wrote it.
   static void SetWon();
 
  private:
   static inline double questionStart_ = 0.0;
   static inline bool wrongSoFar_ = false;
+  static inline bool setRecorded_ = false;
 };
 
 }  // namespace wumblers

@@ -1,17 +1,23 @@
 #include "src/shell/progress_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <iomanip>
-#include <map>
 #include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/storage/key_value_store.h"
+#include "src/shell/text_catalogue.h"
 
 namespace wumblers {
 
@@ -19,116 +25,336 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kCreate =
-    "CREATE TABLE progress_answers(at INTEGER NOT NULL DEFAULT 0, activity TEXT NOT NULL, level INTEGER NOT "
-    "NULL, "
-    "first_try INTEGER NOT NULL, seconds REAL NOT NULL);"
-    "CREATE TABLE progress_sets(at INTEGER NOT NULL DEFAULT 0, activity TEXT NOT NULL, level INTEGER NOT "
-    "NULL);";
-// Version 1 kept no times.
-const char* const kMigrateFrom1 =
-    "ALTER TABLE progress_answers ADD COLUMN at INTEGER NOT NULL DEFAULT 0;"
-    "ALTER TABLE progress_sets ADD COLUMN at INTEGER NOT NULL DEFAULT 0;";
+const char* const kCreateAnswers =
+    "CREATE TABLE IF NOT EXISTS progress_answers(at INTEGER NOT NULL DEFAULT 0, activity TEXT NOT NULL, "
+    "level INTEGER NOT NULL, first_try INTEGER NOT NULL, seconds REAL NOT NULL)";
+const char* const kCreateSets =
+    "CREATE TABLE IF NOT EXISTS progress_sets(at INTEGER NOT NULL DEFAULT 0, activity TEXT NOT NULL, level "
+    "INTEGER NOT NULL)";
+// The page sums by activity and level, and counts the last days by time: both from indexes,
+// the first covering everything it sums.
+const char* const kIndexes =
+    "CREATE INDEX IF NOT EXISTS progress_answers_by_level ON progress_answers(activity, level, first_try, "
+    "seconds);"
+    "CREATE INDEX IF NOT EXISTS progress_answers_by_time ON progress_answers(at);"
+    "CREATE INDEX IF NOT EXISTS progress_sets_by_level ON progress_sets(activity, level);";
+// The page's figures, kept up to date by triggers as rows come and go, so that the page
+// reads a row per activity and level however long the history.
+const char* const kTotals =
+    "CREATE TABLE IF NOT EXISTS progress_totals(activity TEXT NOT NULL, level INTEGER NOT NULL, answers "
+    "INTEGER NOT NULL DEFAULT 0, first_try INTEGER NOT NULL DEFAULT 0, seconds REAL NOT NULL DEFAULT 0, sets "
+    "INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(activity, level))";
+const char* const kFillTotals =
+    "DELETE FROM progress_totals;"
+    "INSERT INTO progress_totals(activity, level, answers, first_try, seconds) SELECT activity, level, "
+    "count(*), sum(first_try), sum(seconds) FROM progress_answers GROUP BY activity, level;"
+    "INSERT INTO progress_totals(activity, level, sets) SELECT activity, level, count(*) FROM progress_sets "
+    "GROUP BY activity, level ON CONFLICT(activity, level) DO UPDATE SET sets = excluded.sets;";
+const char* const kAddTriggers =
+    "CREATE TRIGGER IF NOT EXISTS progress_answer_added AFTER INSERT ON progress_answers BEGIN "
+    "INSERT INTO progress_totals(activity, level, answers, first_try, seconds) VALUES(new.activity, "
+    "new.level, "
+    "1, new.first_try, new.seconds) ON CONFLICT(activity, level) DO UPDATE SET answers = answers + 1, "
+    "first_try = first_try + excluded.first_try, seconds = seconds + excluded.seconds; END;"
+    "CREATE TRIGGER IF NOT EXISTS progress_set_added AFTER INSERT ON progress_sets BEGIN "
+    "INSERT INTO progress_totals(activity, level, sets) VALUES(new.activity, new.level, 1) "
+    "ON CONFLICT(activity, level) DO UPDATE SET sets = sets + 1; END;"
+    "CREATE TRIGGER IF NOT EXISTS progress_answer_changed AFTER UPDATE ON progress_answers BEGIN "
+    "UPDATE progress_totals SET answers = answers - 1, first_try = first_try - old.first_try, seconds = "
+    "seconds - old.seconds WHERE activity = old.activity AND level = old.level; "
+    "INSERT INTO progress_totals(activity, level, answers, first_try, seconds) VALUES(new.activity, "
+    "new.level, "
+    "1, new.first_try, new.seconds) ON CONFLICT(activity, level) DO UPDATE SET answers = answers + 1, "
+    "first_try = first_try + excluded.first_try, seconds = seconds + excluded.seconds; END;";
+// Kept apart: clearing the history drops them, empties the tables and makes them again,
+// rather than running them once a row.
+const char* const kRemoveTriggers =
+    "CREATE TRIGGER IF NOT EXISTS progress_answer_removed AFTER DELETE ON progress_answers BEGIN "
+    "UPDATE progress_totals SET answers = answers - 1, first_try = first_try - old.first_try, seconds = "
+    "seconds - old.seconds WHERE activity = old.activity AND level = old.level; END;"
+    "CREATE TRIGGER IF NOT EXISTS progress_set_removed AFTER DELETE ON progress_sets BEGIN "
+    "UPDATE progress_totals SET sets = sets - 1 WHERE activity = old.activity AND level = old.level; END;";
+const char* const kInsertAnswer =
+    "INSERT INTO progress_answers(at, activity, level, first_try, seconds) VALUES(?1, ?2, ?3, ?4, ?5)";
+const char* const kInsertSet = "INSERT INTO progress_sets(at, activity, level) VALUES(?1, ?2, ?3)";
 
-struct Db {
+constexpr std::size_t kMaxPending = 1000;  // records held for a later save, at most
+constexpr int kOpenAttempts = 3;           // each waits up to the busy time-out
+
+using Trouble = engine::KeyValueStore::Trouble;
+
+// One record waiting to be written: an answer, or a set won.
+struct Record {
+  bool isSet = false;
+  ProgressStore::Answer answer;
+  ProgressStore::SetWon set;
+};
+
+struct State {
   sqlite3* handle = nullptr;
-  ~Db() { Close(); }
+  // Why the history lives in memory for this run (None: it is in the file).
+  Trouble trouble = Trouble::None;
+  std::deque<Record> pending;  // records that failed, tried again at the next save
+  int failure = SQLITE_OK;     // the code of the last failed save, SQLITE_OK once one went through
+  std::size_t dropped = 0;     // records given up because the queue was full
+  ~State() { Close(); }
   void Close() {
     if (handle) sqlite3_close(handle);
     handle = nullptr;
+    trouble = Trouble::None;
   }
 };
 
-Db& db() {
-  static Db connection;
-  return connection;
+State& state() {
+  static State s;
+  return s;
 }
 
-bool Exec(sqlite3* handle, const std::string& sql) {
+bool Damaged(int code) { return code == SQLITE_CORRUPT || code == SQLITE_NOTADB; }
+bool Busy(int code) { return code == SQLITE_BUSY || code == SQLITE_LOCKED; }
+
+// Runs `sql`; SQLITE_OK or the failure's code, logged unless `quiet`.
+int Run(sqlite3* handle, const std::string& sql, bool quiet = false) {
   char* error = nullptr;
-  if (sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK) return true;
-  engine::Log::Error("Progress: " + std::string(error ? error : "unknown error") + " in \"" + sql + "\"");
+  int rc = sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, &error);
+  if (rc != SQLITE_OK) {
+    rc = sqlite3_errcode(handle);
+    if (!quiet)
+      engine::Log::Error("Progress: " + std::string(error ? error : sqlite3_errstr(rc)) + " in \"" + sql +
+                         "\"");
+  }
   sqlite3_free(error);
-  return false;
+  return rc;
+}
+
+bool Exec(sqlite3* handle, const std::string& sql) { return Run(handle, sql) == SQLITE_OK; }
+
+// Ends a transaction that a failure left open; SQLite has already ended some itself.
+void RollBackIfOpen(sqlite3* handle) {
+  if (!sqlite3_get_autocommit(handle)) Run(handle, "ROLLBACK", true);
 }
 
 // The single integer the query gives, or none.
 std::optional<std::int64_t> Scalar(sqlite3* handle, const char* sql) {
   sqlite3_stmt* stmt = nullptr;
   std::optional<std::int64_t> value;
-  if (sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+  if (sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW &&
+      sqlite3_column_type(stmt, 0) != SQLITE_NULL)
     value = sqlite3_column_int64(stmt, 0);
   sqlite3_finalize(stmt);
   return value;
 }
 
-bool TableExists(sqlite3* handle, const std::string& name) {
-  std::string sql = "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '" + name + "'";
-  return Scalar(handle, sql.c_str()).value_or(0) > 0;
-}
-
-// Creates the tables, or brings older ones up to the current version, in one transaction.
-bool Migrate(sqlite3* handle) {
-  if (!Exec(handle, "BEGIN IMMEDIATE")) return false;
-  bool ok = Exec(handle, "CREATE TABLE IF NOT EXISTS progress_schema(version INTEGER NOT NULL)");
-  std::optional<std::int64_t> version = Scalar(handle, "SELECT max(version) FROM progress_schema");
-  if (ok && !TableExists(handle, "progress_answers")) {
-    ok = Exec(handle, kCreate);
-    version = ProgressStore::kSchemaVersion;
-  } else if (ok && version.value_or(1) == 1) {
-    ok = Exec(handle, kMigrateFrom1);
-    engine::Log::Debug("Progress: tables brought from version 1 to " +
-                       std::to_string(ProgressStore::kSchemaVersion));
-    version = ProgressStore::kSchemaVersion;
-  } else if (ok && *version > ProgressStore::kSchemaVersion) {
-    engine::Log::Warning("Progress: tables of a newer version (" + std::to_string(*version) +
-                         ") are read as they are");
+// The columns of a table; none when there is no such table.
+std::vector<std::string> Columns(sqlite3* handle, const std::string& table) {
+  std::vector<std::string> columns;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(handle, "SELECT name FROM pragma_table_info(?1)", -1, &stmt, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+      columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
   }
-  ok = ok && Exec(handle, "DELETE FROM progress_schema") &&
-       Exec(handle, "INSERT INTO progress_schema(version) VALUES(" + std::to_string(*version) + ")");
-  return Exec(handle, ok ? "COMMIT" : "ROLLBACK") && ok;
+  sqlite3_finalize(stmt);
+  return columns;
 }
 
-bool TryOpen(const std::string& file, Db& d) {
-  bool ok = sqlite3_open_v2(file.c_str(), &d.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
-            SQLITE_OK;
-  if (ok) sqlite3_busy_timeout(d.handle, 2000);
-  ok = ok && Exec(d.handle, "PRAGMA synchronous=FULL") && Migrate(d.handle);
-  if (!ok) d.Close();
-  return ok;
+bool Has(const std::vector<std::string>& columns, const std::string& name) {
+  return std::find(columns.begin(), columns.end(), name) != columns.end();
+}
+
+// Creates the tables, or brings older ones up to the current version, in one transaction;
+// SQLITE_OK or the failure's code. What is there decides, not only the version it claims: a
+// version table that is empty or has lost its column is made again from the tables it
+// describes, and tables of a newer version are read as they are.
+int Migrate(sqlite3* handle) {
+  int rc = Run(handle, "BEGIN IMMEDIATE", true);
+  if (rc != SQLITE_OK) return rc;
+  std::optional<std::int64_t> claimed;
+  std::vector<std::string> schema = Columns(handle, "progress_schema");
+  if (Has(schema, "version")) claimed = Scalar(handle, "SELECT max(version) FROM progress_schema");
+  if (claimed && *claimed > ProgressStore::kSchemaVersion) {
+    engine::Log::Warning("Progress: tables of a newer version (" + std::to_string(*claimed) +
+                         ") are read as they are");
+    Run(handle, "COMMIT", true);
+    return SQLITE_OK;
+  }
+  auto step = [&](const std::string& sql) {
+    if (rc == SQLITE_OK) rc = Run(handle, sql);
+  };
+  if (!schema.empty() && !Has(schema, "version")) step("DROP TABLE progress_schema");
+  step("CREATE TABLE IF NOT EXISTS progress_schema(version INTEGER NOT NULL)");
+  std::vector<std::string> answers = Columns(handle, "progress_answers");
+  std::vector<std::string> sets = Columns(handle, "progress_sets");
+  bool older = (!answers.empty() && !Has(answers, "at")) || (!sets.empty() && !Has(sets, "at"));
+  step(kCreateAnswers);
+  step(kCreateSets);
+  // Version 1 kept no times.
+  if (!answers.empty() && !Has(answers, "at"))
+    step("ALTER TABLE progress_answers ADD COLUMN at INTEGER NOT NULL DEFAULT 0");
+  if (!sets.empty() && !Has(sets, "at"))
+    step("ALTER TABLE progress_sets ADD COLUMN at INTEGER NOT NULL DEFAULT 0");
+  step(kIndexes);
+  const bool totalsMissing = Columns(handle, "progress_totals").empty();
+  step(kTotals);
+  if (totalsMissing) step(kFillTotals);
+  step(kAddTriggers);
+  step(kRemoveTriggers);
+  if (!claimed || *claimed != ProgressStore::kSchemaVersion) {
+    step("DELETE FROM progress_schema");
+    step("INSERT INTO progress_schema(version) VALUES(" + std::to_string(ProgressStore::kSchemaVersion) +
+         ")");
+  }
+  if (rc == SQLITE_OK) rc = Run(handle, "COMMIT");
+  if (rc != SQLITE_OK) {
+    RollBackIfOpen(handle);
+    return rc;
+  }
+  if (older)
+    engine::Log::Debug("Progress: tables brought up to version " +
+                       std::to_string(ProgressStore::kSchemaVersion));
+  return SQLITE_OK;
+}
+
+// Opens the store's file for the progress tables; SQLITE_OK or why it cannot be used.
+int OpenFile(const std::string& file, State& st) {
+  int rc = sqlite3_open_v2(file.c_str(), &st.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(st.handle, 2000);
+    rc = Run(st.handle, "PRAGMA synchronous=FULL", true);
+  }
+  if (rc == SQLITE_OK) rc = Migrate(st.handle);
+  if (rc != SQLITE_OK) {
+    sqlite3_close(st.handle);
+    st.handle = nullptr;
+  }
+  return rc;
+}
+
+// The history for a run that cannot write the file: a copy in memory of what the file holds
+// (read through a read-only connection), so the page and the CSV show the past, and new
+// records last for the run.
+void OpenCopy(const std::string& file, State& st, Trouble trouble) {
+  sqlite3* source = nullptr;
+  sqlite3_open(":memory:", &st.handle);
+  std::error_code ec;
+  if (st.handle && fs::exists(file, ec) &&
+      sqlite3_open_v2(file.c_str(), &source, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(source, 2000);
+    sqlite3_backup* backup = sqlite3_backup_init(st.handle, "main", source, "main");
+    bool copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+    copied = sqlite3_backup_finish(backup) == SQLITE_OK && copied;
+    if (!copied) engine::Log::Warning("Progress: the history in " + file + " could not be read");
+  }
+  sqlite3_close(source);
+  if (st.handle && Migrate(st.handle) != SQLITE_OK) {
+    // A copy whose tables cannot be brought up to date: a history of this run alone.
+    sqlite3_close(st.handle);
+    st.handle = nullptr;
+    sqlite3_open(":memory:", &st.handle);
+    if (st.handle) Migrate(st.handle);
+  }
+  st.trouble = trouble == Trouble::None ? Trouble::Unusable : trouble;
+  engine::Log::Warning("Progress: the history is kept in memory for this run only");
+}
+
+Trouble TroubleOf(int code) {
+  if (code == SQLITE_FULL) return Trouble::DiskFull;
+  if (Busy(code)) return Trouble::Busy;
+  if (code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_PERM) return Trouble::ReadOnly;
+  return Trouble::Unusable;
 }
 
 sqlite3* Open() {
-  Db& d = db();
-  if (d.handle) return d.handle;
-  // The key-value store opens first: it moves a damaged file aside before the tables are read.
+  State& st = state();
+  if (st.handle) return st.handle;
+  // The key-value store opens first: it moves a damaged file aside before the tables are read,
+  // and finds out whether the file can be written at all.
   engine::KeyValueStore::HasKey("monsterSelected");
-  // A file that cannot be written is the child's store all the same: it is never moved
-  // aside, and progress lasts for this run (the key-value store has said so in the log).
-  if (engine::KeyValueStore::ReadOnly()) return TryOpen(":memory:", d) ? d.handle : nullptr;
-  fs::path file = engine::KeyValueStore::filePath();
-  if (TryOpen(file.string(), d)) return d.handle;
-  engine::Log::Error("Progress: " + file.string() + " is unreadable; starting with empty progress");
-  std::error_code ec;
-  fs::rename(file, fs::path(file.string() + ".corrupt"), ec);
-  if (!ec && TryOpen(file.string(), d)) return d.handle;
-  engine::Log::Error("Progress: kept in memory for this run only");
-  return TryOpen(":memory:", d) ? d.handle : nullptr;
+  const std::string file = engine::KeyValueStore::filePath().string();
+  Trouble trouble = engine::KeyValueStore::trouble();
+  // A file that cannot be written now is the child's store all the same: it is never moved
+  // aside, and its history is read into memory for the run.
+  for (int attempt = 0; trouble == Trouble::None && attempt < kOpenAttempts; ++attempt) {
+    int rc = OpenFile(file, st);
+    if (rc == SQLITE_OK) return st.handle;
+    if (Damaged(rc)) {
+      engine::Log::Error("Progress: " + file + " is damaged (" + sqlite3_errstr(rc) + ")");
+      // The key-value store lets the file go before it moves, and opens the fresh one.
+      if (engine::KeyValueStore::MoveDamagedFileAside() && !engine::KeyValueStore::ReadOnly() &&
+          OpenFile(file, st) == SQLITE_OK)
+        return st.handle;
+      trouble = Trouble::Unusable;
+    } else if (!Busy(rc)) {
+      engine::Log::Error("Progress: the tables in " + file + " cannot be used (" + sqlite3_errstr(rc) + ")");
+      trouble = TroubleOf(rc);
+    } else if (attempt + 1 == kOpenAttempts) {
+      engine::Log::Warning("Progress: " + file + " is held by another program");
+      trouble = Trouble::Busy;
+    }
+  }
+  OpenCopy(file, st, trouble);
+  return st.handle;
 }
 
-// Runs the insert `sql`, its values bound by `bind`, in a transaction of its own.
-void Insert(const char* sql, const std::function<void(sqlite3_stmt*)>& bind) {
-  sqlite3* handle = Open();
-  if (!handle || !Exec(handle, "BEGIN IMMEDIATE")) return;
+int Bind(sqlite3* handle, const char* sql, const std::function<void(sqlite3_stmt*)>& bind) {
   sqlite3_stmt* stmt = nullptr;
-  bool ok = sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) == SQLITE_OK;
-  if (ok) {
+  int rc = sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr);
+  if (rc == SQLITE_OK) {
     bind(stmt);
-    ok = sqlite3_step(stmt) == SQLITE_DONE;
+    rc = sqlite3_step(stmt) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(handle);
   }
-  if (!ok) engine::Log::Error(std::string("Progress: cannot record (") + sqlite3_errmsg(handle) + ")");
   sqlite3_finalize(stmt);
-  Exec(handle, ok ? "COMMIT" : "ROLLBACK");
+  return rc;
+}
+
+int Insert(sqlite3* handle, const Record& r) {
+  if (r.isSet) {
+    const ProgressStore::SetWon& s = r.set;
+    return Bind(handle, kInsertSet, [&s](sqlite3_stmt* stmt) {
+      sqlite3_bind_int64(stmt, 1, s.at);
+      sqlite3_bind_text(stmt, 2, s.activity.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(stmt, 3, s.level);
+    });
+  }
+  const ProgressStore::Answer& a = r.answer;
+  return Bind(handle, kInsertAnswer, [&a](sqlite3_stmt* stmt) {
+    sqlite3_bind_int64(stmt, 1, a.at);
+    sqlite3_bind_text(stmt, 2, a.activity.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(stmt, 3, a.level);
+    sqlite3_bind_int(stmt, 4, a.firstTry ? 1 : 0);
+    sqlite3_bind_double(stmt, 5, a.seconds);
+  });
+}
+
+// Writes the records waiting and then `fresh`, all in one transaction: all of them are on
+// disk when it returns, or none, and then they wait for the next save.
+void Save(std::vector<Record> fresh) {
+  State& st = state();
+  for (Record& r : fresh) st.pending.push_back(std::move(r));
+  if (st.pending.empty()) return;
+  sqlite3* handle = Open();
+  int rc = handle ? Run(handle, "BEGIN IMMEDIATE", true) : SQLITE_CANTOPEN;
+  for (auto it = st.pending.begin(); rc == SQLITE_OK && it != st.pending.end(); ++it)
+    rc = Insert(handle, *it);
+  if (rc == SQLITE_OK) rc = Run(handle, "COMMIT", true);
+  if (rc == SQLITE_OK) {
+    if (st.failure != SQLITE_OK)
+      engine::Log::Warning("Progress: " + std::to_string(st.pending.size()) + " records saved after all");
+    st.pending.clear();
+    st.failure = SQLITE_OK;
+    return;
+  }
+  const char* why = handle ? sqlite3_errmsg(handle) : "no store";
+  // The reason is logged as SQLite gives it, before the rollback can replace it.
+  if (rc != st.failure)
+    engine::Log::Error(std::string("Progress: cannot record (") + why + "); " +
+                       std::to_string(st.pending.size()) + " records wait for the next save");
+  st.failure = rc;
+  if (handle) RollBackIfOpen(handle);
+  while (st.pending.size() > kMaxPending) {
+    st.pending.pop_front();
+    if (st.dropped++ == 0) engine::Log::Error("Progress: too many records wait; the oldest are given up");
+  }
 }
 
 // Calls `each` on every row the query gives.
@@ -147,34 +373,42 @@ std::string Text(sqlite3_stmt* row, int column) {
   return text ? text : "";
 }
 
-std::string LocalDay(std::int64_t at) {
-  std::time_t t = static_cast<std::time_t>(at);
-  std::tm day{};
-  localtime_r(&t, &day);
-  char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &day);
-  return text;
-}
-
 }  // namespace
 
-void ProgressStore::RecordAnswer(const Answer& a) {
-  Insert("INSERT INTO progress_answers(at, activity, level, first_try, seconds) VALUES(?1, ?2, ?3, ?4, ?5)",
-         [&a](sqlite3_stmt* stmt) {
-           sqlite3_bind_int64(stmt, 1, a.at);
-           sqlite3_bind_text(stmt, 2, a.activity.c_str(), -1, SQLITE_TRANSIENT);
-           sqlite3_bind_int(stmt, 3, a.level);
-           sqlite3_bind_int(stmt, 4, a.firstTry ? 1 : 0);
-           sqlite3_bind_double(stmt, 5, a.seconds);
-         });
+void ProgressStore::RecordAnswer(const Answer& a) { Save({Record{false, a, {}}}); }
+
+void ProgressStore::RecordSet(const SetWon& s) { Save({Record{true, {}, s}}); }
+
+void ProgressStore::RecordAnswerAndSet(const Answer& a, const SetWon& s) {
+  Save({Record{false, a, {}}, Record{true, {}, s}});
 }
 
-void ProgressStore::RecordSet(const SetWon& s) {
-  Insert("INSERT INTO progress_sets(at, activity, level) VALUES(?1, ?2, ?3)", [&s](sqlite3_stmt* stmt) {
-    sqlite3_bind_int64(stmt, 1, s.at);
-    sqlite3_bind_text(stmt, 2, s.activity.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(stmt, 3, s.level);
-  });
+void ProgressStore::Flush() { Save({}); }
+
+std::size_t ProgressStore::Unsaved() { return state().pending.size() + state().dropped; }
+
+std::string ProgressStore::Notice() {
+  const State& st = state();
+  if (st.handle && st.trouble != Trouble::None) {
+    switch (st.trouble) {
+      case Trouble::DiskFull:
+        return Tr("The disk is full: today's play will not be saved.");
+      case Trouble::ReadOnly:
+        return Tr("The data folder is read-only: today's play will not be saved.");
+      case Trouble::Busy:
+        return Tr("Another program holds the history file: today's play will not be saved.");
+      default:
+        return Tr("The history file cannot be used: today's play will not be saved.");
+    }
+  }
+  if (Unsaved() == 0) return "";
+  const std::string count = std::to_string(Unsaved());
+  return Fill(
+      st.failure == SQLITE_FULL
+          ? Tr("The disk is full. Answers not saved yet: {count}. They are tried again with the next one.")
+          : Tr("The history file cannot be written. Answers not saved yet: {count}. They are tried again "
+               "with the next one."),
+      "count", count);
 }
 
 std::vector<ProgressStore::Answer> ProgressStore::Answers() {
@@ -188,83 +422,167 @@ std::vector<ProgressStore::Answer> ProgressStore::Answers() {
 }
 
 std::vector<ProgressStore::Summary> ProgressStore::Summaries() {
-  std::map<std::pair<std::string, int>, Summary> by;
-  auto summary = [&by](sqlite3_stmt* row) -> Summary& {
-    Summary& s = by[{Text(row, 0), sqlite3_column_int(row, 1)}];
-    s.activity = Text(row, 0);
-    s.level = sqlite3_column_int(row, 1);
-    return s;
-  };
-  ForEachRow(
-      "SELECT activity, level, count(*), sum(first_try), sum(seconds) FROM progress_answers GROUP BY "
-      "activity, level",
-      [&summary](sqlite3_stmt* row) {
-        Summary& s = summary(row);
-        s.answers = sqlite3_column_int(row, 2);
-        s.firstTry = sqlite3_column_int(row, 3);
-        s.seconds = sqlite3_column_double(row, 4);
-      });
-  ForEachRow("SELECT activity, level, count(*) FROM progress_sets GROUP BY activity, level",
-             [&summary](sqlite3_stmt* row) { summary(row).sets = sqlite3_column_int(row, 2); });
   std::vector<Summary> summaries;
-  for (auto& [key, s] : by) summaries.push_back(s);
-  std::stable_sort(summaries.begin(), summaries.end(),
-                   [](const Summary& a, const Summary& b) { return a.answers > b.answers; });
+  ForEachRow(
+      "SELECT activity, level, sets, answers, first_try, seconds FROM progress_totals WHERE answers > 0 OR "
+      "sets > 0 ORDER BY answers DESC, activity, level",
+      [&summaries](sqlite3_stmt* row) {
+        summaries.push_back({Text(row, 0), sqlite3_column_int(row, 1), sqlite3_column_int(row, 2),
+                             sqlite3_column_int(row, 3), sqlite3_column_int(row, 4),
+                             sqlite3_column_double(row, 5)});
+      });
   return summaries;
 }
 
 std::array<int, 7> ProgressStore::LastSevenDays(std::int64_t now) {
   std::array<int, 7> days{};
-  std::array<std::string, 7> names;
-  for (int i = 0; i < 7; ++i) names[static_cast<std::size_t>(i)] = LocalDay(now - (6 - i) * 86400);
-  // Only the answers of the last eight days by the clock are read; their local day decides.
-  std::string sql = "SELECT at FROM progress_answers WHERE at >= " + std::to_string(now - 8 * 86400);
-  ForEachRow(sql.c_str(), [&](sqlite3_stmt* row) {
-    std::string day = LocalDay(sqlite3_column_int64(row, 0));
-    for (std::size_t i = 0; i < names.size(); ++i)
-      if (names[i] == day) ++days[i];
-  });
+  // Each local day is counted from its midnight to the next one's (which the clock's changes
+  // may put 23 or 25 hours apart), through the index on the time.
+  std::time_t t = static_cast<std::time_t>(now);
+  std::tm today{};
+  localtime_r(&t, &today);
+  auto midnight = [&today](int daysAgo) {
+    std::tm day = today;
+    day.tm_mday -= daysAgo;
+    day.tm_hour = day.tm_min = day.tm_sec = 0;
+    day.tm_isdst = -1;
+    return static_cast<std::int64_t>(std::mktime(&day));
+  };
+  for (int i = 0; i < 7; ++i) {
+    std::string sql = "SELECT count(*) FROM progress_answers WHERE at >= " + std::to_string(midnight(6 - i)) +
+                      " AND at < " + std::to_string(midnight(5 - i));
+    ForEachRow(sql.c_str(),
+               [&](sqlite3_stmt* row) { days[static_cast<std::size_t>(i)] = sqlite3_column_int(row, 0); });
+  }
   return days;
 }
 
 void ProgressStore::Clear() {
+  state().pending.clear();
+  state().dropped = 0;
   if (sqlite3* handle = Open()) {
-    Exec(handle, "BEGIN IMMEDIATE");
-    bool ok = Exec(handle, "DELETE FROM progress_answers") && Exec(handle, "DELETE FROM progress_sets");
-    Exec(handle, ok ? "COMMIT" : "ROLLBACK");
+    bool ok = Exec(handle, "BEGIN IMMEDIATE") &&
+              Exec(handle,
+                   "DROP TRIGGER IF EXISTS progress_answer_removed; DROP TRIGGER IF EXISTS "
+                   "progress_set_removed") &&
+              Exec(handle, "DELETE FROM progress_answers") && Exec(handle, "DELETE FROM progress_sets") &&
+              Exec(handle, "DELETE FROM progress_totals") && Exec(handle, kRemoveTriggers) &&
+              Exec(handle, "COMMIT");
+    if (!ok) RollBackIfOpen(handle);
   }
 }
 
-void ProgressStore::Close() { db().Close(); }
+void ProgressStore::Close() {
+  Flush();
+  State& st = state();
+  if (!st.pending.empty())
+    engine::Log::Error("Progress: " + std::to_string(st.pending.size()) + " records could not be saved");
+  st.pending.clear();
+  st.dropped = 0;
+  st.failure = SQLITE_OK;
+  st.Close();
+}
+
+namespace {
+
+constexpr const char* kCsvHeader = "answered_at,activity,level,first_try,seconds";
+
+// A text cell as RFC 4180 writes it, and one that a spreadsheet cannot take for a formula: a
+// cell that begins with = + - @, a tab, a carriage return or an apostrophe gets an apostrophe
+// in front (which ParseCsv takes off again).
+std::string TextCell(const std::string& text) {
+  std::string cell = text;
+  if (!cell.empty() && std::string("=+-@\t\r'").find(cell[0]) != std::string::npos) cell.insert(0, 1, '\'');
+  if (cell.find_first_of(",\"\r\n") == std::string::npos &&
+      (cell.empty() || (cell.front() != ' ' && cell.back() != ' ')))
+    return cell;
+  std::string quoted = "\"";
+  for (char c : cell) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+std::string CsvLine(const ProgressStore::Answer& a) {
+  char seconds[64];
+  std::snprintf(seconds, sizeof seconds, "%.3f", a.seconds);
+  return std::to_string(a.at) + ',' + TextCell(a.activity) + ',' + std::to_string(a.level) + ',' +
+         (a.firstTry ? "1" : "0") + ',' + seconds + "\n";
+}
+
+// The records of RFC 4180 text, each a list of its cells; none when a quote is left open.
+std::optional<std::vector<std::vector<std::string>>> CsvRecords(const std::string& text) {
+  std::vector<std::vector<std::string>> records;
+  std::vector<std::string> record;
+  std::string cell;
+  bool quoted = false, any = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (quoted) {
+      if (c != '"') {
+        cell += c;
+      } else if (i + 1 < text.size() && text[i + 1] == '"') {
+        cell += '"';
+        ++i;
+      } else {
+        quoted = false;
+      }
+    } else if (c == '"') {
+      quoted = any = true;
+    } else if (c == ',') {
+      record.push_back(std::move(cell));
+      cell.clear();
+      any = true;
+    } else if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      record.push_back(std::move(cell));
+      records.push_back(std::move(record));
+      cell.clear();
+      record.clear();
+      any = false;
+    } else {
+      cell += c;
+      any = true;
+    }
+  }
+  if (quoted) return std::nullopt;
+  if (any || !record.empty()) {
+    record.push_back(std::move(cell));
+    records.push_back(std::move(record));
+  }
+  return records;
+}
+
+}  // namespace
 
 std::string ProgressStore::Csv(const std::vector<Answer>& answers) {
-  std::ostringstream out;
-  out << "answered_at,activity,level,first_try,seconds\n";
-  for (const Answer& a : answers) {
-    out << a.at << ',' << a.activity << ',' << a.level << ',' << (a.firstTry ? 1 : 0) << ',' << a.seconds
-        << '\n';
-  }
-  return out.str();
+  std::string out = std::string(kCsvHeader) + "\n";
+  for (const Answer& a : answers) out += CsvLine(a);
+  return out;
 }
 
 std::optional<std::vector<ProgressStore::Answer>> ProgressStore::ParseCsv(const std::string& text) {
-  std::istringstream in(text);
-  std::string line;
-  if (!std::getline(in, line) || line != "answered_at,activity,level,first_try,seconds") return std::nullopt;
+  auto records = CsvRecords(text);
+  if (!records || records->empty()) return std::nullopt;
+  const std::vector<std::string> header = {"answered_at", "activity", "level", "first_try", "seconds"};
+  if ((*records)[0] != header) return std::nullopt;
   std::vector<Answer> answers;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
+  for (std::size_t r = 1; r < records->size(); ++r) {
+    const std::vector<std::string>& cells = (*records)[r];
+    if (cells.size() != header.size()) return std::nullopt;
     Answer a;
-    std::string at, level, first, seconds;
-    if (!std::getline(fields, at, ',') || !std::getline(fields, a.activity, ',') ||
-        !std::getline(fields, level, ',') || !std::getline(fields, first, ',') ||
-        !std::getline(fields, seconds))
-      return std::nullopt;
+    a.activity = !cells[1].empty() && cells[1][0] == '\'' ? cells[1].substr(1) : cells[1];
     try {
-      a.at = std::stoll(at);
-      a.level = std::stoi(level);
-      a.firstTry = first == "1";
-      a.seconds = std::stod(seconds);
+      std::size_t used = 0;
+      a.at = std::stoll(cells[0], &used);
+      if (used != cells[0].size()) return std::nullopt;
+      a.level = std::stoi(cells[2], &used);
+      if (used != cells[2].size()) return std::nullopt;
+      if (cells[3] != "0" && cells[3] != "1") return std::nullopt;
+      a.firstTry = cells[3] == "1";
+      a.seconds = std::stod(cells[4], &used);
+      if (used != cells[4].size()) return std::nullopt;
     } catch (const std::exception&) {
       return std::nullopt;
     }
@@ -273,16 +591,104 @@ std::optional<std::vector<ProgressStore::Answer>> ProgressStore::ParseCsv(const 
   return answers;
 }
 
-std::optional<fs::path> ProgressStore::ExportCsv() {
-  fs::path file = engine::KeyValueStore::filePath().parent_path() / "progress.csv";
-  std::ofstream out(file, std::ios::trunc);
-  out << Csv(Answers());
-  out.close();
-  if (!out) {
-    engine::Log::Error("Progress: cannot write " + file.string());
-    return std::nullopt;
+ProgressStore::CsvExport::CsvExport() {
+  file_ = engine::KeyValueStore::filePath().parent_path() / "progress.csv";
+  total_ = Open() ? Scalar(Open(), "SELECT count(*) FROM progress_answers").value_or(0) : 0;
+  // A temporary file of its own beside the export, made anew (never through a link), and
+  // renamed over the export at the end: a link there is replaced, not followed, and an export
+  // cut short leaves the earlier one whole.
+  std::string pattern = file_.string() + ".XXXXXX";
+  fd_ = mkstemp(pattern.data());
+  if (fd_ < 0) {
+    engine::Log::Error("Progress: cannot write beside " + file_.string() + ": " + std::strerror(errno));
+    state_ = Failed;
+    return;
   }
-  return file;
+  partial_ = pattern;
+  if (!Write(std::string(kCsvHeader) + "\n")) Fail();
+}
+
+ProgressStore::CsvExport::~CsvExport() {
+  if (fd_ >= 0) close(fd_);
+  std::error_code ec;
+  if (state_ != Done && !partial_.empty()) fs::remove(partial_, ec);
+}
+
+bool ProgressStore::CsvExport::Write(const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    ssize_t wrote = ::write(fd_, text.data() + done, text.size() - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) return false;
+    done += static_cast<std::size_t>(wrote);
+  }
+  return true;
+}
+
+void ProgressStore::CsvExport::Fail() {
+  engine::Log::Error("Progress: cannot write " + partial_.string() + ": " + std::strerror(errno));
+  state_ = Failed;
+}
+
+bool ProgressStore::CsvExport::Step(int rows) {
+  if (state_ != Writing) return false;
+  sqlite3* handle = Open();
+  sqlite3_stmt* stmt = nullptr;
+  std::string text;
+  int read = 0;
+  if (handle &&
+      sqlite3_prepare_v2(handle,
+                         "SELECT rowid, at, activity, level, first_try, seconds FROM progress_answers "
+                         "WHERE rowid > ?1 ORDER BY rowid LIMIT ?2",
+                         -1, &stmt, nullptr) == SQLITE_OK) {
+    sqlite3_bind_int64(stmt, 1, lastRow_);
+    sqlite3_bind_int(stmt, 2, rows);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      lastRow_ = sqlite3_column_int64(stmt, 0);
+      text += CsvLine({sqlite3_column_int64(stmt, 1), Text(stmt, 2), sqlite3_column_int(stmt, 3),
+                       sqlite3_column_int(stmt, 4) != 0, sqlite3_column_double(stmt, 5)});
+      ++read;
+    }
+  }
+  sqlite3_finalize(stmt);
+  written_ += read;
+  if (!Write(text)) {
+    Fail();
+    return false;
+  }
+  if (read == rows) return true;
+  // The last slice: on disk, then in place of the earlier export.
+  if (fsync(fd_) != 0 || close(fd_) != 0) {
+    fd_ = -1;
+    Fail();
+    return false;
+  }
+  fd_ = -1;
+  std::error_code ec;
+  fs::rename(partial_, file_, ec);
+  if (ec) {
+    engine::Log::Error("Progress: cannot replace " + file_.string() + ": " + ec.message());
+    state_ = Failed;
+    return false;
+  }
+  state_ = Done;
+  return false;
+}
+
+double ProgressStore::CsvExport::share() const {
+  if (state_ == Done) return 1.0;
+  return total_ > 0 ? std::min(1.0, static_cast<double>(written_) / static_cast<double>(total_)) : 0.0;
+}
+
+std::optional<fs::path> ProgressStore::CsvExport::result() const {
+  return state_ == Done ? std::optional<fs::path>(file_) : std::nullopt;
+}
+
+std::optional<fs::path> ProgressStore::ExportCsv() {
+  CsvExport csv;
+  while (csv.Step()) {
+  }
+  return csv.result();
 }
 
 }  // namespace wumblers

@@ -3,9 +3,13 @@
 // of it leaves the device; the grown-ups' page shows it and can write it out as CSV.
 //
 // Every record is written in its own transaction with full sync, so an app that is killed
-// loses at most the question under way. The tables carry a schema version and are created
-// and migrated when the store opens. A file that is not a usable database is moved aside
-// (as the key-value store does) and progress starts empty, with an error in the log.
+// loses at most the question under way; the answer that wins a set goes in one transaction
+// with the set. A record that cannot be written (a full disk) waits in a small queue and goes
+// with the next save, or as the app quits. The tables carry a schema version and are created
+// and migrated when the store opens, from what they hold. A file that SQLite finds damaged is
+// moved aside by the key-value store and progress starts empty, with an error in the log; a
+// file that cannot be written now (read-only, a full disk, held by another program) is never
+// moved: its history is read into memory and new records last for the run.
 #pragma once
 
 #include <array>
@@ -19,7 +23,7 @@ namespace wumblers {
 
 class ProgressStore {
  public:
-  static constexpr int kSchemaVersion = 2;
+  static constexpr int kSchemaVersion = 3;
 
   struct Answer {
     std::int64_t at = 0;   // when it was answered, seconds since 1970 (0: not known)
@@ -46,6 +50,15 @@ class ProgressStore {
 
   static void RecordAnswer(const Answer& answer);
   static void RecordSet(const SetWon& set);
+  // The answer that wins a set and the set, in one transaction: both are kept, or neither.
+  static void RecordAnswerAndSet(const Answer& answer, const SetWon& set);
+  // Tries again to write the records that could not be saved (the app calls it as it quits).
+  static void Flush();
+  // Records not saved yet: they wait in memory and go with the next save.
+  static std::size_t Unsaved();
+  // For the grown-ups: why play is not being saved (a full disk, a read-only folder ...), or
+  // empty while every record is on disk.
+  static std::string Notice();
   // Per activity and level, the most played first.
   static std::vector<Summary> Summaries();
   // Questions answered on each of the seven days up to `now` (local days), oldest first.
@@ -54,12 +67,42 @@ class ProgressStore {
   static void Clear();
   static void Close();  // the next use opens the file again
 
-  // The history as CSV, one answer a line under a header line.
+  // The history as CSV (RFC 4180), one answer a line under a header line; seconds to the
+  // millisecond, and no cell a spreadsheet would run as a formula.
   static std::string Csv(const std::vector<Answer>& answers);
   // Reads what Csv wrote; none when the text is not such a file.
   static std::optional<std::vector<Answer>> ParseCsv(const std::string& text);
-  // Writes the history into the data folder, as "progress.csv"; the file's path, or none.
+  // Writes the history into the data folder, as "progress.csv", at once; the file's path, or
+  // none (logged).
   static std::optional<std::filesystem::path> ExportCsv();
+
+  // The same export a slice of rows at a time, so that a long history never holds up a frame:
+  // the page calls Step once a frame and shows share(). It is written to a temporary file of
+  // its own, renamed over "progress.csv" at the end (a link there is replaced, never
+  // followed); an export given up before its end leaves the earlier one as it was.
+  class CsvExport {
+   public:
+    static constexpr int kRowsPerSlice = 5000;
+    CsvExport();
+    ~CsvExport();
+    CsvExport(const CsvExport&) = delete;
+    CsvExport& operator=(const CsvExport&) = delete;
+    // Writes the next `rows` answers; true while some are left.
+    bool Step(int rows = kRowsPerSlice);
+    double share() const;  // of the answers written, 0 to 1
+    bool finished() const { return state_ != Writing; }
+    // The file once it is written; none before, or when it could not be written.
+    std::optional<std::filesystem::path> result() const;
+
+   private:
+    enum State { Writing, Done, Failed };
+    bool Write(const std::string& text);
+    void Fail();
+    std::filesystem::path file_, partial_;
+    int fd_ = -1;
+    std::int64_t lastRow_ = 0, written_ = 0, total_ = 0;
+    State state_ = Writing;
+  };
 };
 
 }  // namespace wumblers

@@ -22,7 +22,8 @@ void QuestionSet::RestartIfWon(int& quest_no, int start, bool won) {
 void QuestionSet::Reward(engine::Behaviour* instance, int questNo) {
   auto* sounds = engine::FindObjectOfType<AnimationSounds>();
   if (!sounds) return;
-  sounds->Animations();
+  // The last star of the row is the set's last answer.
+  sounds->Animations(sounds->total_stars > 0 && questNo >= sounds->total_stars);
   if (instance) instance->StartRoutine(sounds->StarIncrease(questNo));
 }
 

@@ -81,6 +81,21 @@ TEST_F(AnswerSlotTest, ATileDroppedOnAFullSlotReplacesItsTile) {
   EXPECT_TRUE(ResultShown()) << "12 read from the tile that replaced the 5";
 }
 
+// A tile is placed where it is let go: one dragged across the first slot to the second
+// leaves the first digit as it is.
+TEST_F(AnswerSlotTest, ATilePassingOverAFullSlotLandsWhereItIsLetGo) {
+  Ask("0", "+", "12");
+  DragTile("1", Slot(1));
+  const engine::Vector2 start = h_.ScreenPointOf(Get("Canvas/Numbers/2"));
+  h_.PressScreen(start);
+  h_.MoveScreen(h_.ScreenPointOf(Slot(1)));  // across the first slot
+  h_.MoveScreen(h_.ScreenPointOf(Slot(2)));
+  h_.ReleaseScreen(h_.ScreenPointOf(Slot(2)));
+  h_.Step();
+  EXPECT_TRUE(ResultShown()) << "12: the 1 stayed, the 2 went to the second slot";
+  EXPECT_EQ(TextOf("Canvas/QuestionCard/Result/Answer"), "12");
+}
+
 TEST_F(AnswerSlotTest, ATileReleasedAwayFromTheSlotsIsThrownAwayWithThePlacedOnes) {
   Ask("0", "+", "12");
   DragTile("1", Slot(1));

@@ -108,6 +108,43 @@ TEST_F(BalanceTest, AWrongTileTipsTheBeamSmoothlyAndShowsBothEquations) {
   EXPECT_EQ(TextOf("Canvas/Tray/Slot1/Number(Clone)/Value"), "6") << "in the first free tray slot";
 }
 
+TEST_F(BalanceTest, MendingAWrongSetHidesItsSumsTheMomentThePansAreLevel) {
+  Enter(1);
+  Drag(Get(kSecondTray), Get(Mark("RightPan", 0)));  // 3+2 against 6+1
+  ASSERT_TRUE(Shown("Canvas/Eq1"));
+  Drag(Get(kFirstTray), Get(Mark("RightPan", 0)));  // 4 in place of the 6: level
+  EXPECT_TRUE(Shown("Canvas/Light"));
+  EXPECT_FALSE(Shown("Canvas/Eq1"));
+  EXPECT_FALSE(Shown("Canvas/Eq2"));
+}
+
+TEST_F(BalanceTest, AStraightDragAcrossThePansLandsWhereTheTileIsLetGo) {
+  Enter(4);  // True: 25+? against ?+20, tray 5 10 15
+  ASSERT_EQ(Held("LeftPan", 0), "25");
+  // Straight over the left pan's empty place and the right pan's, onto its 20.
+  h_.Drag(Get(Mark("LeftPan", 0) + "/Number(Clone)"), Get(Mark("RightPan", 2)));
+  h_.Step(2);
+  EXPECT_EQ(Held("RightPan", 2), "25");
+  EXPECT_EQ(Held("LeftPan", 0), "20") << "the swapped tile goes where the dragged one came from";
+  EXPECT_EQ(Held("LeftPan", 2), "");
+  EXPECT_EQ(Held("RightPan", 0), "");
+}
+
+TEST_F(BalanceTest, TilesTakenBackReturnToTheirOwnTraySlots) {
+  Enter(4);  // tray 5 10 15
+  DragBelow(Get("Canvas/Tray/Slot0/Number(Clone)"), Get(Mark("LeftPan", 2)));
+  DragBelow(Get("Canvas/Tray/Slot1/Number(Clone)"), Get(Mark("RightPan", 0)));
+  h_.Step(2);
+  ASSERT_EQ(Held("LeftPan", 2), "5");
+  ASSERT_EQ(Held("RightPan", 0), "10");
+  // Back in the other order: each to its own slot, the tray's order kept.
+  DragBelow(Get(Mark("RightPan", 0) + "/Number(Clone)"), Get("Canvas/Tray"));
+  DragBelow(Get(Mark("LeftPan", 2) + "/Number(Clone)"), Get("Canvas/Tray"));
+  h_.Step(2);
+  EXPECT_EQ(TextOf("Canvas/Tray/Slot0/Number(Clone)/Value"), "5");
+  EXPECT_EQ(TextOf("Canvas/Tray/Slot1/Number(Clone)/Value"), "10");
+}
+
 TEST_F(BalanceTest, TilesDroppedOutsideAnyPlaceGoHome) {
   Enter(1);
   engine::Vector3 home = Get(kSecondTray).position();

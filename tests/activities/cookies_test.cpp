@@ -29,11 +29,11 @@ TEST_F(CookiesTest, AWholeSetAtLevelOneFromTheMenuToTheWinPanel) {
     EXPECT_EQ(CookieSetup::quest_no, question + 1) << "raised at once by wait";
 
     h_.StepUntil([&] { return engine::Time::time() >= answered + CookieSetup::kBeforeNextQuestion - 0.05; });
-    EXPECT_EQ(AnimationSounds::c_star, question - 1);
+    EXPECT_EQ(AnimationSounds::c_star, question) << "counted at the answer";
+    EXPECT_EQ(LitStars(), FirstLit(question - 1));
     EXPECT_TRUE(ResultShown());
     h_.StepSeconds(0.1);
-    EXPECT_EQ(AnimationSounds::c_star, question) << "the star 2 s after the answer";
-    EXPECT_EQ(LitStars(), FirstLit(question));
+    EXPECT_EQ(LitStars(), FirstLit(question)) << "the star 2 s after the answer";
     EXPECT_FALSE(ResultShown()) << "the next question 2 s after";
     EXPECT_EQ(CookieCount(), 0);
   }

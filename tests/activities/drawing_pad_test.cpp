@@ -10,10 +10,12 @@
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "src/activities/drills/counting/counting_setup.h"
 #include "src/activities/drills/quickfacts/level_build.h"
 #include "src/glyphs/engine/cap_stretch_stroke_graphic.h"
 #include "src/glyphs/engine/glyph_set_loader.h"
 #include "src/glyphs/engine/sqr_distance_dtw_matching_method.h"
+#include "src/glyphs/engine/stroke_graphic.h"
 #include "src/glyphs/input/glyph_draw_input.h"
 #include "src/glyphs/input/glyph_drawer.h"
 #include "src/glyphs/input/sample_glyph_drawer.h"
@@ -213,6 +215,71 @@ TEST_F(QuickFactsPad, ASevenWrittenForThreePlusFourIsReadAndAnswersTheCard) {
   EXPECT_TRUE(Errors().empty());
 }
 
+TEST_F(QuickFactsPad, ANumberWrittenDigitBesideDigitIsReadBackAndAnswersTheCard) {
+  const auto reader = DrawingPad::ScenesReader();
+  ASSERT_TRUE(reader);
+  reader->Forget();
+  LevelBuild::quest[0]->GetChild(0).GetComponent<engine::Text>()->SetText("7+5");
+  WriteNumber(h_, Pad(), "12");
+  h_.Tap(Get("Canvas/Drawing/Done"));
+  EXPECT_EQ(TextOf("Canvas/Drawing/Done/Result"), "12");
+  EXPECT_EQ(Get("Canvas/Drawing/Done").GetComponent<engine::Image>()->sprite()->name,
+            SampleListener::kDoneCheckPicture);
+  h_.Tap(Get("Canvas/Drawing/Done"));
+  EXPECT_EQ(LevelBuild::quest_no, 1);
+  EXPECT_EQ(LevelBuild::quest[0]->GetChild(1).GetComponent<engine::Text>()->text(), "12");
+  EXPECT_TRUE(Get("Canvas/Numbers").activeSelf());
+  EXPECT_TRUE(Errors().empty());
+  // Each digit of the right answer is learned as it was written.
+  ASSERT_EQ(reader->RememberedCount(), 2);
+  EXPECT_EQ(reader->Remembered()[0]->name, "1");
+  EXPECT_EQ(reader->Remembered()[1]->name, "2");
+  reader->Forget();
+}
+
+TEST_F(QuickFactsPad, ARefusedDigitOfANumberFadesAloneAndTheOthersStayToBeReadAgain) {
+  LevelBuild::quest[0]->GetChild(0).GetComponent<engine::Text>()->SetText("7+5");
+  for (const auto& stroke : PlacedDigit("1", -0.3f)) Write(Pad(), stroke);
+  h_.StepSeconds(0.2);
+  Write(Pad(), Scribble(0.3f));
+  h_.Tap(Get("Canvas/Drawing/Done"));
+  EXPECT_EQ(TextOf("Canvas/Drawing/Done/Result"), "");
+  EXPECT_TRUE(Get("Canvas/Drawing").activeSelf());  // still writing: the tiles stay away
+  const auto& input = *Pad().GetComponent<GlyphDrawInput>();
+  ASSERT_TRUE(input.strokeList);
+  EXPECT_EQ(input.strokeList->size(), PlacedDigit("1", 0).size());  // the 1 stays written
+  EXPECT_FALSE(Get("Canvas/Pad/Glyph").GetComponent<StrokeGraphic>()->IsClear());
+  EXPECT_FALSE(Get("Canvas/Pad/Refused").GetComponent<StrokeGraphic>()->IsClear());
+
+  h_.StepSeconds(1.0);
+  for (const auto& stroke : PlacedDigit("2", 0.3f)) Write(Pad(), stroke);
+  h_.Tap(Get("Canvas/Drawing/Done"));
+  EXPECT_EQ(TextOf("Canvas/Drawing/Done/Result"), "12");
+  h_.Tap(Get("Canvas/Drawing/Done"));
+  EXPECT_EQ(LevelBuild::quest_no, 1);
+}
+
+TEST_F(QuickFactsPad, ADigitWrittenOverAfterALookIsTheOneRead) {
+  LevelBuild::quest[0]->GetChild(0).GetComponent<engine::Text>()->SetText("7+5");
+  WriteNumber(h_, Pad(), "13");
+  h_.StepSeconds(1.5);
+  for (const auto& stroke : PlacedDigit("2", 0.225f)) Write(Pad(), stroke);
+  h_.Tap(Get("Canvas/Drawing/Done"));
+  EXPECT_EQ(TextOf("Canvas/Drawing/Done/Result"), "12");
+}
+
+TEST_F(PadFixture, AThreeDigitCountIsWrittenOnTheCountingPad) {
+  EnterScene("Counting", 4);
+  h_.Step(2);
+  ASSERT_EQ(CountingSetup::total, 110);
+  WriteNumber(h_, Get("Canvas/Pad"), "110", 0.3);
+  h_.Tap(Get("Canvas/Drawing/Done"));
+  EXPECT_EQ(TextOf("Canvas/Drawing/Done/Result"), "110");
+  h_.Tap(Get("Canvas/Drawing/Done"));
+  EXPECT_EQ(CountingSetup::quest_no, 2);
+  EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(QuickFactsPad, CheckAnsDoesNothingWhileAFinishedStrokeWaitsForItsCast) {
   auto& listener = *Pad().GetComponent<SampleListener>();
   listener.result->SetText("7");
@@ -267,14 +334,21 @@ TEST_F(QuickFactsPad, DegenerateWritingIsAnsweredWithoutACrash) {
   EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "QuickFacts");
 }
 
-TEST_F(PadFixture, TheScenesPadsAreSquareAndInsideTheSafeArea) {
+TEST_F(PadFixture, TheScenesPadsHoldThreeDigitsInsideTheSafeArea) {
   for (const char* scene : {"Counting", "QuickFacts", "MultiDigit"}) {
     EnterScene(scene, 1);
     h_.Step();
     const engine::GameObject& pad = Get("Canvas/Pad");
     const Vector2 size = pad.size();
-    EXPECT_EQ(size.x, size.y) << scene;  // a digit keeps its shape in pad coordinates
+    EXPECT_GE(size.x, 1.2f * size.y) << scene;  // three digits of a child's width side by side
     EXPECT_LE(std::fabs(pad.localPosition().x) + size.x / 2, 720.0f) << scene;
+    // A digit keeps its shape in pad coordinates: one scale across and up.
+    Vector2 across, up;
+    const auto& input = *pad.GetComponent<GlyphDrawInput>();
+    ASSERT_TRUE(input.RectEventPoint(PadScreenPoint(pad, {0.2f, 0.0f}), across)) << scene;
+    ASSERT_TRUE(input.RectEventPoint(PadScreenPoint(pad, {0.0f, 0.2f}), up)) << scene;
+    EXPECT_NEAR(across.x, 0.2f, 1e-3f) << scene;
+    EXPECT_NEAR(up.y, 0.2f, 1e-3f) << scene;
     EXPECT_TRUE(pad.GetComponent<GlyphDrawInput>()->reader) << scene;
   }
 }

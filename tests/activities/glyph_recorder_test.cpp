@@ -1,5 +1,7 @@
 // The developer's glyph recorder: appending a written digit to a glyph-set file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -70,6 +72,22 @@ TEST_F(GlyphRecorderTest, AFileThatIsNoGlyphSetIsLeftAlone) {
     EXPECT_NE(error.find("not a glyph set"), std::string::npos);
     EXPECT_EQ(Read(path), content);
   }
+}
+
+// An endless device, a FIFO with no writer or a folder at the recorder's path is refused at
+// once, without reading it and without replacing it.
+TEST_F(GlyphRecorderTest, AnythingButARegularFileIsRefusedWithoutReadingIt) {
+  const auto fifo = dir_ / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const auto folder = dir_ / "folder";
+  std::filesystem::create_directories(folder);
+  for (const std::filesystem::path& path : {std::filesystem::path("/dev/zero"), fifo, folder}) {
+    SCOPED_TRACE(path.string());
+    std::string error;
+    EXPECT_FALSE(GlyphRecorder::Append(path.string(), *seven_, error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
+  }
+  EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
 }
 
 }  // namespace

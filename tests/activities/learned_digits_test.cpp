@@ -3,10 +3,15 @@
 // ignored, and "Start over" forgets.
 #include "src/handwriting/learned_digits.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 
 #include "src/activities/drills/quickfacts/level_build.h"
@@ -116,6 +121,69 @@ TEST_F(LearnedDigitsTest, ADamagedFileIsIgnoredWithALogLine) {
     ASSERT_EQ(Errors().size(), 1u) << text;
     EXPECT_NE(Errors().front().find(LearnedDigits::kFileName), std::string::npos) << Errors().front();
   }
+}
+
+// A glyph-set file of `count` glyphs of `digit`, each one straight stroke of `points` points;
+// the glyph's first point's x tells which it is.
+std::string GlyphFile(int count, int points, char digit = '1') {
+  std::string text = "{\"glyphs\": [";
+  for (int g = 0; g < count; ++g) {
+    text += std::string(g ? "," : "") + "{\"name\": \"" + digit + "\", \"strokes\": [{\"points\": [";
+    for (int p = 0; p < points; ++p)
+      text += (p ? ",[" : "[") + std::to_string(g + p * 1e-4) + "," + std::to_string(p * 1e-3) + "]";
+    text += "]}]}";
+  }
+  return text + "]}";
+}
+
+// A FIFO at the file's name is refused at once, without waiting for a writer.
+TEST_F(LearnedDigitsTest, AFifoAtTheFilesNameIsRefusedWithoutWaiting) {
+  std::filesystem::create_directories(LearnedDigits::FilePath().parent_path());
+  ASSERT_EQ(mkfifo(LearnedDigits::FilePath().c_str(), 0600), 0);
+  DigitReader reader = FreshReader();
+  auto loading = std::async(std::launch::async, [&reader] { return LearnedDigits::Load(reader); });
+  if (loading.wait_for(std::chrono::seconds(3)) != std::future_status::ready) {
+    ADD_FAILURE() << "Load waits on the FIFO";
+    close(open(LearnedDigits::FilePath().c_str(), O_WRONLY | O_NONBLOCK));  // lets it go
+  }
+  EXPECT_EQ(loading.get(), 0);
+  EXPECT_EQ(Errors().size(), 1u);
+  std::filesystem::remove(LearnedDigits::FilePath());
+}
+
+// What a hostile file can hold is bounded: its size, the glyphs of each digit (the newest
+// kept) and the points of each glyph; what is refused is said in one line.
+TEST_F(LearnedDigitsTest, AHostileFileIsBoundedAndTheRestRefusedInOneLine) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int read;
+    std::size_t errors, warnings;
+  } cases[] = {
+      {"larger than the bound", std::string(LearnedDigits::kMaxFileBytes + 1, ' ') + GlyphFile(1, 10), 0, 1,
+       0},
+      {"a thousand glyphs of one digit", GlyphFile(1000, 3), DigitReader::rememberedPerDigit, 0, 1},
+      {"a glyph of too many points", GlyphFile(1, LearnedDigits::kMaxPointsPerGlyph + 1), 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Log::Clear();
+    std::filesystem::create_directories(LearnedDigits::FilePath().parent_path());
+    std::ofstream(LearnedDigits::FilePath(), std::ios::trunc) << c.text;
+    DigitReader reader = FreshReader();
+    EXPECT_EQ(LearnedDigits::Load(reader), c.read);
+    EXPECT_EQ(reader.RememberedCount(), c.read);
+    EXPECT_EQ(Errors().size(), c.errors);
+    std::size_t warnings = 0;
+    for (const auto& line : engine::Log::Lines()) warnings += line.level == engine::LogLevel::Warning;
+    EXPECT_EQ(warnings, c.warnings);
+  }
+  // The newest of the thousand are the ones kept, oldest first.
+  std::ofstream(LearnedDigits::FilePath(), std::ios::trunc) << GlyphFile(1000, 3);
+  DigitReader reader = FreshReader();
+  LearnedDigits::Load(reader);
+  ASSERT_EQ(reader.RememberedCount(), DigitReader::rememberedPerDigit);
+  EXPECT_NEAR((*reader.Remembered().back()->strokes().front())[0].x, 999.0f, 1e-3f);
 }
 
 TEST_F(LearnedDigitsTest, StartOverForgetsTheLearnedDigits) {

@@ -8,7 +8,11 @@
 #include "src/activities/drills/multidigit/multi_digit_setup.h"
 #include "src/activities/drills/multidigit/number_ans.h"
 #include "src/glyphs/engine/glyph_set_loader.h"
+#include "src/glyphs/engine/stroke_graphic.h"
+#include "src/glyphs/input/digit_reader.h"
 #include "src/glyphs/input/glyph_draw_input.h"
+#include "src/handwriting/drawing_pad.h"
+#include "src/handwriting/learned_digits.h"
 #include "src/shell/animation_sounds.h"
 #include "tests/activities/activity_fixture.h"
 #include "tests/activities/pad_writing.h"
@@ -96,7 +100,7 @@ TEST_F(MultiDigitTest, ASetWonAndLeftByTheBackKeyStartsAfreshWhenEnteredAgain) {
     ASSERT_TRUE(AnswerRightly()) << i;
     h_.StepSeconds(2.1);
   }
-  EXPECT_EQ(AnimationSounds::c_star, 5);  // the fifth star, lit after the win
+  EXPECT_EQ(AnimationSounds::c_star, 0);  // counted back when the set was won
   h_.BackKey();
   StepUntilScene("Menu");
   EnterScene("MultiDigit", 1);
@@ -116,6 +120,58 @@ TEST_F(MultiDigitTest, DigitsWrittenOnThePadJoinTheLineOnceTheChildPauses) {
   h_.StepSeconds(1.1);
   EXPECT_EQ(Line(), "41");
   EXPECT_FALSE(Get("Canvas/Drawing").activeSelf());
+}
+
+TEST_F(MultiDigitTest, DigitsWrittenOneAfterAnotherJoinTheLineInOrderAtAnyPace) {
+  const auto& pad = Get("Canvas/Pad");
+  for (const double lift : {0.1, 0.2, 0.4, 0.9, 1.5}) {
+    SCOPED_TRACE(lift);
+    WriteNumber(h_, pad, "25", lift);
+    h_.StepSeconds(2.5);
+    EXPECT_EQ(Line(), "25");
+    h_.Tap(Get("Canvas/AnswerLine/Wipe"));
+  }
+  WriteNumber(h_, pad, "407", 0.3);
+  h_.StepSeconds(1.2);
+  EXPECT_EQ(Line(), "407");
+}
+
+TEST_F(MultiDigitTest, ARefusedDigitFadesAloneAndTheOthersWaitOnThePadUntilItIsWrittenAgain) {
+  const auto& pad = Get("Canvas/Pad");
+  for (const auto& stroke : PlacedDigit("2", -0.45f)) WriteStroke(h_, pad, stroke);
+  h_.StepSeconds(0.2);
+  WriteStroke(h_, pad, Scribble(0.0f));
+  h_.StepSeconds(0.2);
+  for (const auto& stroke : PlacedDigit("5", 0.45f)) WriteStroke(h_, pad, stroke);
+  h_.StepSeconds(1.1);
+  EXPECT_EQ(Line(), "");  // no number with a hole in it
+  using Orvik::GlyphRecognition::StrokeGraphic;
+  const auto* refused = Get("Canvas/Pad/Refused").GetComponent<StrokeGraphic>();
+  EXPECT_FALSE(refused->IsClear());  // the scribble, turning red as it fades
+  const float red = refused->color().r;
+  h_.StepSeconds(0.2);
+  EXPECT_GT(refused->color().r, red);
+  EXPECT_FALSE(Get("Canvas/Pad/Glyph").GetComponent<StrokeGraphic>()->IsClear());  // 2 and 5 stay
+  h_.StepSeconds(1.0);
+  EXPECT_TRUE(refused->IsClear());
+
+  for (const auto& stroke : PlacedDigit("0", 0.0f)) WriteStroke(h_, pad, stroke);
+  h_.StepSeconds(1.1);
+  EXPECT_EQ(Line(), "205");
+}
+
+TEST_F(MultiDigitTest, ARightAnswerWrittenAsANumberTeachesThePadEachDigit) {
+  auto reader = Orvik::GlyphRecognition::DrawingPad::ScenesReader();
+  ASSERT_TRUE(reader);
+  reader->Forget();
+  const std::string answer = std::to_string(Expected());
+  WriteNumber(h_, Get("Canvas/Pad"), answer);
+  h_.StepSeconds(1.2);
+  ASSERT_EQ(Line(), answer);
+  Check();
+  EXPECT_EQ(reader->RememberedCount(), static_cast<int>(answer.size()));
+  EXPECT_TRUE(std::filesystem::exists(Orvik::GlyphRecognition::LearnedDigits::FilePath()));
+  reader->Forget();
 }
 
 TEST_F(MultiDigitTest, ARightAnswerWipesThePad) {

@@ -124,6 +124,19 @@ TEST_F(NumberLineTest, TheBarsSkipTheQuestionsColourAndTurnDarkAfterFiveBlocks) 
   EXPECT_NE(PoolBar(7), nullptr);
 }
 
+TEST_F(NumberLineTest, AStarEarnedJustBeforeTheBackKeyIsLitOnComingBack) {
+  Enter(1);
+  ASSERT_TRUE(AnswerRightly());
+  h_.StepSeconds(0.5);  // before its star lights
+  h_.BackKey();
+  StepUntilScene("Menu");
+  h_.Tap(Get("Canvas/Activities/NumberLine"));
+  StepUntilScene("NumberLine");
+  h_.Step();
+  EXPECT_EQ(Placement::stars, 1);
+  EXPECT_EQ(LitStars(), FirstLit(1, Placement::kQuestions));
+}
+
 TEST_F(NumberLineTest, AnswerZeroHasNoRightBarAndAnEmptyLineIsRight) {
   do {
     Enter(1);

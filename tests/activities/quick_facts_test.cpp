@@ -121,6 +121,59 @@ TEST_F(QuickFactsTest, TheSecondScreenKeepsTheStarsOfTheFirst) {
   EXPECT_EQ(Background(0), LevelBuild::kQuestionBackground);
 }
 
+TEST_F(QuickFactsTest, LeftByTheBackKeyTheScreenComesBackAsItWas) {
+  Enter("QuickFacts");
+  const std::vector<std::string> cards = Questions();
+  ASSERT_TRUE(AnswerCard());
+  ASSERT_TRUE(AnswerCard());
+  ASSERT_TRUE(AnswerRightly());  // the third, and away before its star lights
+  h_.StepSeconds(0.5);
+  h_.BackKey();
+  StepUntilScene("Menu");
+  h_.Tap(Get("Canvas/Activities/QuickFacts"));
+  StepUntilScene("QuickFacts");
+  h_.Step();
+  EXPECT_EQ(Questions(), cards) << "the same cards";
+  for (int card = 0; card < 3; ++card) {
+    EXPECT_EQ(Background(card), LevelBuild::kAnswerBackground) << card;
+    EXPECT_TRUE(Ticked(card)) << card;
+  }
+  EXPECT_EQ(LevelBuild::no, 3);
+  EXPECT_EQ(Background(3), LevelBuild::kQuestionBackground);
+  EXPECT_EQ(LitStars(), FirstLit(3, 12));
+  // Nine answers more win the level: twelve in all.
+  int answers = 3;
+  while (!Get("Canvas/WinPanel").activeSelf() && answers < 20) {
+    if (AnswerCard()) ++answers;
+    h_.StepSeconds(0.3);
+  }
+  EXPECT_EQ(answers, LevelBuild::kAnswersPerLevel);
+}
+
+TEST_F(QuickFactsTest, AnotherDrillStartsItsOwnSet) {
+  Enter("QuickAdd");
+  ASSERT_TRUE(AnswerCard());
+  h_.BackKey();
+  StepUntilScene("Menu");
+  h_.Tap(Get("Canvas/Activities/QuickSubtract"));
+  StepUntilScene("QuickSubtract");
+  h_.Step();
+  EXPECT_EQ(LevelBuild::quest_no, 0);
+  EXPECT_EQ(LevelBuild::no, 0);
+}
+
+TEST_F(QuickFactsTest, TheAnswerSlotStandsOnTheCardBeingAsked) {
+  Enter("QuickFacts");
+  for (int card = 0; card < 3; ++card) {
+    SCOPED_TRACE(card);
+    const engine::Vector3 answer = CardAt(card).GetChild(1).position();
+    const engine::Vector3 slot = Get("Canvas/Slots/Slot1").position();
+    EXPECT_NEAR(slot.x, answer.x, 1e-3f);
+    EXPECT_NEAR(slot.y, answer.y, 1e-3f);
+    ASSERT_TRUE(AnswerCard());
+  }
+}
+
 TEST_F(QuickFactsTest, LevelsOneAndTwoUseTheirOwnRows) {
   UseLevelFile("QuickSubtract", NumberedRows(24));
   Enter("QuickSubtract", 2);

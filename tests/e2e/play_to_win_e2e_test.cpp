@@ -2,6 +2,7 @@
 // panel through the automation console, answering each question with `answer` (the gestures
 // the activity's row gives). A new activity joins by its row.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
@@ -72,6 +73,19 @@ TEST_P(PlayToWin, FromTheMenuButtonToTheWinPanel) {
   for (const auto& line : log["lines"]) EXPECT_NE(line.value("level", ""), "error") << line.dump();
   EXPECT_TRUE(app.Ask("quit").value("ok", false));
   EXPECT_EQ(app.Wait(), 0);
+
+  // The set is in the history once, written with the answer that won it.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dataDir_ / "store.sqlite").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(
+      sqlite3_prepare_v2(db, "SELECT count(*) FROM progress_sets WHERE activity = ?1", -1, &stmt, nullptr),
+      SQLITE_OK);
+  sqlite3_bind_text(stmt, 1, scene.c_str(), -1, SQLITE_TRANSIENT);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(stmt, 0), 1);
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, PlayToWin, ::testing::ValuesIn(MenuScenes()),

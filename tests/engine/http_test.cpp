@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -87,6 +88,35 @@ TEST(HttpTest, ReadLineSplitsTheBody) {
   std::vector<std::string> lines;
   for (std::string line; r.ReadLine(line);) lines.push_back(line);
   EXPECT_EQ(lines, (std::vector<std::string>{"first", "second", "", "last"}));
+}
+
+// An endless body is read only up to the bound asked for, and the request ends there.
+TEST(HttpTest, OnlyTheBoundOfAnEndlessBodyIsRead) {
+  testsupport::HoldingServer endless(true);
+  HttpResponse response = Http::Get(endless.url(), 5000, 80);
+  EXPECT_TRUE(response.ok) << response.error;
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.body, std::string(80, 'x'));
+}
+
+// A request whose caller has gone ends soon after it is cancelled, from another thread.
+TEST(HttpTest, ACancelledRequestEndsSoon) {
+  for (bool endless : {false, true}) {
+    SCOPED_TRACE(endless ? "an endless body" : "a silent server");
+    testsupport::HoldingServer server(endless);
+    std::atomic<bool> cancelled{false};
+    std::thread canceller([&cancelled] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      cancelled = true;
+    });
+    auto started = std::chrono::steady_clock::now();
+    HttpResponse response = Http::Get(server.url(), 20000, Http::kWholeBody, &cancelled);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    canceller.join();
+    EXPECT_FALSE(response.ok);
+    EXPECT_NE(response.error.find("cancelled"), std::string::npos) << response.error;
+    EXPECT_LT(seconds, 3.0);
+  }
 }
 
 }  // namespace

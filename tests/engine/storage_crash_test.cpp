@@ -97,7 +97,9 @@ TEST(KeyValueStoreCrashTest, EveryValueWhoseSaveReturnedSurvivesSigkill) {
   RecordProperty("acknowledged_writes", acknowledged);
   EXPECT_GT(acknowledged, 0) << "no write returned before a kill";
   EXPECT_TRUE(engine::Log::Lines().empty()) << engine::Log::Lines().front().text;
-  EXPECT_FALSE(fs::exists(dir / "store.sqlite.corrupt"));
+  for (const auto& entry : fs::directory_iterator(dir))
+    EXPECT_EQ(entry.path().filename().string().find(".corrupt"), std::string::npos)
+        << "the store was moved aside: " << entry.path();
   KeyValueStore::SetDirectory({});
   engine::Log::SetDefaultSink();
   fs::remove_all(dir);

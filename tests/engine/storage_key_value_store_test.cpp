@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/storage/key_value_store.h"
@@ -91,6 +94,21 @@ TEST_F(KeyValueStoreTest, ValuesWrittenByOneProcessAreReadByAnother) {
   EXPECT_TRUE(RunInChildProcess([] { return KeyValueStore::GetInt("Gloves") == 5; }));
 }
 
+// The backups of damaged stores in the folder, oldest first.
+std::vector<fs::path> Backups(const fs::path& dir) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().rfind("store.sqlite.corrupt-", 0) == 0)
+      found.push_back(entry.path());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::string Content(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
 TEST_F(KeyValueStoreTest, CorruptFileIsMovedAsideAndReplacedByAnEmptyStore) {
   KeyValueStore::Close();
   const std::string garbage(4096, '\x5a');
@@ -98,14 +116,74 @@ TEST_F(KeyValueStoreTest, CorruptFileIsMovedAsideAndReplacedByAnEmptyStore) {
 
   EXPECT_EQ(KeyValueStore::GetInt("Bodies", 3), 3);
   EXPECT_TRUE(engine::Log::Contains("store.sqlite", engine::LogLevel::Error));
-  ASSERT_TRUE(fs::exists(dir_ / "store.sqlite.corrupt"));
-  std::ifstream kept(dir_ / "store.sqlite.corrupt", std::ios::binary);
-  std::string content((std::istreambuf_iterator<char>(kept)), {});
-  EXPECT_EQ(content.rfind("not a database at all", 0), 0u);
+  std::vector<fs::path> backups = Backups(dir_);
+  ASSERT_EQ(backups.size(), 1u);
+  EXPECT_TRUE(engine::Log::Contains(backups[0].string(), engine::LogLevel::Error)) << "the log says where";
+  EXPECT_EQ(Content(backups[0]).rfind("not a database at all", 0), 0u);
 
   KeyValueStore::SetInt("Bodies", 2);
   KeyValueStore::Close();
   EXPECT_EQ(KeyValueStore::GetInt("Bodies"), 2);
+}
+
+// A second damaged store keeps the first one's backup: each goes under a name of its own,
+// and only the oldest beyond the bound are deleted.
+TEST_F(KeyValueStoreTest, EveryBackupIsKeptUpToTheBound) {
+  const std::size_t damaged = KeyValueStore::kKeptBackups + 2;
+  for (std::size_t i = 0; i < damaged; ++i) {
+    KeyValueStore::Close();
+    std::ofstream(dir_ / "store.sqlite", std::ios::binary | std::ios::trunc)
+        << "damaged store " << i << std::string(4096, '\x5a');
+    KeyValueStore::SetInt("Bodies", 1);
+  }
+  std::vector<fs::path> backups = Backups(dir_);
+  ASSERT_EQ(backups.size(), KeyValueStore::kKeptBackups);
+  for (std::size_t i = 0; i < backups.size(); ++i)
+    EXPECT_EQ(Content(backups[i]).rfind("damaged store " + std::to_string(i + damaged - backups.size()), 0),
+              0u)
+        << backups[i];
+}
+
+// A page that fails SQLite's integrity check is damage the log names as such.
+TEST_F(KeyValueStoreTest, AFileThatFailsItsCheckIsMovedAsideAndTheLogSaysWhy) {
+  for (int i = 0; i < 400; ++i) KeyValueStore::SetInt("key" + std::to_string(i), i);
+  KeyValueStore::Close();
+  {
+    std::fstream file(dir_ / "store.sqlite", std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(4096 + 12);  // the second page, the table's first, past its header
+    file << std::string(4096 - 12, '\x7f');
+  }
+  EXPECT_EQ(KeyValueStore::GetInt("key1", -1), -1);
+  EXPECT_EQ(Backups(dir_).size(), 1u);
+  EXPECT_TRUE(engine::Log::Contains("damaged", engine::LogLevel::Error));
+  EXPECT_FALSE(engine::Log::Contains("not an error", engine::LogLevel::Error));
+}
+
+// Another program holding the file, for writing or for everything, makes the store wait and
+// then keep this run's values in memory; the file is never moved aside.
+TEST_F(KeyValueStoreTest, AFileHeldByAnotherProgramIsNeverMovedAside) {
+  for (const char* lock : {"BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"}) {
+    SCOPED_TRACE(lock);
+    KeyValueStore::SetInt("Bodies", 3);
+    KeyValueStore::Close();
+    engine::Log::Clear();
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_ / "store.sqlite").c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, lock, nullptr, nullptr, nullptr), SQLITE_OK);
+    if (std::string(lock) == "BEGIN EXCLUSIVE")
+      ASSERT_EQ(sqlite3_exec(holder, "INSERT INTO kv VALUES('x', 1)", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    KeyValueStore::SetInt("Eyes", 2);
+    EXPECT_EQ(KeyValueStore::GetInt("Eyes"), 2) << "kept for the run";
+    EXPECT_EQ(KeyValueStore::trouble(), KeyValueStore::Trouble::Busy);
+    EXPECT_TRUE(engine::Log::Contains("another program"));
+    EXPECT_TRUE(Backups(dir_).empty());
+    KeyValueStore::Close();
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    EXPECT_EQ(KeyValueStore::GetInt("Bodies"), 3) << "the file is as it was";
+    KeyValueStore::Close();
+  }
 }
 
 // A store file that may not be written, because of its own mode or its folder's, keeps its

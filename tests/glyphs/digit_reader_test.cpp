@@ -71,6 +71,13 @@ TEST_F(DigitReaderTest, ReadsWrittenDigitsFromTheShippedSets) {
     EXPECT_EQ(reading.digit, c.digit);
     EXPECT_TRUE(reading.accepted) << c.digit << " cost " << reading.cost;
     EXPECT_EQ(reading.accepted, reading.cost < reader_->settings().threshold);
+    // The pad judges the match it draws: it holds the reading's digit, cost and threshold.
+    GlyphMatchPtr match;
+    reader_->Read(reader_->MakeGlyph(c.strokes), match);
+    ASSERT_TRUE(match);
+    EXPECT_EQ(match->target->name, std::to_string(c.digit));
+    EXPECT_EQ(match->Cost(), reading.cost);
+    EXPECT_EQ(match->Threshold(), reader_->settings().threshold);
   }
   // Raw points, far from the pad's spacing and size, read the same.
   EXPECT_EQ(reader_->Read({{{0, 0}, {120, 0}, {40, -200}}}).digit, 7);
@@ -143,6 +150,50 @@ TEST(DigitReaderRememberTest, RemembersPerReaderUpToTheCap) {
   for (const int bad : {-1, 10, 42}) EXPECT_THROW(reader.Remember(circle, bad), std::invalid_argument);
 }
 
+// A 4 with a closed top looks like a 9 to the network and the stored glyphs; once this writer's
+// 4 is remembered, the next one like it reads as a 4.
+TEST_F(DigitReaderTest, RememberedWritingOutweighsTheNetwork) {
+  const auto closedFour = [](float lean) {
+    return Strokes{Pad({{0.2f, 0.5f}, {-0.2f + lean, 0.5f}, {-0.25f + lean, 0.05f}, {0.2f, 0.05f}}),
+                   Pad({{0.2f, 0.5f}, {0.2f + lean, -0.5f}})};
+  };
+  DigitReader reader = *reader_;
+  ASSERT_EQ(reader.Read(closedFour(0.04f)).digit, 9);
+  reader.Remember(closedFour(0), 4);
+  const DigitReading reading = reader.Read(closedFour(0.04f));
+  EXPECT_EQ(reading.digit, 4);
+  EXPECT_TRUE(reading.accepted) << reading.cost;
+  GlyphMatchPtr match;
+  reader.Read(reader.MakeGlyph(closedFour(0.04f)), match);
+  ASSERT_TRUE(match);
+  EXPECT_EQ(match->target, reader.Remembered().back()) << "drawn into the remembered 4";
+  EXPECT_EQ(reader_->Read(closedFour(0.04f)).digit, 9) << "the shared reader remembers nothing of it";
+}
+
+// A remembered glyph of far more points than any read (from a file someone wrote) is kept in
+// the form of a read, so reading stays as quick as ever; one within that size is kept as it is.
+TEST(DigitReaderRememberTest, AGlyphOfMorePointsThanAReadIsResampledLikeOne) {
+  DigitReader reader(GlyphSetLoader::FromJson(R"({"glyphs": [{"name": "1", "strokes": [
+                       {"points": [[0, 0.5], [0, 0.25], [0, 0], [0, -0.25], [0, -0.5]]}]}]})")
+                         ->Glyphs());
+  const Points oval = Oval(0.5f, 0.5f, 0, 360);
+  std::vector<Vector2> dense;
+  for (int i = 0; i < 100000; ++i) {
+    const float a = static_cast<float>(i) * 2.0f * std::numbers::pi_v<float> / 100000.0f;
+    dense.emplace_back(0.5f * std::cos(a), 0.5f * std::sin(a));
+  }
+  reader.RememberGlyph(Glyph({std::make_shared<Stroke>(dense)}), 0);
+  ASSERT_EQ(reader.RememberedCount(), 1);
+  const Glyph& kept = *reader.Remembered().back();
+  EXPECT_LE(kept[0]->Length(), Glyph::maxResampledPoints);
+  EXPECT_GE(kept[0]->Length(), 2);
+  EXPECT_EQ(reader.Read(Strokes{oval}).digit, 0) << "and it still reads as the digit it was";
+
+  const GlyphPtr cast = reader.MakeGlyph({Oval(0.5f, 0.3f, 0, 360)});
+  reader.RememberGlyph(*cast, 8);
+  EXPECT_EQ(*reader.Remembered().back(), *cast);
+}
+
 TEST(DigitReaderDefaultTest, MissingOrBadAssetsNameThePath) {
   const auto root = std::filesystem::temp_directory_path() / "digit_reader_test_assets";
   std::filesystem::remove_all(root);
@@ -163,6 +214,14 @@ TEST(DigitReaderDefaultTest, MissingOrBadAssetsNameThePath) {
     write(bad);
     expectError(root, (root / "glyphs" / "Digits.json").string());
   }
+  // Good sets without the network, then with a network that is not one.
+  for (const char* set : DigitReaderSettings::glyphSets)
+    std::filesystem::copy_file(std::filesystem::path(WUMBLERS_ASSETS_DIR) / (std::string(set) + ".json"),
+                               root / (std::string(set) + ".json"),
+                               std::filesystem::copy_options::overwrite_existing);
+  expectError(root, (root / DigitReaderSettings::net).string());
+  std::ofstream(root / DigitReaderSettings::net) << "wumblers digit net\nversion 1\nend\n";
+  expectError(root, (root / DigitReaderSettings::net).string());
   std::filesystem::remove_all(root);
 }
 

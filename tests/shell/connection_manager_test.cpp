@@ -130,6 +130,42 @@ TEST_F(ConnectionManagerTest, ChecksComeEveryPeriodAndALongFrameBringsOnlyOne) {
   EXPECT_EQ(server.connections(), 3);
 }
 
+// Quick visits to the menu, each with a manager of its own, never have more than one request
+// under way: the one that goes cancels its request, and the next waits until it has ended.
+TEST_F(ConnectionManagerTest, QuickVisitsKeepOneRequestUnderWayForTheWholeApp) {
+  for (bool endless : {false, true}) {
+    SCOPED_TRACE(endless ? "an endless page" : "a silent server");
+    testsupport::HoldingServer server(endless);
+    for (int visit = 0; visit < 8; ++visit) {
+      Load(server.url());
+      h_.StepSeconds(0.1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    h_.Load("Empty", [](engine::Scene&) {});
+    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ConnectionManager::AnyUnderWay() && std::chrono::steady_clock::now() < give_up)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(ConnectionManager::AnyUnderWay()) << "the last one ended when its menu went";
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_GE(server.connections(), 1);
+    EXPECT_EQ(server.mostAtOnce(), 1);
+    EXPECT_EQ(server.openNow(), 0);
+    if (endless) {
+      EXPECT_LT(server.bytesSent(), 64ll << 20) << "the pages were not read to their end";
+    }
+  }
+}
+
+// A fast endless page is read only as far as the marker can be.
+TEST_F(ConnectionManagerTest, AnEndlessPageIsReadOnlyAsFarAsTheMarkerCanBe) {
+  testsupport::HoldingServer endless(true);
+  ConnectionManager& m = Load(endless.url());
+  h_.Step();
+  StepUntilChecked(m);
+  EXPECT_EQ(m.htmlContent, std::string(ConnectionManager::kReadLength, 'x'));
+  EXPECT_TRUE(PanelShown());
+}
+
 TEST_F(ConnectionManagerTest, SwitchedOffItSendsNothingAndShowsNoPanel) {
   ScriptedServer server(Reply("200 OK", "schema.org/WebPage"));
   ConnectionManager::settings().enabled = false;

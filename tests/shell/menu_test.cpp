@@ -55,13 +55,14 @@ TEST_F(MenuTest, EveryActivitySceneWithAPictureHasAButton) {
   EXPECT_TRUE(Get("Canvas/Activities/Cookies").activeSelf());
 }
 
-TEST_F(MenuTest, ALongTitleTakesASmallerCaptionThanAShortOne) {
+TEST_F(MenuTest, EveryTitleTakesOneSizeAndALongOneTwoLinesWithinItsWidth) {
   OpenMenu();
   auto* cookies = Get("Canvas/Activities/Cookies/Name").GetComponent<engine::Text>();
   auto* line = Get("Canvas/Activities/NumberLine/Name").GetComponent<engine::Text>();
-  EXPECT_LT(line->fontSize, cookies->fontSize);
+  EXPECT_EQ(line->fontSize, cookies->fontSize);
+  EXPECT_EQ(line->text(), "Number\nline");
   const float room = line->gameObject().sizeDelta().x;
-  EXPECT_LE(line->fontSize * 0.58f * line->text().size(), room + 0.01f) << "within its own width";
+  EXPECT_LE(line->fontSize * 0.58f * 6, room + 0.01f) << "its longest line within its own width";
 }
 
 TEST_F(MenuTest, ActivityButtonShowsTheLoadingPanelAndLoadsAfterTheDelay) {

@@ -8,16 +8,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <random>
 
 #include "engine/storage/key_value_store.h"
 #include "tests/activities/cookies_fixture.h"
+#include "tests/support/small_disk.h"
 
 namespace wumblers {
 namespace {
 
 using engine::KeyValueStore;
+using testing::FillDisk;
+using testing::kNoSmallDisk;
+using testing::RunOnSmallDisk;
 
 class ProgressStoreTest : public testing::CookiesFixture {
  protected:
@@ -28,6 +33,15 @@ class ProgressStoreTest : public testing::CookiesFixture {
   void TearDown() override {
     ProgressStore::Close();
     CookiesFixture::TearDown();
+  }
+  // The backups of damaged stores beside the store.
+  static std::vector<std::filesystem::path> Backups() {
+    std::vector<std::filesystem::path> found;
+    const std::filesystem::path file = KeyValueStore::filePath();
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+      if (entry.path().filename().string().rfind(file.filename().string() + ".corrupt", 0) == 0)
+        found.push_back(entry.path());
+    return found;
   }
   static void Sql(const std::string& sql) {
     sqlite3* db = nullptr;
@@ -94,10 +108,224 @@ TEST_F(ProgressStoreTest, ADamagedFileIsMovedAsideAndProgressStartsEmpty) {
   KeyValueStore::Close();
   std::ofstream(KeyValueStore::filePath(), std::ios::binary | std::ios::trunc) << std::string(4096, 'x');
   EXPECT_TRUE(ProgressStore::Answers().empty());
-  EXPECT_TRUE(std::filesystem::exists(KeyValueStore::filePath().string() + ".corrupt"));
+  EXPECT_EQ(Backups().size(), 1u);
   EXPECT_FALSE(Errors().empty()) << "the log says so";
   ProgressStore::RecordAnswer({2, "Cookies", 1, true, 1.0});
   EXPECT_EQ(ProgressStore::Answers().size(), 1u);
+}
+
+// Damage that only the progress tables meet (the store's own check has run today) moves the
+// file aside with the key-value store's connection closed first: the monster saved afterwards
+// goes into the fresh file, not into the one moved away.
+TEST_F(ProgressStoreTest, DamageInTheProgressTablesMovesTheFileWithNoConnectionLeftOnIt) {
+  ProgressStore::RecordAnswer({1, "Cookies", 1, true, 1.0});
+  ProgressStore::Close();
+  KeyValueStore::Close();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(KeyValueStore::filePath().c_str(), &db), SQLITE_OK);
+  std::optional<int> page;
+  sqlite3_exec(
+      db, "SELECT rootpage FROM sqlite_master WHERE name = 'progress_schema'",
+      [](void* out, int, char** values, char**) {
+        *static_cast<std::optional<int>*>(out) = std::atoi(values[0]);
+        return 0;
+      },
+      &page, nullptr);
+  sqlite3_close(db);
+  ASSERT_TRUE(page);
+  {
+    std::fstream file(KeyValueStore::filePath(), std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(static_cast<std::streamoff>(*page - 1) * 4096);
+    file << std::string(4096, '\x7f');
+  }
+  EXPECT_TRUE(ProgressStore::Answers().empty());
+  EXPECT_EQ(Backups().size(), 1u);
+  KeyValueStore::SetInt(MonsterManager::kSelectedKey, 2);
+  ProgressStore::RecordAnswer({2, "Cookies", 1, true, 1.0});
+  ProgressStore::Close();
+  KeyValueStore::Close();
+  EXPECT_EQ(KeyValueStore::GetInt(MonsterManager::kSelectedKey), 2);
+  EXPECT_EQ(ProgressStore::Answers().size(), 1u);
+}
+
+// Tables whose version record is empty or has lost its column are brought up to date from
+// what they hold; nothing is moved aside, and the child's monster stays.
+TEST_F(ProgressStoreTest, AVersionTableItDoesNotKnowIsMadeAgainAndTheHistoryKept) {
+  const char* const kCurrentTables =
+      "CREATE TABLE progress_answers(at INTEGER NOT NULL DEFAULT 0, activity TEXT NOT NULL, level INTEGER "
+      "NOT "
+      "NULL, first_try INTEGER NOT NULL, seconds REAL NOT NULL);"
+      "CREATE TABLE progress_sets(at INTEGER NOT NULL DEFAULT 0, activity TEXT NOT NULL, level INTEGER NOT "
+      "NULL);"
+      "INSERT INTO progress_answers VALUES(5, 'Counting', 3, 1, 4.5);";
+  const char* const kFirstTables =
+      "CREATE TABLE progress_answers(activity TEXT NOT NULL, level INTEGER NOT NULL, first_try INTEGER NOT "
+      "NULL, seconds REAL NOT NULL);"
+      "CREATE TABLE progress_sets(activity TEXT NOT NULL, level INTEGER NOT NULL);"
+      "INSERT INTO progress_answers VALUES('Counting', 3, 1, 4.5);";
+  struct Case {
+    const char* name;
+    std::string sql;
+  } cases[] = {
+      {"a version table without its column",
+       std::string("CREATE TABLE progress_schema(v INTEGER);") + kCurrentTables},
+      {"an empty version table, tables of the first version",
+       std::string("CREATE TABLE progress_schema(version INTEGER NOT NULL);") + kFirstTables},
+      {"an empty version table, current tables",
+       std::string("CREATE TABLE progress_schema(version INTEGER NOT NULL);") + kCurrentTables},
+      {"no version table, tables of the first version", kFirstTables},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgressStore::Close();
+    KeyValueStore::Close();
+    std::filesystem::remove(KeyValueStore::filePath());
+    KeyValueStore::SetInt(MonsterManager::kSelectedKey, 1);
+    KeyValueStore::Close();
+    Sql(c.sql);
+    engine::Log::Clear();
+    ProgressStore::RecordAnswer({1700000000, "Cookies", 1, false, 2.0});
+    std::vector<ProgressStore::Answer> answers = ProgressStore::Answers();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].activity, "Counting");
+    EXPECT_EQ(answers[1].at, 1700000000);
+    std::vector<ProgressStore::Summary> summary = ProgressStore::Summaries();
+    ASSERT_EQ(summary.size(), 2u) << "the page's figures count the old rows too";
+    EXPECT_EQ(summary[1].activity, "Counting");
+    EXPECT_EQ(summary[1].answers, 1);
+    EXPECT_EQ(summary[1].seconds, 4.5);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+    EXPECT_TRUE(Backups().empty());
+    EXPECT_EQ(KeyValueStore::GetInt(MonsterManager::kSelectedKey), 1);
+  }
+}
+
+// Another program holding the file (a write lock, for longer than the store waits) leaves
+// the file where it is: the history is read, this run's answers are kept in memory, and the
+// page is told.
+TEST_F(ProgressStoreTest, AStoreHeldByAnotherProgramIsReadAndKept) {
+  ProgressStore::RecordAnswer({1, "Cookies", 1, true, 1.0});
+  KeyValueStore::SetInt(MonsterManager::kSelectedKey, 1);
+  ProgressStore::Close();
+  KeyValueStore::Close();
+  sqlite3* holder = nullptr;
+  ASSERT_EQ(sqlite3_open(KeyValueStore::filePath().c_str(), &holder), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(holder, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  ProgressStore::RecordAnswer({2, "Cookies", 1, true, 1.0});
+  EXPECT_EQ(ProgressStore::Answers().size(), 2u);
+  EXPECT_NE(ProgressStore::Notice().find("Another program"), std::string::npos) << ProgressStore::Notice();
+  EXPECT_EQ(KeyValueStore::GetInt(MonsterManager::kSelectedKey), 1);
+  EXPECT_TRUE(Backups().empty());
+  sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(holder);
+  ProgressStore::Close();
+  KeyValueStore::Close();
+  EXPECT_EQ(ProgressStore::Answers().size(), 1u) << "the file as it was";
+  EXPECT_EQ(ProgressStore::Notice(), "");
+}
+
+// A disk that fills during play: the records that cannot be written wait and go with the
+// next save once there is room; meanwhile the page says so, and the log tells the truth.
+TEST_F(ProgressStoreTest, RecordsThatMeetAFullDiskWaitAndGoWithTheNextSave) {
+  const std::filesystem::path dir = KeyValueStore::filePath().parent_path();
+  ProgressStore::Close();
+  KeyValueStore::Close();
+  int status = RunOnSmallDisk(dir, 512 * 1024, [&] {
+    auto fail = [](const std::string& what) {
+      std::fprintf(stderr, "%s\n", what.c_str());
+      return false;
+    };
+    engine::Log::Clear();
+    ProgressStore::RecordAnswerAndSet({1, "Cookies", 1, true, 1.0}, {1, "Cookies", 1});
+    if (ProgressStore::Unsaved() != 0) return fail("the first set was not saved");
+    std::filesystem::path filler = FillDisk(dir);
+    for (int i = 0; i < 40; ++i) ProgressStore::RecordAnswer({2, "Cookies", 1, true, 1.0});
+    ProgressStore::RecordAnswerAndSet({3, "Cookies", 1, true, 1.0}, {3, "Cookies", 1});
+    if (ProgressStore::Unsaved() == 0) return fail("the disk never filled");
+    if (ProgressStore::Notice().find("disk is full") == std::string::npos)
+      return fail("notice: " + ProgressStore::Notice());
+    if (engine::Log::Contains("cannot rollback")) return fail("a rollback with no transaction");
+    std::filesystem::remove(filler);
+    ProgressStore::RecordAnswer({4, "Cookies", 1, true, 1.0});
+    if (ProgressStore::Unsaved() != 0 || ProgressStore::Notice() != "") return fail("still waiting");
+    ProgressStore::Close();
+    KeyValueStore::Close();
+    std::vector<ProgressStore::Summary> summary = ProgressStore::Summaries();
+    if (summary.size() != 1 || summary[0].sets != 2 || summary[0].answers != 43)
+      return fail("the file lost records");
+    ProgressStore::Close();
+    KeyValueStore::Close();
+    return true;
+  });
+  if (status == kNoSmallDisk) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(status, 0);
+}
+
+// A disk already full at the start: the store is read, its history shown, and the warning
+// says the disk is full rather than that the file is read-only.
+TEST_F(ProgressStoreTest, AFullDiskAtTheStartIsToldApartFromAReadOnlyStore) {
+  const std::filesystem::path dir = KeyValueStore::filePath().parent_path();
+  ProgressStore::Close();
+  KeyValueStore::Close();
+  int status = RunOnSmallDisk(dir, 512 * 1024, [&] {
+    ProgressStore::RecordAnswer({1, "Cookies", 1, true, 1.0});
+    KeyValueStore::SetInt(MonsterManager::kSelectedKey, 1);
+    ProgressStore::Close();
+    KeyValueStore::Close();
+    FillDisk(dir);
+    engine::Log::Clear();
+    ProgressStore::RecordAnswer({2, "Cookies", 1, true, 1.0});
+    bool ok = ProgressStore::Answers().size() == 2 &&
+              KeyValueStore::GetInt(MonsterManager::kSelectedKey) == 1 &&
+              KeyValueStore::trouble() == KeyValueStore::Trouble::DiskFull &&
+              ProgressStore::Notice().find("disk is full") != std::string::npos &&
+              engine::Log::Contains("disk is full", engine::LogLevel::Warning) &&
+              !engine::Log::Contains("read-only");
+    ProgressStore::Close();
+    KeyValueStore::Close();
+    return ok;
+  });
+  if (status == kNoSmallDisk) GTEST_SKIP() << "no mount namespace here";
+  EXPECT_EQ(status, 0);
+}
+
+// The app killed just after the answer that wins a set, before the win panel opens: the set
+// is there with its answers.
+TEST_F(ProgressStoreTest, AKillJustAfterASetsLastAnswerKeepsTheSet) {
+  for (double afterLastAnswer : {0.0, 0.5, 1.5}) {
+    SCOPED_TRACE(afterLastAnswer);
+    ProgressStore::Clear();
+    ProgressStore::Close();
+    KeyValueStore::Close();
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      close(pipeFds[0]);
+      Enter(2, NumberedRows());
+      for (int n = 1; n <= CookieSetup::kQuestions; ++n) {
+        WaitForTheSecondGroup();
+        h_.StepSeconds(0.2);
+        Answer(Worked());
+        if (n < CookieSetup::kQuestions) h_.StepSeconds(CookieSetup::kBeforeNextQuestion + 0.05);
+      }
+      h_.StepSeconds(afterLastAnswer);
+      char done = 1;
+      if (write(pipeFds[1], &done, 1) != 1) _exit(1);
+      for (;;) pause();
+    }
+    close(pipeFds[1]);
+    char done = 0;
+    ASSERT_EQ(read(pipeFds[0], &done, 1), 1);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(pipeFds[0]);
+    std::vector<ProgressStore::Summary> summary = ProgressStore::Summaries();
+    ASSERT_EQ(summary.size(), 1u);
+    EXPECT_EQ(summary[0].answers, CookieSetup::kQuestions);
+    EXPECT_EQ(summary[0].sets, 1);
+  }
 }
 
 TEST_F(ProgressStoreTest, TheCsvHistoryReadsBackTheSame) {
@@ -110,6 +338,55 @@ TEST_F(ProgressStoreTest, TheCsvHistoryReadsBackTheSame) {
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(ProgressStore::ParseCsv(text), ProgressStore::Answers());
   EXPECT_EQ(ProgressStore::ParseCsv("not,a,history\n1,2"), std::nullopt);
+}
+
+// Cells with commas, quotes, line breaks or a formula's first character go out quoted and
+// harmless, and read back as they were; seconds keep their milliseconds.
+TEST_F(ProgressStoreTest, TheCsvQuotesItsCellsAndRunsNoFormula) {
+  struct Case {
+    std::string activity;
+    std::string cell;  // as it stands in the file
+  } cases[] = {
+      {"Cookies", "Cookies"},
+      {"a,b", "\"a,b\""},
+      {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"two\nlines", "\"two\nlines\""},
+      {"=HYPERLINK(\"x\")", "\"'=HYPERLINK(\"\"x\"\")\""},
+      {"+1", "'+1"},
+      {"-1", "'-1"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"'quoted", "''quoted"},
+  };
+  std::vector<ProgressStore::Answer> answers;
+  for (const Case& c : cases) answers.push_back({1700000000, c.activity, 2, true, 12345.678});
+  const std::string text = ProgressStore::Csv(answers);
+  std::size_t from = text.find('\n') + 1;
+  for (const Case& c : cases) {
+    const std::string line = "1700000000," + c.cell + ",2,1,12345.678\n";
+    EXPECT_EQ(text.compare(from, line.size(), line), 0) << c.activity << " in\n" << text.substr(from);
+    from += line.size();
+  }
+  EXPECT_EQ(ProgressStore::ParseCsv(text), answers);
+  EXPECT_EQ(ProgressStore::ParseCsv(text.substr(0, text.size() - 30) + "\"open"), std::nullopt);
+}
+
+// The export replaces whatever stands at its name, a link included, and never writes through
+// the link.
+TEST_F(ProgressStoreTest, TheExportReplacesALinkInsteadOfFollowingIt) {
+  const std::filesystem::path dir = KeyValueStore::filePath().parent_path();
+  const std::filesystem::path target = dir / "precious.txt";
+  std::ofstream(target) << "keep me";
+  std::filesystem::create_symlink(target, dir / "progress.csv");
+  ProgressStore::RecordAnswer({1, "Cookies", 1, true, 1.5});
+  std::optional<std::filesystem::path> file = ProgressStore::ExportCsv();
+  ASSERT_TRUE(file);
+  EXPECT_FALSE(std::filesystem::is_symlink(*file));
+  std::ifstream kept(target);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), {}), "keep me");
+  std::ifstream in(*file);
+  EXPECT_EQ(ProgressStore::ParseCsv(std::string((std::istreambuf_iterator<char>(in)), {}))->size(), 1u);
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    EXPECT_EQ(entry.path().filename().string().find("progress.csv."), std::string::npos) << "no leftover";
 }
 
 TEST_F(ProgressStoreTest, TheLastSevenDaysCountTheAnswersOfEachDay) {
@@ -158,6 +435,8 @@ TEST_F(ProgressStoreTest, AKilledWriterLosesNoAnswerWhoseRecordReturned) {
 // child process that opens it runs as an ordinary user.
 TEST_F(ProgressStoreTest, AStoreThatCannotBeWrittenIsKeptAndProgressLastsForTheRun) {
   const std::filesystem::path file = KeyValueStore::filePath();
+  ProgressStore::RecordAnswer(
+      {.at = 1, .activity = "Counting", .level = 2, .firstTry = true, .seconds = 3.0});
   KeyValueStore::Close();
   ProgressStore::Close();
   using std::filesystem::perms;
@@ -170,8 +449,10 @@ TEST_F(ProgressStoreTest, AStoreThatCannotBeWrittenIsKeptAndProgressLastsForTheR
     engine::Log::Clear();
     ProgressStore::RecordAnswer(
         {.at = 1, .activity = "Cookies", .level = 1, .firstTry = true, .seconds = 2.0});
-    bool ok =
-        ProgressStore::Answers().size() == 1 && KeyValueStore::GetInt(MonsterManager::kSelectedKey) == 1;
+    // The history so far is read, and this run's answer joins it.
+    bool ok = ProgressStore::Answers().size() == 2 &&
+              KeyValueStore::GetInt(MonsterManager::kSelectedKey) == 1 &&
+              ProgressStore::Summaries().size() == 2 && !ProgressStore::Notice().empty();
     for (const engine::LogLine& line : engine::Log::Lines()) ok = ok && line.level != engine::LogLevel::Error;
     _exit(ok ? 0 : 1);
   }
@@ -179,7 +460,7 @@ TEST_F(ProgressStoreTest, AStoreThatCannotBeWrittenIsKeptAndProgressLastsForTheR
   waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_TRUE(std::filesystem::exists(file));
-  EXPECT_FALSE(std::filesystem::exists(file.string() + ".corrupt"));
+  EXPECT_TRUE(Backups().empty());
   EXPECT_EQ(KeyValueStore::GetInt(MonsterManager::kSelectedKey), 1);
 }
 

@@ -56,13 +56,14 @@ TEST_F(ShellTest, StarsEarnedEarlierShowLitAfterAReload) {
   EXPECT_EQ(LitStars(), (std::vector<bool>{true, true, true, false, false}));
 }
 
-TEST_F(ShellTest, StarIncreaseSetsTheCountAndLightsThatStarTwoSecondsLater) {
+TEST_F(ShellTest, StarIncreaseCountsAtOnceAndLightsThatStarTwoSecondsLater) {
   AnimationSounds& sounds = LoadStars();
   owner().StartRoutine(sounds.StarIncrease(2));
-  h_.StepSeconds(AnimationSounds::kStarDelay - 0.05);
-  EXPECT_EQ(AnimationSounds::c_star, 0);
-  h_.StepSeconds(0.1);
   EXPECT_EQ(AnimationSounds::c_star, 2);
+  h_.StepSeconds(AnimationSounds::kStarDelay - 0.05);
+  EXPECT_EQ(LitStars(), std::vector<bool>(5, false));
+  h_.StepSeconds(0.1);
+  EXPECT_EQ(LitStars(), (std::vector<bool>{false, true, false, false, false}));
   owner().StartRoutine(sounds.StarIncrease(4));
   h_.StepSeconds(AnimationSounds::kStarDelay + 0.05);
   EXPECT_EQ(AnimationSounds::c_star, 4);
@@ -76,10 +77,9 @@ TEST_F(ShellTest, TwoAnswersWithinTheDelayLightTheirStarsInTheirOrder) {
   h_.StepSeconds(0.5);
   owner().StartRoutine(sounds.StarIncrease(2));
   h_.StepSeconds(AnimationSounds::kStarDelay - 0.5 + 0.05);
-  EXPECT_EQ(AnimationSounds::c_star, 1);
+  EXPECT_EQ(AnimationSounds::c_star, 2);
   EXPECT_EQ(LitStars(), (std::vector<bool>{true, false, false, false, false}));
   h_.StepSeconds(0.5);
-  EXPECT_EQ(AnimationSounds::c_star, 2);
   EXPECT_EQ(LitStars(), (std::vector<bool>{true, true, false, false, false}));
 }
 
@@ -95,14 +95,16 @@ TEST_F(ShellTest, StarNumbersOutsideTheRowLightNothingButCountAndSound) {
   }
 }
 
-TEST_F(ShellTest, LeavingTheSceneBeforeTheStarKeepsTheCount) {
+// The back key in the pause after a right answer: its star is kept and shows lit on return.
+TEST_F(ShellTest, LeavingTheSceneBeforeTheStarLightsKeepsItsStar) {
   AnimationSounds& sounds = LoadStars();
   AnimationSounds::c_star = 1;
   owner().StartRoutine(sounds.StarIncrease(2));
   h_.Step();
   LoadStars();
-  h_.StepSeconds(AnimationSounds::kStarDelay + 0.1);
-  EXPECT_EQ(AnimationSounds::c_star, 1);
+  h_.Step();
+  EXPECT_EQ(AnimationSounds::c_star, 2);
+  EXPECT_EQ(LitStars(), (std::vector<bool>{true, true, false, false, false}));
 }
 
 TEST_F(ShellTest, ReactionsSetTheMascotTriggersAndPlayTheirSounds) {

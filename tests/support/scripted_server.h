@@ -7,7 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <string>
 #include <thread>
 #include <vector>
@@ -81,6 +83,82 @@ class ScriptedServer {
   int port_ = 0;
   std::atomic<bool> stop_{false};
   std::atomic<int> connections_{0};
+  std::vector<int> open_;
+  std::thread thread_;
+};
+
+// Answers every connection with a status line and then an endless body (`endless`), or with
+// nothing at all, and counts how many connections the clients hold open at once.
+class HoldingServer {
+ public:
+  explicit HoldingServer(bool endless) : endless_(endless) {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr = ScriptedServer::Loopback(0);
+    bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    listen(listener_, 16);
+    socklen_t len = sizeof addr;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~HoldingServer() {
+    stop_ = true;
+    thread_.join();
+    for (int fd : open_) close(fd);
+    close(listener_);
+  }
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+  int connections() const { return connections_; }
+  int mostAtOnce() const { return mostAtOnce_; }
+  int openNow() const { return openNow_; }
+  long long bytesSent() const { return sent_; }
+
+ private:
+  void Serve() {
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n";
+    const std::string chunk(64 * 1024, 'x');
+    while (!stop_) {
+      std::vector<pollfd> polled{{listener_, POLLIN, 0}};
+      for (int fd : open_) polled.push_back({fd, static_cast<short>(POLLIN | (endless_ ? POLLOUT : 0)), 0});
+      if (poll(polled.data(), polled.size(), 20) <= 0) continue;
+      std::vector<int> still;
+      for (std::size_t i = 1; i < polled.size(); ++i) {
+        const int fd = polled[i].fd;
+        bool closed = (polled[i].revents & (POLLHUP | POLLERR)) != 0;
+        if (!closed && (polled[i].revents & POLLIN)) {
+          char buf[4096];
+          closed = recv(fd, buf, sizeof buf, MSG_DONTWAIT) == 0;
+        }
+        if (!closed && endless_ && (polled[i].revents & POLLOUT)) {
+          ssize_t n = send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+          if (n < 0 && errno != EAGAIN) closed = true;
+          if (n > 0) sent_ += n;
+        }
+        if (closed)
+          close(fd);
+        else
+          still.push_back(fd);
+      }
+      open_ = still;
+      if (polled[0].revents & POLLIN) {
+        int fd = accept(listener_, nullptr, nullptr);
+        if (fd >= 0) {
+          ++connections_;
+          if (endless_) send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+          open_.push_back(fd);
+        }
+      }
+      openNow_ = static_cast<int>(open_.size());
+      mostAtOnce_ = std::max(mostAtOnce_.load(), openNow_.load());
+    }
+  }
+
+  bool endless_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> connections_{0}, mostAtOnce_{0}, openNow_{0};
+  std::atomic<long long> sent_{0};
   std::vector<int> open_;
   std::thread thread_;
 };

@@ -11,8 +11,9 @@
 // writer shares and are pruned, as are groups smaller than L. The digits are cast exactly as
 // DigitReader casts a written digit. --writers W takes only the first W training writers
 // (by name), to see how the reader fares with fewer hands than it will meet. --slant S adds
-// to every prototype two copies slanted by x += S y and x -= S y (default 0.3; 0: none):
-// for hands that slant more, either way, than these writers.
+// to every prototype two copies slanted by x += S y and x -= S y (default 0: none), for hands
+// that slant more, either way, than these writers; the reader's network, trained on slanted
+// digits, reads such hands without them, and the copies would triple the set's loading.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -123,7 +124,7 @@ GlyphPtr Slanted(const Glyph& glyph, float s) {
 
 int main(int argc, char** argv) {
   const int per = std::stoi(pendigits::Option(argc, argv, "per", "8"));
-  const float slant = std::stof(pendigits::Option(argc, argv, "slant", "0.3"));
+  const float slant = std::stof(pendigits::Option(argc, argv, "slant", "0"));
   const int least = std::stoi(pendigits::Option(argc, argv, "least", "2"));
   const std::string out =
       pendigits::Option(argc, argv, "out", std::string(WUMBLERS_ASSETS_DIR) + "/glyphs/DigitPrototypes.json");

@@ -1,6 +1,7 @@
 #include "src/activities/answers/answer_slot.h"
 
 #include "engine/core/scene.h"
+#include "engine/input/input.h"
 #include "engine/physics2d/box_trigger.h"
 #include "engine/ui/graphic.h"
 #include "src/shell/animation_sounds.h"
@@ -33,7 +34,11 @@ std::optional<std::string> Join(std::initializer_list<std::optional<std::string>
 }  // namespace
 
 void AnswerSlot::OnTriggerEnter2D(engine::BoxTrigger& other) {
-  engine::GameObject& tile = other.gameObject();
+  if (engine::Input::GetMouseButton(0)) return;
+  Take(other.gameObject());
+}
+
+void AnswerSlot::Take(engine::GameObject& tile) {
   engine::GameObject& self = gameObject();
   if (self.childCount() > 0) engine::Destroy(self.GetChild(0));
   tile.SetParent(&self, false);

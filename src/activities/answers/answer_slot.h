@@ -1,4 +1,4 @@
-// An answer slot: it takes the number tile that touches it, snaps it into place and judges
+// An answer slot: it takes the number tile let go over it, snaps it into place and judges
 // the digits written in the slots against the activity's expected value.
 #pragma once
 
@@ -21,7 +21,11 @@ class AnswerSlot : public engine::Behaviour, public engine::IPointerUpHandler {
   // 0 and 1 are the first slot and "Slot2". All of them are hidden with this one after a verdict.
   std::vector<engine::Ref<engine::GameObject>> otherSlot;
 
+  // A tile that enters while the pointer is held is only passing: the slot takes what is let
+  // go over it (DraggableObject::Drop calls Take), and what enters with no drag under way.
   void OnTriggerEnter2D(engine::BoxTrigger& other) override;
+  // The tile takes the slot's place, replacing the one there, and the answer is checked.
+  void Take(engine::GameObject& tile);
   void OnDisable() override;
   void OnPointerUp(const engine::PointerEventData& e) override;
 

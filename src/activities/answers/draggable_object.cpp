@@ -1,6 +1,7 @@
 #include "src/activities/answers/draggable_object.h"
 
 #include "engine/input/input.h"
+#include "engine/physics2d/box_trigger.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "src/activities/answers/answer_slot.h"
@@ -41,8 +42,36 @@ void DraggableObject::FollowPointer() {
 void DraggableObject::Drop() {
   slot = gameObject().GetComponentInParent<AnswerSlot>();
   if (slot) return;
+  // The slot it is let go over takes it; slots it only passed on the way took nothing.
+  if (AnswerSlot* under = SlotUnder(*g)) {
+    under->Take(*g);
+    return;
+  }
   HidePlacedSlots();
   engine::Destroy(g.get());
+}
+
+AnswerSlot* DraggableObject::SlotUnder(const engine::GameObject& tile) const {
+  const auto* area = tile.GetComponent<engine::BoxTrigger>();
+  if (!area) return nullptr;
+  const engine::Rect box = area->worldBox();
+  const float x = box.x + box.width / 2.0f;
+  const float y = box.y + box.height / 2.0f;
+  AnswerSlot* best = nullptr;
+  for (const auto* place : {&_Slot1, &_Slot2, &_Slot3}) {
+    engine::GameObject* slotObject = place->get();
+    if (!slotObject || !slotObject->activeInHierarchy()) continue;
+    const auto* slotArea = slotObject->GetComponent<engine::BoxTrigger>();
+    if (!slotArea || !slotArea->enabled()) continue;
+    const engine::Rect s = slotArea->worldBox();
+    const bool overlaps = box.x < s.x + s.width && s.x < box.x + box.width && box.y < s.y + s.height &&
+                          s.y < box.y + box.height;
+    if (!overlaps) continue;
+    // Of two it overlaps, the one its middle is over.
+    const bool middle = x >= s.x && x <= s.x + s.width && y >= s.y && y <= s.y + s.height;
+    if (!best || middle) best = slotObject->GetComponent<AnswerSlot>();
+  }
+  return best;
 }
 
 bool DraggableObject::TileOnPalette() const {

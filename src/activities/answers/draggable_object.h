@@ -36,6 +36,8 @@ class DraggableObject : public engine::Behaviour, public engine::IPointerDownHan
   void FollowPointer();
   void Drop();
   bool TileOnPalette() const;
+  // The active slot the tile is let go over, if any.
+  AnswerSlot* SlotUnder(const engine::GameObject& tile) const;
   void ShowNextSlot();
   void HidePlacedSlots();
 };

@@ -12,10 +12,10 @@ struct DrillLayout {
   // from below or the right, so they do not brush the first slot on the way.
   static constexpr engine::Vector2 kSlots{-445.0f, 270.0f};
   static constexpr engine::Vector2 kMascot{615.0f, -250.0f};
-  // The drawing pad below the slots; its controls take the palette's place while the child
-  // writes.
+  // The drawing pad below the slots, wide enough for three digits side by side; its controls
+  // take the palette's place while the child writes.
   static constexpr engine::Vector2 kPad{-445.0f, -45.0f};
-  static constexpr float kPadSide = 380.0f;
+  static constexpr engine::Vector2 kPadSize{475.0f, 380.0f};
   static constexpr engine::Vector2 kPadControls{-445.0f, -440.0f};
 };
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
+#include "engine/core/time.h"
 #include "src/glyphs/engine/legendre_matching_method.h"
 #include "src/glyphs/engine/legendre_series.h"
 #include "src/glyphs/engine/legendre_sobolev_series.h"
@@ -92,14 +95,17 @@ bool GlyphDrawInput::RectEventPoint(Vector2 position, Vector2& localPoint) const
   Vector2 local;
   if (!engine::ScreenPointToLocalPointInRectangle(gameObject(), position, local)) return false;
   const engine::Rect rect = gameObject().rect();
+  // One scale for both axes, from the height: on a pad wider than tall the digits keep their
+  // shape and the room beside them reaches further than 0.5.
   const Vector2 centred = local - rect.center();
-  localPoint = {centred.x / (rect.width * normalizedGlyphSize),
-                centred.y / (rect.height * normalizedGlyphSize)};
+  const float unit = rect.height * normalizedGlyphSize;
+  localPoint = {centred.x / unit, centred.y / unit};
   return rect.Contains(local);
 }
 
 void GlyphDrawInput::OnBeginDrag(const engine::PointerEventData& e) {
   stroke.emplace();
+  strokeDown_ = engine::Time::unscaledTime();
   Vector2 point;
   if (RectEventPoint(e.pressPosition, point)) {
     prevPos = point;
@@ -146,7 +152,9 @@ void GlyphDrawInput::OnEndDrag(const engine::PointerEventData& e) {
   Vector2 point;
   if (RectEventPoint(e.position, point)) stroke->push_back(point);
   if (!strokeList) strokeList.emplace();
+  if (strokeTimes_.size() != strokeList->size()) strokeTimes_.assign(strokeList->size(), {0.0, 0.0});
   strokeList->push_back(std::make_shared<Stroke>(*stroke));
+  strokeTimes_.emplace_back(strokeDown_, engine::Time::unscaledTime());
   stroke.reset();
   OnStrokeDraw.Invoke(*strokeList);
   done = true;
@@ -167,8 +175,73 @@ std::vector<std::vector<std::pair<float, float>>> GlyphDrawInput::FinishedStroke
   return strokes;
 }
 
+std::vector<TimedStroke> GlyphDrawInput::TimedStrokes() const {
+  std::vector<TimedStroke> timed;
+  if (!strokeList) return timed;
+  const bool known = strokeTimes_.size() == strokeList->size();
+  for (std::size_t k = 0; k < strokeList->size(); ++k) {
+    auto& t = timed.emplace_back();
+    for (const Vector2& p : *(*strokeList)[k]) t.points.emplace_back(p.x, p.y);
+    if (known) std::tie(t.down, t.up) = strokeTimes_[k];
+  }
+  return timed;
+}
+
+void GlyphDrawInput::Keep(const std::vector<StrokePtr>& strokes) {
+  if (strokes.empty()) return;
+  if (!strokeList) strokeList.emplace();
+  if (strokeTimes_.size() != strokeList->size()) strokeTimes_.assign(strokeList->size(), {0.0, 0.0});
+  for (const auto& s : strokes) {
+    strokeList->push_back(s);
+    strokeTimes_.emplace_back(0.0, 0.0);
+  }
+}
+
+void GlyphDrawInput::CastNumber(const std::vector<std::vector<int>>& groups,
+                                const std::map<std::vector<int>, DigitReading>& readings) {
+  std::vector<DigitCast> digits;
+  for (const auto& group : groups) {
+    DigitCast& digit = digits.emplace_back();
+    for (const int k : group) {
+      const StrokePtr& s = (*strokeList)[static_cast<std::size_t>(k)];
+      digit.strokes.push_back(s);
+      auto& points = digit.points.emplace_back();
+      for (const Vector2& p : *s) points.emplace_back(p.x, p.y);
+    }
+    const auto known = readings.find(group);
+    digit.reading = known != readings.end() ? known->second : reader->Read(digit.points);
+  }
+  strokeList->clear();
+  strokeTimes_.clear();
+  castedGlyph.reset();
+  currentMatch.reset();
+  OnNumberCast.Invoke(digits);
+}
+
 bool GlyphDrawInput::Cast() {
   if (!strokeList || strokeList->empty()) return false;
+  if (reader && readsNumbers) {
+    const auto timed = TimedStrokes();
+    // A digit the segmentation asked about is not read twice.
+    std::map<std::vector<int>, DigitReading> readings;
+    const auto groups = DigitSegmentation::Groups(
+        timed, segmentation, [this, &timed, &readings](const std::vector<int>& some) {
+          if (const auto known = readings.find(some); known != readings.end()) return known->second;
+          DigitReader::Strokes points;
+          for (const int k : some) points.push_back(timed[static_cast<std::size_t>(k)].points);
+          return readings[some] = reader->Read(points);
+        });
+    if (groups.size() > 1) {
+      CastNumber(groups, readings);
+      return true;
+    }
+    // One digit: what it was written over is left out.
+    std::vector<StrokePtr> kept;
+    if (!groups.empty())
+      for (const int k : groups.front()) kept.push_back((*strokeList)[static_cast<std::size_t>(k)]);
+    *strokeList = std::move(kept);
+  }
+  strokeTimes_.clear();
   GlyphPtr glyph;
   if (reader) {
     glyph = reader->MakeGlyph(FinishedStrokes());
@@ -213,6 +286,7 @@ bool GlyphDrawInput::Cast(const GlyphPtr& glyph) {
 
 void GlyphDrawInput::Clear() {
   strokeList.reset();
+  strokeTimes_.clear();
   Cast();
 }
 
@@ -223,6 +297,7 @@ void GlyphDrawInput::PerformCast(bool recast) {
 void GlyphDrawInput::ClearInput() {
   stroke.reset();
   if (strokeList) strokeList->clear();
+  strokeTimes_.clear();
 }
 
 }  // namespace Orvik::GlyphRecognition

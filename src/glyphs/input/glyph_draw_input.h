@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,10 +19,10 @@
 #include "src/glyphs/engine/glyph_match.h"
 #include "src/glyphs/engine/glyph_set.h"
 #include "src/glyphs/engine/matching_method.h"
+#include "src/glyphs/input/digit_reader.h"
+#include "src/glyphs/input/digit_segmentation.h"
 
 namespace Orvik::GlyphRecognition {
-
-class DigitReader;
 
 enum class Matching_Method : int {
   None = -1,
@@ -55,6 +56,14 @@ class CallbackList {
 
 // The result of a cast: the index of the best stored glyph (-1: none) and its match.
 using GlyphCastEvent = CallbackList<int, const GlyphMatchPtr&>;
+// One digit of a number cast: its strokes as written (pad coordinates) and their reading.
+struct DigitCast {
+  std::vector<StrokePtr> strokes;
+  DigitReader::Strokes points;
+  DigitReading reading;
+};
+// The result of a cast that found several digits, from left to right.
+using NumberCastEvent = CallbackList<const std::vector<DigitCast>&>;
 // The finished strokes changed.
 using StrokeDraw = CallbackList<const std::vector<StrokePtr>&>;
 // The stroke under way changed; no points: it ended without becoming a stroke.
@@ -86,12 +95,18 @@ class GlyphDrawInput : public engine::Behaviour,
   bool castOnTap = false;
   bool overrideThreshold = false;
   float threshold = kDefaultThreshold;
+  // With a reader: a cast splits the writing into digits (DigitSegmentation) and reads each
+  // on its own. One digit is cast as a glyph (OnGlyphCast); several are told to
+  // OnNumberCast, each with its reading.
+  bool readsNumbers = false;
+  DigitSegmentationSettings segmentation;
   Matching_Method matchingMethod = Matching_Method::None;
   std::shared_ptr<MatchingMethod> method;
   Series_Generator generator = Series_Generator::None;
   float alpha = 0.5f;
   float sf = 1.0f;
   GlyphCastEvent OnGlyphCast;
+  NumberCastEvent OnNumberCast;
   StrokeDraw OnStrokeDraw;
   PointDraw OnPointDraw;
   Vector2 prevPos;
@@ -122,11 +137,24 @@ class GlyphDrawInput : public engine::Behaviour,
   void Clear();
   void PerformCast(bool recast);
   void ClearInput();
+  // Puts strokes back among the finished ones, to be cast again with what is written next
+  // (the digits kept on the pad while a refused one is written again).
+  void Keep(const std::vector<StrokePtr>& strokes);
+
+  // The finished strokes with the times they were written, as the segmentation takes them.
+  std::vector<TimedStroke> TimedStrokes() const;
 
  private:
   // Records the point (pad coordinates) into the stroke under way.
   void Record(Vector2 point);
   std::vector<std::vector<std::pair<float, float>>> FinishedStrokes() const;
+  // Casts the strokes of several digits, each read on its own (unless among `readings`).
+  void CastNumber(const std::vector<std::vector<int>>& groups,
+                  const std::map<std::vector<int>, DigitReading>& readings);
+
+  // When each finished stroke began and ended (unscaled seconds), beside strokeList.
+  std::vector<std::pair<double, double>> strokeTimes_;
+  double strokeDown_ = 0.0;
 };
 
 }  // namespace Orvik::GlyphRecognition

@@ -29,8 +29,11 @@ void SampleGlyphDrawer::Start() {
       pad->OnStrokeDraw.Add(this, [this](const std::vector<StrokePtr>& strokes) { OnStrokeDraw(strokes); });
     if (!pad->OnPointDraw.OnlyOf(this))
       pad->OnPointDraw.Add(this, [this](const std::vector<Vector2>& points) { OnPointDraw(points); });
+    if (!pad->OnNumberCast.OnlyOf(this))
+      pad->OnNumberCast.Add(this, [this](const std::vector<DigitCast>& digits) { OnNumberCast(digits); });
   }
   Apply(targetGlyphGraphic.get(), morphMaterial);
+  Apply(refusedGlyphGraphic.get(), drawMaterial);
   Apply(currentGlyphGraphic.get(), drawMaterial);
   Apply(currentStrokeGraphic.get(), drawMaterial);
 }
@@ -107,6 +110,58 @@ void SampleGlyphDrawer::OnGlyphCast(int /*index*/, const GlyphMatchPtr& match) {
     Clear(targetGlyphGraphic.get());
     StopFade(currentFade_, currentGlyphGraphic.get(), drawMaterial);
     currentFade_ = StartRoutine(FadeOut(currentGlyphGraphic, engine::Color(1.0f, 0.25f, 0.2f)));
+  }
+}
+
+void SampleGlyphDrawer::OnNumberCast(const std::vector<DigitCast>& digits) {
+  const GlyphDrawInput* pad = glyphInput.get();
+  std::vector<StrokePtr> kept;
+  if (pad && pad->strokeList) kept = *pad->strokeList;
+  const auto isKept = [&kept](const StrokePtr& s) {
+    return std::find(kept.begin(), kept.end(), s) != kept.end();
+  };
+  std::vector<StrokePtr> settled, refused;
+  for (const DigitCast& digit : digits)
+    for (const StrokePtr& s : digit.strokes) {
+      if (!digit.reading.accepted) {
+        refused.push_back(s);
+      } else if (!isKept(s)) {
+        settled.push_back(s);
+      }
+    }
+  StopFade(currentFade_, currentGlyphGraphic.get(), drawMaterial);
+  if (!settled.empty()) {
+    if (morphing_) StopRoutine(morphing_);
+    StopFade(targetFade_, targetGlyphGraphic.get(), morphMaterial);
+    Set(targetGlyphGraphic.get(), settled);
+    targetFade_ = StartRoutine(FadeOut(targetGlyphGraphic, engine::Color::white()));
+  }
+  const engine::Color fadeRed(1.0f, 0.25f, 0.2f);
+  const auto showKept = [this, &kept] {
+    if (kept.empty()) {
+      Clear(currentGlyphGraphic.get());
+    } else {
+      Set(currentGlyphGraphic.get(), kept);
+    }
+  };
+  StrokeGraphic* red = refusedGlyphGraphic.get();
+  if (!red) {
+    // One display for both: the refused digits fade on the finished strokes' own.
+    if (refused.empty()) {
+      showKept();
+    } else {
+      Set(currentGlyphGraphic.get(), refused);
+      currentFade_ = StartRoutine(FadeOut(currentGlyphGraphic, fadeRed));
+    }
+    return;
+  }
+  showKept();
+  StopFade(refusedFade_, red, drawMaterial);
+  if (refused.empty()) {
+    Clear(red);
+  } else {
+    Set(red, refused);
+    refusedFade_ = StartRoutine(FadeOut(refusedGlyphGraphic, fadeRed));
   }
 }
 

@@ -23,6 +23,7 @@ namespace Orvik::GlyphRecognition {
 
 class GlyphDrawInput;
 class StrokeGraphic;
+struct DigitCast;
 
 // The look of a stroke display: its ribbon texture and colour.
 struct StrokeMaterial {
@@ -43,6 +44,9 @@ class SampleGlyphDrawer : public engine::Behaviour {
   engine::Ref<StrokeGraphic> targetGlyphGraphic;
   engine::Ref<StrokeGraphic> currentGlyphGraphic;
   engine::Ref<StrokeGraphic> currentStrokeGraphic;
+  // Shows the refused digits of a number fading red while the others stay; when not set,
+  // currentGlyphGraphic does.
+  engine::Ref<StrokeGraphic> refusedGlyphGraphic;
   StrokeMaterial drawMaterial;
   StrokeMaterial morphMaterial;
   // Morph time (0 to 1) to morph progress; the default eases in and out.
@@ -61,6 +65,10 @@ class SampleGlyphDrawer : public engine::Behaviour {
   void OnGlyphCast(int index, const GlyphMatchPtr& match);
   void OnStrokeDraw(const std::vector<StrokePtr>& strokes);
   void OnPointDraw(const std::vector<Vector2>& points);
+  // A number cast: the digits read settle where they were written (the morph's colour fading
+  // out white), unless the pad keeps them written for the next cast; the refused ones fade
+  // out red, each alone.
+  void OnNumberCast(const std::vector<DigitCast>& digits);
 
   engine::Routine Morph(GlyphMatchPtr match);
   engine::Routine FadeOut(engine::Ref<StrokeGraphic> g, engine::Color targetColor);
@@ -78,6 +86,7 @@ class SampleGlyphDrawer : public engine::Behaviour {
   engine::RoutineHandle morphing_;
   engine::RoutineHandle targetFade_;
   engine::RoutineHandle currentFade_;
+  engine::RoutineHandle refusedFade_;
 };
 
 }  // namespace Orvik::GlyphRecognition

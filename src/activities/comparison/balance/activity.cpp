@@ -3,12 +3,13 @@
 
 #include "src/activities/comparison/balance/balance_scene.h"
 #include "src/activities/comparison/balance/balance_setup.h"
+#include "src/shell/text_catalogue.h"
 
 namespace wumblers {
 
 // Fair balance: number tiles that make a balance scale level.
 Activity BalanceActivity() {
-  return {.scenes = {{"FairBalance", 7, "sprites/activities/balance", "Balance", "levels/FairBalance"}},
+  return {.scenes = {{"FairBalance", 7, "sprites/activities/balance", Msg("Balance"), "levels/FairBalance"}},
           .reader = "ReadBalanceFile",
           .build = BalanceScene::Build,
           .reset = BalanceSetup::ResetStatics,

@@ -7,12 +7,19 @@
 namespace wumblers {
 
 void BalanceAnswerSlot::OnTriggerEnter2D(engine::BoxTrigger& other) {
-  engine::GameObject& tile = other.gameObject();
+  auto* drag = other.gameObject().GetComponent<BalanceDrag>();
+  if (drag && !drag->create) Take(other.gameObject());
+}
+
+void BalanceAnswerSlot::Take(engine::GameObject& tile) {
   auto* drag = tile.GetComponent<BalanceDrag>();
   engine::GameObject& tray = gameObject();
   if (!drag || tile.IsChildOf(tray)) return;
-  for (int k = 0; k < std::min(6, tray.childCount()); ++k) {
-    engine::GameObject& slot = tray.GetChild(k);
+  std::vector<engine::GameObject*> slots;
+  if (engine::GameObject* own = drag->traySlot.get(); own && own->IsChildOf(tray)) slots.push_back(own);
+  for (int k = 0; k < std::min(6, tray.childCount()); ++k) slots.push_back(&tray.GetChild(k));
+  for (engine::GameObject* place : slots) {
+    engine::GameObject& slot = *place;
     if (slot.childCount() > 0) continue;
     if (engine::BoxTrigger* home = drag->col.get()) home->SetEnabled(true);
     tile.SetParent(&slot);

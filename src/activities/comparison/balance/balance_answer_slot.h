@@ -1,4 +1,5 @@
-// The tray: a tile brought back to it from a pan takes the first free tray slot.
+// The tray: a tile let go over it goes back to the tray slot it was dealt into (the first free
+// one when that is taken, or for a tile that began on a pan).
 #pragma once
 
 #include "engine/core/behaviour.h"
@@ -7,7 +8,9 @@ namespace wumblers {
 
 class BalanceAnswerSlot : public engine::Behaviour {
  public:
+  // A tile that enters while no drag is under way is taken at once.
   void OnTriggerEnter2D(engine::BoxTrigger& other) override;
+  void Take(engine::GameObject& tile);
 };
 
 }  // namespace wumblers

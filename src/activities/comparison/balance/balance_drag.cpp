@@ -6,7 +6,9 @@
 #include "engine/physics2d/box_trigger.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout.h"
+#include "src/activities/comparison/balance/balance_answer_slot.h"
 #include "src/activities/comparison/balance/balance_setup.h"
+#include "src/activities/comparison/balance/balance_slot.h"
 #include "src/shell/question_set.h"
 
 namespace wumblers {
@@ -23,6 +25,21 @@ void BalanceDrag::Start() {
   create = false;
   col = AreaOfParent(gameObject());
   ans = engine::FindObjectOfType<engine::HorizontalLayout>();
+  engine::GameObject* place = gameObject().parent();
+  if (place && place->parent() && place->parent()->GetComponent<BalanceAnswerSlot>()) traySlot = place;
+}
+
+void BalanceDrag::OnTriggerEnter2D(engine::BoxTrigger& other) {
+  if (!create) return;
+  engine::GameObject& place = other.gameObject();
+  if (place.GetComponent<BalanceSlot>() || place.GetComponent<BalanceAnswerSlot>())
+    under_.emplace_back(&place);
+}
+
+void BalanceDrag::OnTriggerExit2D(engine::BoxTrigger& other) {
+  std::erase_if(under_, [&other](const engine::Ref<engine::GameObject>& place) {
+    return !place.get() || place.get() == &other.gameObject();
+  });
 }
 
 void BalanceDrag::OnPointerDown(const engine::PointerEventData&) { create = true; }
@@ -62,6 +79,14 @@ void BalanceDrag::PickUp() {
 
 void BalanceDrag::Settle() {
   create = false;
+  // The place it is let go over takes it (and sets where it rests there).
+  if (!under_.empty()) {
+    if (engine::GameObject* place = under_.back().get()) {
+      if (auto* mark = place->GetComponent<BalanceSlot>()) mark->Take(gameObject());
+      if (auto* tray = place->GetComponent<BalanceAnswerSlot>()) tray->Take(gameObject());
+    }
+    under_.clear();
+  }
   if (engine::HorizontalLayout* layout = ans.get()) layout->SetEnabled(true);
   gameObject().SetLocalPosition(oldPos);
   col = AreaOfParent(gameObject());

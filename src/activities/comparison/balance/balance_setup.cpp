@@ -301,6 +301,9 @@ void BalanceSetup::CheckAns() {
   int a = *SideValue(L1, Lop, L2);
   int r = *SideValue(R1, Rop, R2);
   if (a == r) {
+    // The sums of a wrong weighing go the moment the pans are level.
+    eq1->gameObject().SetActive(false);
+    eq2->gameObject().SetActive(false);
     light->SetActive(true);
     Tip("E");
     NextTurn();

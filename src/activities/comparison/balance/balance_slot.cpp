@@ -7,7 +7,11 @@
 namespace wumblers {
 
 void BalanceSlot::OnTriggerEnter2D(engine::BoxTrigger& other) {
-  engine::GameObject& tile = other.gameObject();
+  auto* drag = other.gameObject().GetComponent<BalanceDrag>();
+  if (drag && !drag->create) Take(other.gameObject());
+}
+
+void BalanceSlot::Take(engine::GameObject& tile) {
   auto* drag = tile.GetComponent<BalanceDrag>();
   engine::GameObject& mark = gameObject();
   // Only tiles enter; a tile already resting here has nowhere to go.

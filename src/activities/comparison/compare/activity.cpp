@@ -3,12 +3,13 @@
 
 #include "src/activities/comparison/compare/compare_scene.h"
 #include "src/activities/comparison/compare/feeding_time_setup.h"
+#include "src/shell/text_catalogue.h"
 
 namespace wumblers {
 
 // Compare: greater, smaller or equal.
 Activity CompareActivity() {
-  return {.scenes = {{"Compare", 8, "sprites/activities/compare", "Compare", "levels/Compare"}},
+  return {.scenes = {{"Compare", 8, "sprites/activities/compare", Msg("Compare"), "levels/Compare"}},
           .reader = "ReadFeedingFile",
           .build = CompareScene::Build,
           .reset = FeedingTimeSetup::ResetStatics,

@@ -4,12 +4,13 @@
 #include "src/activities/answers/pad_answer.h"
 #include "src/activities/drills/counting/counting_scene.h"
 #include "src/activities/drills/counting/counting_setup.h"
+#include "src/shell/text_catalogue.h"
 
 namespace wumblers {
 
 // Counting: counting fruit pictures.
 Activity CountingActivity() {
-  return {.scenes = {{"Counting", 3, "sprites/activities/counting", "Counting", "levels/Counting"}},
+  return {.scenes = {{"Counting", 3, "sprites/activities/counting", Msg("Counting"), "levels/Counting"}},
           .reader = "ReadCountFile",
           .build = CountingScene::Build,
           .reset =

@@ -154,7 +154,7 @@ void CountingScene::Build(engine::Scene& scene) {
       scene, canvas, setup,
       {.mascot = DrillLayout::kMascot, .mascotSize = 170.0f, .stars = CountingSetup::kQuestions});
   auto& palette = NumberPalette::BuildPalette(canvas, slots);
-  Orvik::GlyphRecognition::DrawingPad::Build(canvas, DrillLayout::kPad, DrillLayout::kPadSide,
+  Orvik::GlyphRecognition::DrawingPad::Build(canvas, DrillLayout::kPad, DrillLayout::kPadSize,
                                              DrillLayout::kPadControls, &palette);
 }
 

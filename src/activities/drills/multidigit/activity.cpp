@@ -4,20 +4,22 @@
 #include "src/activities/drills/multidigit/multi_digit_scene.h"
 #include "src/activities/drills/multidigit/multi_digit_setup.h"
 #include "src/activities/drills/multidigit/number_ans.h"
+#include "src/shell/text_catalogue.h"
 
 namespace wumblers {
 
 // Multi-digit: sums and differences of larger numbers.
 Activity MultiDigitActivity() {
-  return {.scenes = {{"MultiDigit", 6, "sprites/activities/multidigit", "Big sums", "levels/MultiDigit"}},
-          .reader = "ReadMultiDigitFile",
-          .build = MultiDigitScene::Build,
-          .reset =
-              [] {
-                NumberAns::ResetStatics();
-                if (auto* ans = engine::FindObjectOfType<NumberAns>()) ans->ClearAnstext();
-              },
-          .rightAnswer = NumberAns::RightAnswer};
+  return {
+      .scenes = {{"MultiDigit", 6, "sprites/activities/multidigit", Msg("Big sums"), "levels/MultiDigit"}},
+      .reader = "ReadMultiDigitFile",
+      .build = MultiDigitScene::Build,
+      .reset =
+          [] {
+            NumberAns::ResetStatics();
+            if (auto* ans = engine::FindObjectOfType<NumberAns>()) ans->ClearAnstext();
+          },
+      .rightAnswer = NumberAns::RightAnswer};
 }
 
 }  // namespace wumblers

@@ -21,6 +21,7 @@ namespace wumblers {
 
 namespace {
 
+using Orvik::GlyphRecognition::DigitCast;
 using Orvik::GlyphRecognition::DrawingPad;
 using Orvik::GlyphRecognition::GlyphMatchPtr;
 
@@ -35,9 +36,9 @@ constexpr float kKeyRows[] = {-125.0f, -260.0f};
 constexpr float kKeyPitch = 140.0f;
 constexpr float kKeySize = 124.0f;
 constexpr engine::Vector2 kCheck{kColumn, -420.0f};
-constexpr engine::Vector2 kPad{-515.0f, -40.0f};
-constexpr float kPadSide = 360.0f;
-constexpr engine::Vector2 kPadControls{-515.0f, -370.0f};
+constexpr engine::Vector2 kPad{-495.0f, -40.0f};
+constexpr engine::Vector2 kPadSize{430.0f, 345.0f};  // room for three digits
+constexpr engine::Vector2 kPadControls{-495.0f, -370.0f};
 constexpr engine::Vector2 kMascot{610.0f, -260.0f};
 
 // The chalkboard with the first number, the operator, the second number and "=".
@@ -101,9 +102,10 @@ void MultiDigitScene::Build(engine::Scene& scene) {
   UiKit::ClickSoundOnTap(check);
   check.AddListener([&ans] { ans.CheckAns(); });
 
-  // A digit written on the pad is read once the child pauses, joins the answer line, and the
-  // pad is ready for the next one: no done control beside the check button.
-  auto pad = DrawingPad::Build(canvas, kPad, kPadSide, kPadControls, nullptr);
+  // What is written on the pad is read once the child pauses, a digit or several side by side;
+  // the digits read join the answer line, and the pad is ready for the next: no done control
+  // beside the check button.
+  auto pad = DrawingPad::Build(canvas, kPad, kPadSize, kPadControls, nullptr);
   pad.done.gameObject().SetActive(false);
   pad.wipe.gameObject().SetLocalPosition({0.0f, 0.0f});
   pad.pad.gameObject().AddComponent<Orvik::GlyphRecognition::CastAfterPause>().pad = &pad.pad;
@@ -115,6 +117,14 @@ void MultiDigitScene::Build(engine::Scene& scene) {
         ans.AddDigit(match->target->name, input.castedGlyph);
         listener.Clear();
       });
+  // A number read whole joins the line, left to right. A refused digit fades alone and the
+  // others stay written on the pad (SampleListener), to join with it once it is written again.
+  pad.pad.OnNumberCast.Add(&ans, [&ans, &listener = pad.listener](const std::vector<DigitCast>& digits) {
+    for (const DigitCast& digit : digits)
+      if (!digit.reading.accepted || digit.reading.digit < 0) return;
+    for (const DigitCast& digit : digits) ans.AddDigit(std::to_string(digit.reading.digit), digit.points);
+    listener.Clear();
+  });
 
   ActivityScene::Finish(scene, canvas, ans, {.mascot = kMascot, .mascotSize = 200.0f});
   controller.SetActive(true);

@@ -65,9 +65,18 @@ void NumberAns::AddDigit(const std::string& digit, Orvik::GlyphRecognition::Glyp
   c_Ans->SetText(line + digit);
 }
 
+void NumberAns::AddDigit(const std::string& digit,
+                         const std::vector<std::vector<std::pair<float, float>>>& written) {
+  const std::string& line = c_Ans->text();
+  if (line.size() > kMaxDigits - 1) return;
+  writtenStrokes_.emplace_back(line.size(), written);
+  c_Ans->SetText(line + digit);
+}
+
 void NumberAns::ClearAnstext() {
   c_Ans->SetText("");
   written_.clear();
+  writtenStrokes_.clear();
 }
 
 void NumberAns::CheckAns() {
@@ -87,6 +96,8 @@ void NumberAns::CheckAns() {
   QuestionRound::Answer();
   for (const auto& [place, glyph] : written_)
     if (place < line.size()) Orvik::GlyphRecognition::LearnedDigits::Confirm(glyph, line[place] - '0');
+  for (const auto& [place, strokes] : writtenStrokes_)
+    if (place < line.size()) Orvik::GlyphRecognition::LearnedDigits::Confirm(strokes, line[place] - '0');
   star += 1;
   QuestionSet::Reward(this, star);
   if (star > MultiDigitSetup::kQuestions - 1) {

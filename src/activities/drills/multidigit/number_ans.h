@@ -58,6 +58,8 @@ class NumberAns : public engine::Behaviour {
   // Appends a digit, as a digit button would; `written` is the pad's cast it was read from,
   // learned when the answer line is judged right.
   void AddDigit(const std::string& digit, Orvik::GlyphRecognition::GlyphPtr written = nullptr);
+  // The same for one digit of a number read from the pad, with its strokes as written.
+  void AddDigit(const std::string& digit, const std::vector<std::vector<std::pair<float, float>>>& written);
   void ClearAnstext();
   void CheckAns();
   engine::Routine waitForNext();
@@ -69,6 +71,7 @@ class NumberAns : public engine::Behaviour {
  private:
   // The digits of the answer line read from the pad: their places and casts.
   std::vector<std::pair<std::size_t, Orvik::GlyphRecognition::GlyphPtr>> written_;
+  std::vector<std::pair<std::size_t, std::vector<std::vector<std::pair<float, float>>>>> writtenStrokes_;
 };
 
 }  // namespace wumblers

@@ -4,28 +4,29 @@
 #include "src/activities/answers/pad_answer.h"
 #include "src/activities/drills/quickfacts/level_build.h"
 #include "src/activities/drills/quickfacts/quick_facts_scene.h"
+#include "src/shell/text_catalogue.h"
 
 namespace wumblers {
 
 // The quick facts drills: one controller and builder, a level file and a menu picture each.
 Activity QuickFactsActivity() {
-  return {
-      .scenes = {{"QuickFacts", 4, "sprites/activities/quickfacts", "Facts", "levels/QuickFacts"},
-                 {"QuickAdd", 14, "sprites/activities/quickadd", "Adding", "levels/QuickAdd"},
-                 {"QuickSubtract", 15, "sprites/activities/quicksubtract", "Take away",
-                  "levels/QuickSubtract"},
-                 {"QuickMultiply", 16, "sprites/activities/quickmultiply", "Times", "levels/QuickMultiply"}},
-      .reader = "ReadCSVFile",
-      .build = QuickFactsScene::Build,
-      .reset =
-          [] {
-            LevelBuild::ques_lvl = 1;
-            LevelBuild::quest_no = 0;
-            LevelBuild::quest.clear();
-            if (auto* drill = engine::FindObjectOfType<LevelBuild>()) drill->HideMainSlot();
-          },
-      .check = LevelBuild::Check(),
-      .rightAnswer = PadPutAwayFirst(LevelBuild::RightAnswer)};
+  return {.scenes = {{"QuickFacts", 4, "sprites/activities/quickfacts", Msg("Facts"), "levels/QuickFacts"},
+                     {"QuickAdd", 14, "sprites/activities/quickadd", Msg("Adding"), "levels/QuickAdd"},
+                     {"QuickSubtract", 15, "sprites/activities/quicksubtract", Msg("Take away"),
+                      "levels/QuickSubtract"},
+                     {"QuickMultiply", 16, "sprites/activities/quickmultiply", Msg("Times"),
+                      "levels/QuickMultiply"}},
+          .reader = "ReadCSVFile",
+          .build = QuickFactsScene::Build,
+          .reset =
+              [] {
+                LevelBuild::ques_lvl = 1;
+                LevelBuild::quest_no = 0;
+                LevelBuild::quest.clear();
+                if (auto* drill = engine::FindObjectOfType<LevelBuild>()) drill->HideMainSlot();
+              },
+          .check = LevelBuild::Check(),
+          .rightAnswer = PadPutAwayFirst(LevelBuild::RightAnswer)};
 }
 
 }  // namespace wumblers

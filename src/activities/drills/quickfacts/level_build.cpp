@@ -6,8 +6,10 @@
 #include "engine/core/scene.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
 #include "src/activities/answers/number_palette.h"
 #include "src/leveldata/level_row.h"
+#include "src/shell/game_controller.h"
 #include "src/shell/question_round.h"
 #include "src/shell/question_set.h"
 
@@ -52,15 +54,30 @@ std::vector<Gesture> LevelBuild::RightAnswer() {
   return NumberPalette::Gestures(*value);
 }
 
-void LevelBuild::OnCreate() {
+void LevelBuild::Resume(const std::string& scene) {
+  if (!keptScene.empty() && keptScene != scene) {
+    quest_no = 0;
+    ques_lvl = 1;
+    keptCards.clear();
+  }
+  keptScene = scene;
   // A level won and then left by the back key starts afresh: screen 1, no stars.
   if (quest_no >= kAnswersPerLevel && ques_lvl >= kScreens) {
     QuestionSet::RestartIfWon(quest_no, 0, true);
     ques_lvl = 1;
+    keptCards.clear();
   }
+  if (quest_no >= ques_lvl * kCardsPerScreen && ques_lvl < kScreens) {
+    ques_lvl += 1;
+    keptCards.clear();
+  }
+}
+
+void LevelBuild::OnCreate() {
+  const std::string scene = gameObject().scene() ? gameObject().scene()->name() : "";
+  Resume(scene);
   no = -1;
   quest = {};
-  const std::string scene = gameObject().scene() ? gameObject().scene()->name() : "";
   QuestionSet::LoadRows(
       scene, path,
       [&scene](const std::string& text, std::vector<ReadData::Row3>& rows) {
@@ -68,6 +85,27 @@ void LevelBuild::OnCreate() {
       },
       query);
   BuildLevel(QuestionSet::FirstRow(kScreens));
+  KeepScreen();
+}
+
+void LevelBuild::KeepScreen() {
+  if (keptCards.size() != quest.size() || keptLevel != GameController::Level || keptScreen != ques_lvl) {
+    keptLevel = GameController::Level;
+    keptScreen = ques_lvl;
+    keptCards.clear();
+    for (const auto& card : quest)
+      keptCards.push_back(card->GetChild(0).GetComponent<engine::Text>()->text());
+    return;
+  }
+  const int answered = quest_no - (ques_lvl - 1) * kCardsPerScreen;
+  for (int i = 0; i < static_cast<int>(quest.size()); ++i) {
+    engine::GameObject& card = Card(i);
+    const std::string& question = keptCards[static_cast<std::size_t>(i)];
+    card.GetChild(0).GetComponent<engine::Text>()->SetText(question);
+    if (i < answered) MarkAnswered(card, QuickFactsExpected(question).value_or(0));
+  }
+  // Start asks the card after the last answered one.
+  if (answered > 0) no = answered - 1;
 }
 
 std::size_t LevelBuild::MergeLimit(const std::string& sceneName) {
@@ -89,6 +127,19 @@ void LevelBuild::BuildLevel(int lvl) {
     quest.emplace_back(card);
     card->GetChild(0).GetComponent<engine::Text>()->SetText(std::get<2>(row));
   }
+}
+
+void LevelBuild::LateUpdate() {
+  engine::GameObject* slots = mainSlot.get();
+  if (!slots || no < 0 || no >= static_cast<int>(quest.size()) || !quest[static_cast<std::size_t>(no)])
+    return;
+  // The cards are laid out after this step: lay them out now, so the slots stand right at once.
+  if (engine::GameObject* column = questionParent.get())
+    if (auto* layout = column->GetComponent<engine::LayoutGroup>()) layout->Apply();
+  // The first slot on the card's answer, the others following it to the right.
+  const engine::Vector3 answer = Card(no).GetChild(1).position();
+  const float pitch = (NumberPalette::kSlotSize + NumberPalette::kSlotGap) * slots->localScale().x / 100.0f;
+  slots->SetPosition({answer.x + pitch, answer.y, answer.z});
 }
 
 engine::GameObject& LevelBuild::Card(int index) { return *quest.at(static_cast<std::size_t>(index)); }
@@ -148,6 +199,7 @@ engine::Routine LevelBuild::wait() {
   quest.clear();
   if (quest_no < kAnswersPerLevel || ques_lvl < kScreens) {
     ques_lvl += 1;
+    keptCards.clear();
     engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneName());
   } else {
     QuestionSet::Win(*this, clip, winPanel.get());

@@ -40,6 +40,12 @@ class LevelBuild : public engine::Behaviour {
   static inline int ques_lvl = 1;  // the screen of the level, 1 or 2
   static inline std::vector<engine::Ref<engine::GameObject>> quest;  // the cards of the screen
   static inline int quest_no = 0;                                    // right answers in the level so far
+  // The questions of the screen on show, its drill, level and screen, kept so that a screen
+  // left by the back key comes back as it was: the same cards, the answered ones answered.
+  static inline std::vector<std::string> keptCards;
+  static inline std::string keptScene;
+  static inline int keptLevel = 0;
+  static inline int keptScreen = 0;
 
   // Set up with the scene.
   // A card: its image is the background; child 0 the question label, child 1 the answer
@@ -68,10 +74,14 @@ class LevelBuild : public engine::Behaviour {
     ques_lvl = 1;
     quest_no = 0;
     quest.clear();
+    keptCards.clear();
+    keptScene.clear();
   }
 
   void OnCreate() override;
   void Start() override;
+  // The answer slots stand on the card being asked, where its answer goes.
+  void LateUpdate() override;
 
   void BuildLevel(int lvl);
   // Starts the screen (no card asked yet) or moves the highlight on.
@@ -86,6 +96,12 @@ class LevelBuild : public engine::Behaviour {
 
  private:
   static engine::GameObject& Card(int index);
+  // The level's place on coming back: another drill starts its own set, a won level starts
+  // afresh, a screen finished while away gives way to the next.
+  static void Resume(const std::string& scene);
+  // The kept cards of this screen in place of the new draw, with the answered ones marked;
+  // or, for a new screen, its cards kept.
+  void KeepScreen();
   static void Ask(engine::GameObject& card);
   static void MarkAnswered(engine::GameObject& card, int ans);
   static void SetBackground(engine::GameObject& card, const char* sprite);

@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/scene.h"
+#include "engine/physics2d/box_trigger.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -25,7 +26,8 @@ constexpr engine::Color kAnswerInk = engine::Color::Hex(0x1f6fb2);
 constexpr engine::Vector2 kColumnCentre{165.0f, -10.0f};
 constexpr engine::Vector2 kCardSize{700.0f, 104.0f};
 constexpr float kCardGap = 14.0f;
-constexpr float kStarSize = 64.0f;  // twelve of them
+constexpr float kStarSize = 64.0f;   // twelve of them
+constexpr float kSlotScale = 0.72f;  // a slot as tall as a card
 
 engine::Prefab CardTemplate() {
   auto background = engine::Resources::LoadSprite("sprites/drills/card");
@@ -76,6 +78,10 @@ void QuickFactsScene::Build(engine::Scene& scene) {
   LevelBuild& build = BuildController(scene);
   build.questionParent = &column;
   build.mainSlot = slots[0]->parent();
+  // Sized to the cards: the slots stand on the card being asked (LevelBuild places them).
+  build.mainSlot->SetLocalScale({kSlotScale, kSlotScale, 1.0f});
+  const float side = NumberPalette::kSlotSize * kSlotScale;  // a trigger area takes no scale
+  for (engine::GameObject* slot : slots) slot->GetComponent<engine::BoxTrigger>()->size = {side, side};
   ActivityScene::Finish(scene, canvas, build,
                         {.mascot = DrillLayout::kMascot,
                          .mascotSize = 170.0f,
@@ -84,7 +90,7 @@ void QuickFactsScene::Build(engine::Scene& scene) {
   auto& palette = NumberPalette::BuildPalette(canvas, slots);
   // Only "QuickFacts" takes written answers.
   if (scene.name() == "QuickFacts")
-    Orvik::GlyphRecognition::DrawingPad::Build(canvas, DrillLayout::kPad, DrillLayout::kPadSide,
+    Orvik::GlyphRecognition::DrawingPad::Build(canvas, DrillLayout::kPad, DrillLayout::kPadSize,
                                                DrillLayout::kPadControls, &palette);
 }
 

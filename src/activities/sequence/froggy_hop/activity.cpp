@@ -3,12 +3,13 @@
 
 #include "src/activities/sequence/froggy_hop/froggy_hop_scene.h"
 #include "src/activities/sequence/froggy_hop/hop_build.h"
+#include "src/shell/text_catalogue.h"
 
 namespace wumblers {
 
 // Froggy hop: the frog hops to the product of a multiplication.
 Activity FroggyHopActivity() {
-  return {.scenes = {{"FroggyHop", 10, "sprites/activities/frog", "Froggy hop", "levels/FroggyHop"}},
+  return {.scenes = {{"FroggyHop", 10, "sprites/activities/frog", Msg("Froggy hop"), "levels/FroggyHop"}},
           .reader = "ReadHopFile",
           .build = FroggyHopScene::Build,
           .reset = HopBuild::ResetStatics,

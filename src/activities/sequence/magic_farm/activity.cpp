@@ -3,12 +3,13 @@
 
 #include "src/activities/sequence/magic_farm/card_match.h"
 #include "src/activities/sequence/magic_farm/magic_farm_scene.h"
+#include "src/shell/text_catalogue.h"
 
 namespace wumblers {
 
 // Magic farm: the card whose count matches the animals left on the farm. It reads no level file.
 Activity MagicFarmActivity() {
-  return {.scenes = {{"MagicFarm", 12, "sprites/activities/farm", "Magic farm"}},
+  return {.scenes = {{"MagicFarm", 12, "sprites/activities/farm", Msg("Magic farm")}},
           .build = MagicFarmScene::Build,
           .reset = CardMatch::ResetStatics,
           .rightAnswer = CardMatch::RightAnswer};

@@ -3,22 +3,23 @@
 
 #include "src/activities/sequence/missing_numbers/level_setup.h"
 #include "src/activities/sequence/missing_numbers/missing_numbers_scene.h"
+#include "src/shell/text_catalogue.h"
 
 namespace wumblers {
 
 // Missing numbers: the missing member of a sequence.
 Activity MissingNumbersActivity() {
-  return {
-      .scenes = {{"MissingNumbers", 11, "sprites/activities/missing", "Missing", "levels/MissingNumbers"}},
-      .reader = "ReadTSVFile",
-      .build = MissingNumbersScene::Build,
-      .reset =
-          [] {
-            LevelSetup::quest_no = 1;
-            LevelSetup::no = -1;
-            LevelSetup::quest.clear();
-          },
-      .rightAnswer = LevelSetup::RightAnswer};
+  return {.scenes = {{"MissingNumbers", 11, "sprites/activities/missing", Msg("Missing"),
+                      "levels/MissingNumbers"}},
+          .reader = "ReadTSVFile",
+          .build = MissingNumbersScene::Build,
+          .reset =
+              [] {
+                LevelSetup::quest_no = 1;
+                LevelSetup::no = -1;
+                LevelSetup::quest.clear();
+              },
+          .rightAnswer = LevelSetup::RightAnswer};
 }
 
 }  // namespace wumblers

@@ -4,12 +4,13 @@
 #include "src/activities/sequence/number_line/light_setup.h"
 #include "src/activities/sequence/number_line/number_line_scene.h"
 #include "src/activities/sequence/number_line/placement.h"
+#include "src/shell/text_catalogue.h"
 
 namespace wumblers {
 
 // Number line: counting on along a line with coloured bars. It reads no level file.
 Activity NumberLineActivity() {
-  return {.scenes = {{"NumberLine", 5, "sprites/activities/numberline", "Number line"}},
+  return {.scenes = {{"NumberLine", 5, "sprites/activities/numberline", Msg("Number line")}},
           .build = NumberLineScene::Build,
           .reset = Placement::ResetStatics,
           .rightAnswer = Placement::RightAnswer};

@@ -3,13 +3,14 @@
 
 #include "src/activities/sequence/spheres/number_tracing_scene.h"
 #include "src/activities/sequence/spheres/tracing_progress.h"
+#include "src/shell/text_catalogue.h"
 
 namespace wumblers {
 
 // The tracing package's scene of the number shapes, with the board of spheres to count: only
 // its current shape starts over. Nothing is won there, so nothing is answered.
 Activity SpheresActivity() {
-  return {.scenes = {{"NumberTracing", 13, "sprites/activities/spheres", "Numbers"}},
+  return {.scenes = {{"NumberTracing", 13, "sprites/activities/spheres", Msg("Numbers")}},
           .build = NumberTracingScene::Build,
           .reset = [] { TracingProgress::currentShape = 0; }};
 }

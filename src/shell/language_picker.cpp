@@ -1,0 +1,59 @@
+#include "src/shell/language_picker.h"
+
+#include <string>
+
+#include "engine/core/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "src/navigation/closes_on_back.h"
+#include "src/shell/language_choice.h"
+#include "src/shell/text_catalogue.h"
+#include "src/shell/ui_kit.h"
+
+namespace wumblers {
+
+namespace {
+
+constexpr engine::Color kBlue = engine::Color::Hex(0x4cb8f5);
+constexpr engine::Color kChosen = engine::Color::Hex(0x7ed957);
+constexpr engine::Vector2 kChoice{340.0f, 96.0f};
+
+engine::Button& NamedButton(engine::GameObject& parent, std::string name, const std::string& text,
+                            engine::Vector2 size, engine::Vector2 at, engine::Color colour) {
+  auto& button = UiKit::PictureButton(parent, std::move(name), "sprites/ui/button_pill", size, at, colour);
+  UiKit::OutlinedLabel(button.gameObject(), "Text", text, 40.0f, {size.x - 30.0f, size.y}, {0.0f, 4.0f});
+  UiKit::ClickSoundOnTap(button);
+  return button;
+}
+
+}  // namespace
+
+void LanguagePicker::Add(engine::GameObject& page, engine::GameObject& canvas) {
+  auto& picker = canvas.CreateChild("LanguagePicker");
+  picker.Stretch();
+  UiKit::Dim(picker, 0.5f);
+  auto& card =
+      UiKit::Picture(picker, "Card", "sprites/ui/panel", {860.0f, 600.0f}, {0.0f, 0.0f}, UiKit::kCream);
+  UiKit::Label(card, "Title", Tr("Language"), 56.0f, {780.0f, 90.0f}, {0.0f, 220.0f});
+  const auto& languages = TextCatalogue::Languages();
+  for (std::size_t i = 0; i < languages.size(); ++i) {
+    const Language& language = languages[i];
+    engine::Vector2 at{i % 2 == 0 ? -190.0f : 190.0f, 90.0f - static_cast<float>(i / 2) * 125.0f};
+    bool chosen = TextCatalogue::language() == language.code;
+    NamedButton(card, language.code, language.name, kChoice, at, chosen ? kChosen : kBlue)
+        .AddListener([code = std::string(language.code)] {
+          LanguageChoice::Choose(code);
+          // Every text of the page is drawn again in the language chosen.
+          engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneName());
+        });
+  }
+  picker.AddComponent<ClosesOnBack>();
+  picker.SetActive(false);
+
+  const Language* current = TextCatalogue::Find(TextCatalogue::language());
+  engine::GameObject* pickerObject = &picker;
+  NamedButton(page, "Language", current ? current->name : "English", {300.0f, 84.0f}, {540.0f, 480.0f}, kBlue)
+      .AddListener([pickerObject] { pickerObject->SetActive(true); });
+}
+
+}  // namespace wumblers
