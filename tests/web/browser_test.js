@@ -219,7 +219,7 @@ async function main() {
     check((await ask(page, "scene")).scene === "GrownUps", "the right product opens the grown-ups' page");
     const share = await text(page, "Canvas/Page/Progress/Cookies/Level1/Share");
     const detail = await text(page, "Canvas/Page/Progress/Cookies/Level1/Detail");
-    check(share === "100%" && detail.startsWith("1 set"), `the progress page shows the set (${share}, ${detail})`);
+    check(share === "100%" && detail.startsWith("Sets: 1 "), `the progress page shows the set (${share}, ${detail})`);
 
     // A browser that refuses its storage (private mode, no quota): the page plays on, with
     // one warning in the app's log.
