@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/resources/resources.h"
 #include "src/glyphs/engine/glyph_recognition.h"
 #include "src/glyphs/input/digit_reader.h"
 
@@ -158,11 +159,30 @@ void BM_DigitNet(benchmark::State& state) {
 }
 BENCHMARK(BM_DigitNet)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
 
-// Loading the shipped sets and listing their profiles, once per scene that reads digits.
+// Loading the shipped sets and listing their profiles, once per run that reads digits: from
+// their JSON (0), or from the binary form the build makes (1, as the app does).
 void BM_DigitReaderDefault(benchmark::State& state) {
+  engine::Resources::ClearRoots();
+  if (state.range(0)) engine::Resources::AddRoot(WUMBLERS_GENERATED_ASSETS_DIR);
   for (auto _ : state) benchmark::DoNotOptimize(DigitReader::Default(WUMBLERS_ASSETS_DIR));
+  engine::Resources::ClearRoots();
 }
-BENCHMARK(BM_DigitReaderDefault)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DigitReaderDefault)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Reading the prototypes: parsing their JSON (0), or their binary form (1), which the build
+// makes and the app reads.
+void BM_ReadPrototypes(benchmark::State& state) {
+  const std::string dir = std::string(WUMBLERS_ASSETS_DIR) + "/glyphs/DigitPrototypes.json";
+  std::ifstream in(dir, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string json = text.str();
+  const std::string binary = GlyphSetLoader::ToBinary(*GlyphSetLoader::FromJson(json), json);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(state.range(0) ? GlyphSetLoader::FromBinary(binary, json)
+                                            : GlyphSetLoader::FromJson(json));
+}
+BENCHMARK(BM_ReadPrototypes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The pad's cast: new strokes from the recorded points, normalised and resampled.
 void BM_CreateGlyph(benchmark::State& state) {

@@ -16,7 +16,7 @@ packages=(
   gettext
   pocketsphinx pocketsphinx-en-us
   xvfb xauth
-  clang-format
+  clang-format clang-tidy
   clang libclang-rt-dev
   appstream desktop-file-utils
   emscripten dpkg-dev tcl chromium

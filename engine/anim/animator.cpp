@@ -137,7 +137,8 @@ GameObject* FindTarget(GameObject& self, const std::string& target) {
 
 // --- controller ---
 
-std::shared_ptr<AnimatorController> AnimatorController::FromJson(const std::string& text, std::string name) {
+std::shared_ptr<AnimatorController> AnimatorController::FromJson(const std::string& text,
+                                                                 const std::string& name) {
   try {
     json j = json::parse(text);
     auto c = std::make_shared<AnimatorController>();

@@ -63,7 +63,7 @@ struct AnimatorController {
   std::vector<AnimationState> states;
   std::vector<AnimationTransition> transitions;
   // Parses the JSON text of a controller; throws std::runtime_error on a malformed file.
-  static std::shared_ptr<AnimatorController> FromJson(const std::string& json, std::string name = {});
+  static std::shared_ptr<AnimatorController> FromJson(const std::string& json, const std::string& name = {});
   const AnimationState* FindState(const std::string& name) const;
 };
 

@@ -8,6 +8,35 @@
 
 namespace engine {
 
+// --- the clips heard ---
+
+void HeardClips::Started(const AudioSource& source, const AudioClip& clip, double now) {
+  float volume = source.effectiveVolume();
+  clips_.push_back(
+      {clip.name, source.gameObject().name(), source.category, now, clip.length, volume <= 0.0f, {}});
+  latest_[&source] = dropped_ + clips_.size() - 1;
+  if (clips_.size() > kKept) {
+    clips_.pop_front();
+    ++dropped_;
+  }
+}
+
+void HeardClips::CutShort(const AudioSource& source, double now) {
+  auto it = latest_.find(&source);
+  if (it == latest_.end()) return;
+  if (it->second >= dropped_) {
+    HeardClip& heard = clips_[it->second - dropped_];
+    if (!heard.cutAt) heard.cutAt = now;
+  }
+  latest_.erase(it);
+}
+
+void HeardClips::Clear() {
+  dropped_ += clips_.size();
+  clips_.clear();
+  latest_.clear();
+}
+
 // --- headless backend: a clip plays from its start for its length on the unscaled clock ---
 
 void HeadlessAudioBackend::Play(AudioSource& source, const std::shared_ptr<AudioClip>& clip) {
@@ -38,7 +67,11 @@ void HeadlessAudioBackend::Update() {
 // --- audio source ---
 
 AudioSource::~AudioSource() {
-  if (Runtime::HasCurrent()) Runtime::Current().audio().Forget(*this);
+  if (!Runtime::HasCurrent()) return;
+  AudioBackend& audio = Runtime::Current().audio();
+  if (audio.IsPlaying(*this)) audio.heard().CutShort(*this, Time::unscaledTime());
+  audio.heard().Forget(*this);
+  audio.Forget(*this);
 }
 
 float AudioSource::effectiveVolume() const {
@@ -53,7 +86,13 @@ void AudioSource::Play() {
     Log::Warning("AudioSource on " + name() + ": no runtime to play \"" + clip->name + "\"");
     return;
   }
-  Runtime::Current().audio().Play(*this, clip);
+  AudioBackend& audio = Runtime::Current().audio();
+  double now = Time::unscaledTime();
+  if (audio.IsPlaying(*this)) audio.heard().CutShort(*this, now);
+  // Recorded after the play: a backend may learn the clip's length only as it decodes it.
+  std::shared_ptr<AudioClip> playing = clip;
+  audio.Play(*this, playing);
+  audio.heard().Started(*this, *playing, now);
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c) {
@@ -62,7 +101,10 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c) {
 }
 
 void AudioSource::Stop() {
-  if (Runtime::HasCurrent()) Runtime::Current().audio().Stop(*this);
+  if (!Runtime::HasCurrent()) return;
+  AudioBackend& audio = Runtime::Current().audio();
+  if (audio.IsPlaying(*this)) audio.heard().CutShort(*this, Time::unscaledTime());
+  audio.Stop(*this);
 }
 
 bool AudioSource::isPlaying() const {

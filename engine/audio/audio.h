@@ -1,8 +1,12 @@
 // Audio: clips, audio sources and the backend that plays them.
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -19,6 +23,38 @@ struct AudioClip {
 
 class AudioSource;
 
+// What a source plays: sound effects, or spoken words (the voice clips).
+enum class AudioCategory { Effects, Voice };
+
+// One clip an audio source started, heard or not.
+struct HeardClip {
+  std::string clip;    // the clip's name (its resource path)
+  std::string source;  // the source object's name
+  AudioCategory category = AudioCategory::Effects;
+  double time = 0.0;            // unscaled time it started
+  float length = 0.0f;          // seconds
+  bool muted = false;           // started at volume 0 (mute, or a zero volume): nothing was heard
+  std::optional<double> cutAt;  // the unscaled time it was stopped before its end
+};
+
+// The clips started lately, oldest first, whatever the backend does with them. Keeps the
+// last kKept.
+class HeardClips {
+ public:
+  static constexpr std::size_t kKept = 1000;
+  void Started(const AudioSource& source, const AudioClip& clip, double now);
+  // The sound `source` started last was stopped at `now` while it still played.
+  void CutShort(const AudioSource& source, double now);
+  void Forget(const AudioSource& source) { latest_.erase(&source); }
+  const std::deque<HeardClip>& clips() const { return clips_; }
+  void Clear();
+
+ private:
+  std::deque<HeardClip> clips_;
+  std::size_t dropped_ = 0;  // clips let go from the front: the number of clips_.front()
+  std::unordered_map<const AudioSource*, std::size_t> latest_;  // each source's last clip
+};
+
 // Plays clips for audio sources. The headless backend plays each clip for its length on
 // the runtime's unscaled clock and records every play.
 class AudioBackend {
@@ -29,6 +65,12 @@ class AudioBackend {
   virtual bool IsPlaying(const AudioSource& source) const = 0;
   virtual void Forget(const AudioSource& source) = 0;  // the source is going away
   virtual void Update() {}
+  // Every clip started through this backend; audio sources record into it.
+  HeardClips& heard() { return heard_; }
+  const HeardClips& heard() const { return heard_; }
+
+ private:
+  HeardClips heard_;
 };
 
 struct PlayedClip {
@@ -37,9 +79,6 @@ struct PlayedClip {
   std::string clip;     // the clip's name
   float volume = 1.0f;  // the volume it played at (the source's, with the mix applied)
 };
-
-// What a source plays: sound effects, or spoken words (the voice clips).
-enum class AudioCategory { Effects, Voice };
 
 // The volumes of the two categories and the mute of all sound, set from the app's settings
 // and applied to every sound as it starts.

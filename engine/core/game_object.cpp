@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -163,6 +164,9 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   SceneInternals::RefreshActivation(*this, was);
 }
 
+// By value: `child` may be a reference into the list of the parent it leaves, which may hold
+// its last owner.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 GameObject& GameObject::AddChild(GameObjectPtr child) {
   if (!child) throw std::invalid_argument("AddChild: no object");
   if (IsChildOf(*child)) {
@@ -309,8 +313,8 @@ void GameObject::GetWorldCorners(Vector2 corners[4]) const {
 
 void GameObject::AttachComponent(std::shared_ptr<Component> component) {
   component->gameObject_ = this;
-  components_.push_back(component);
-  if (SceneInternals::ActiveAndLive(*this)) SceneInternals::DeliverActivation(*component);
+  components_.push_back(std::move(component));
+  if (SceneInternals::ActiveAndLive(*this)) SceneInternals::DeliverActivation(*components_.back());
 }
 
 void Component::SetEnabled(bool enabled) {

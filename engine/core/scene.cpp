@@ -47,7 +47,8 @@ static void VisitObject(GameObject& o, const std::function<void(GameObject&)>& f
   f(o);
   const auto& children = o.children();
   for (std::size_t i = 0; i < children.size(); ++i) {
-    GameObjectPtr child = children[i];  // kept alive should `f` remove it
+    // Kept alive should `f` remove it.
+    GameObjectPtr child = children[i];  // NOLINT(performance-unnecessary-copy-initialization)
     if (includeInactive || child->activeSelf()) VisitObject(*child, f, includeInactive);
   }
 }

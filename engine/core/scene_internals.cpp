@@ -48,7 +48,8 @@ void SceneInternals::SetSceneRecursive(GameObject& object, Scene* scene) {
 
 bool SceneInternals::Attach(const GameObjectPtr& child, GameObject* parent, Scene* scene) {
   bool was = ActiveAndLive(*child);
-  GameObjectPtr keep = child;  // the old list may hold the last reference
+  // The old list may hold the last reference.
+  GameObjectPtr keep = child;  // NOLINT(performance-unnecessary-copy-initialization)
   child->DetachFromParent();
   if (parent) {
     child->parent_ = parent;

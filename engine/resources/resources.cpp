@@ -1,5 +1,7 @@
 #include "engine/resources/resources.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -122,7 +124,8 @@ std::uint32_t LittleEndian32(const unsigned char* p) {
          (std::uint32_t(p[3]) << 24);
 }
 
-float WavLength(const std::string& bytes) {
+// `bytes` are the file's first bytes (or all of it) and `fileSize` its whole size.
+float WavLength(const std::string& bytes, std::uint64_t fileSize) {
   auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   if (bytes.size() < 12 || std::memcmp(p, "RIFF", 4) != 0 || std::memcmp(p + 8, "WAVE", 4) != 0) return 0.0f;
   std::uint32_t byteRate = 0;
@@ -132,8 +135,8 @@ float WavLength(const std::string& bytes) {
       byteRate = LittleEndian32(p + at + 16);
     if (std::memcmp(p + at, "data", 4) == 0) {
       // A streamed file may leave the data size open (0xffffffff): take what is there.
-      std::size_t available = bytes.size() - (at + 8);
-      std::size_t dataSize = std::min<std::size_t>(size, available);
+      std::uint64_t available = fileSize - (at + 8);
+      std::uint64_t dataSize = std::min<std::uint64_t>(size, available);
       return byteRate ? static_cast<float>(static_cast<double>(dataSize) / byteRate) : 0.0f;
     }
     at += 8 + size + (size & 1);  // chunks are padded to even sizes
@@ -143,6 +146,29 @@ float WavLength(const std::string& bytes) {
 
 std::uint64_t LittleEndian64(const unsigned char* p) {
   return std::uint64_t(LittleEndian32(p)) | (std::uint64_t(LittleEndian32(p + 4)) << 32);
+}
+
+// The first page of an Ogg file: its stream's serial number, sample rate and pre-skip (the
+// encoder's delay, which the decoder drops: Opus only). False for another codec or no page.
+bool OggHead(const std::string& bytes, std::uint32_t& serial, std::uint32_t& rate, std::uint32_t& preSkip) {
+  auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (bytes.size() < 27 || std::memcmp(p, "OggS", 4) != 0) return false;
+  const std::size_t segments = p[26], body = 27 + segments;
+  if (body > bytes.size()) return false;
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < segments; ++i) size += p[27 + i];
+  if (body + size > bytes.size()) return false;
+  serial = LittleEndian32(p + 14);
+  preSkip = 0;
+  if (size >= 16 && std::memcmp(p + body, "\x01vorbis", 7) == 0) {
+    rate = LittleEndian32(p + body + 12);
+  } else if (size >= 19 && std::memcmp(p + body, "OpusHead", 8) == 0) {
+    rate = 48000;
+    preSkip = std::uint32_t(p[body + 10]) | (std::uint32_t(p[body + 11]) << 8);
+  } else {
+    return false;
+  }
+  return rate != 0;
 }
 
 // Ogg Vorbis or Ogg Opus. The granule position of a page counts the samples decoded up to
@@ -184,9 +210,81 @@ float OggLength(const std::string& bytes) {
 
 // The length in seconds of a WAV or Ogg clip, told by its first bytes; 0 when unknown.
 float ClipLength(const std::string& bytes) {
-  if (bytes.starts_with("RIFF")) return WavLength(bytes);
+  if (bytes.starts_with("RIFF")) return WavLength(bytes, bytes.size());
   if (bytes.starts_with("OggS")) return OggLength(bytes);
   return 0.0f;
+}
+
+// The checksum of an Ogg page: CRC-32 of polynomial 0x04c11db7, unreflected, from 0, over the
+// page with its checksum field (bytes 22 to 25) read as zero.
+std::uint32_t OggChecksum(const unsigned char* page, std::size_t size) {
+  static const auto table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t r = i << 24;
+      for (int k = 0; k < 8; ++k) r = (r & 0x80000000u) ? (r << 1) ^ 0x04c11db7u : r << 1;
+      t[i] = r;
+    }
+    return t;
+  }();
+  std::uint32_t crc = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const unsigned char b = i >= 22 && i < 26 ? 0 : page[i];
+    crc = (crc << 8) ^ table[((crc >> 24) ^ b) & 0xff];
+  }
+  return crc;
+}
+
+// The granule position of the last whole page of stream `serial` in `tail` (the end of a
+// file) that carries one. Pages are found from the end backwards and each is checked by its
+// checksum, so that bytes inside a packet that spell "OggS" are never taken for a page.
+std::optional<std::uint64_t> LastGranule(const std::string& tail, std::uint32_t serial) {
+  auto* p = reinterpret_cast<const unsigned char*>(tail.data());
+  for (std::size_t at = tail.rfind("OggS"); at != std::string::npos;
+       at = at == 0 ? std::string::npos : tail.rfind("OggS", at - 1)) {
+    if (at + 27 > tail.size()) continue;
+    const std::size_t segments = p[at + 26], body = at + 27 + segments;
+    if (body > tail.size()) continue;
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < segments; ++i) size += p[at + 27 + i];
+    if (body + size > tail.size()) continue;
+    if (LittleEndian32(p + at + 22) != OggChecksum(p + at, body + size - at)) continue;
+    if (LittleEndian32(p + at + 14) != serial) continue;
+    const std::uint64_t granule = LittleEndian64(p + at + 6);
+    if (granule != ~std::uint64_t{0}) return granule;
+  }
+  return std::nullopt;
+}
+
+// A clip's length from its file, reading only the head (and for Ogg the last page's reach)
+// of a long one, never the whole file; nullopt when it cannot be read.
+constexpr std::size_t kHeadBytes = 16 * 1024;
+constexpr std::size_t kTailBytes = 65307;  // the largest Ogg page: 27 + 255 + 255 × 255 bytes
+std::optional<float> ClipLengthOfFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  in.seekg(0, std::ios::end);
+  const auto end = in.tellg();
+  if (end < 0) return std::nullopt;
+  const auto size = static_cast<std::uint64_t>(end);
+  in.seekg(0);
+  auto read = [&](std::uint64_t from, std::size_t count) {
+    std::string bytes(count, '\0');
+    in.seekg(static_cast<std::streamoff>(from));
+    in.read(bytes.data(), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+    in.clear();
+    return bytes;
+  };
+  if (size <= kHeadBytes + kTailBytes) return ClipLength(read(0, static_cast<std::size_t>(size)));
+  const std::string head = read(0, kHeadBytes);
+  if (head.starts_with("RIFF")) return WavLength(head, size);
+  if (!head.starts_with("OggS")) return 0.0f;
+  std::uint32_t serial = 0, rate = 0, preSkip = 0;
+  if (!OggHead(head, serial, rate, preSkip)) return 0.0f;
+  const auto granule = LastGranule(read(size - kTailBytes, kTailBytes), serial);
+  if (!granule || *granule <= preSkip) return 0.0f;
+  return static_cast<float>(static_cast<double>(*granule - preSkip) / rate);
 }
 
 }  // namespace
@@ -237,12 +335,12 @@ std::shared_ptr<AudioClip> Resources::LoadAudioClip(const std::string& path) {
   if (auto it = clips.find(path); it != clips.end()) return it->second;
   auto file = Resolve(path, {".wav", ".ogg", ".opus", ""});
   if (!file) return nullptr;
-  auto bytes = ReadFile(*file);
-  if (!bytes) return nullptr;
+  const auto length = ClipLengthOfFile(*file);
+  if (!length) return nullptr;
   auto clip = std::make_shared<AudioClip>();
   clip->name = path;
   clip->file = file->string();
-  clip->length = ClipLength(*bytes);
+  clip->length = *length;
   clips[path] = clip;
   return clip;
 }

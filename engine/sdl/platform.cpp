@@ -159,8 +159,14 @@ bool Platform::PumpEvents() {
   }
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_WINDOWEVENT) {
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes();
-      redraw_ = true;  // uncovered, resized, restored: the window needs its picture again
+      const auto what = event.window.event;
+      if (what == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes();
+      // Uncovered, resized, restored: the window needs its picture again (focus, the pointer
+      // coming and going or a move leave it as it is, and a redraw costs a whole frame).
+      if (what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_EXPOSED ||
+          what == SDL_WINDOWEVENT_SHOWN || what == SDL_WINDOWEVENT_RESTORED ||
+          what == SDL_WINDOWEVENT_MAXIMIZED)
+        redraw_ = true;
     }
     close |= events_->Handle(event);
   }
@@ -171,7 +177,8 @@ void Platform::Present(Scene& scene) {
   bool keptPicture = keepsPicture_ || (target_ && SDL_GetRenderTarget(renderer_) == target_);
   if (redraw_ || !keptPicture) sceneRenderer_->Invalidate();
   redraw_ = false;
-  const std::vector<SDL_Rect>& drawn = sceneRenderer_->Draw(scene, pixels_);
+  const std::vector<SDL_Rect>& drawn = sceneRenderer_->Draw(scene, pixels_, drawDeadline_);
+  drawDeadline_ = 0.0;
   unshown_.insert(unshown_.end(), drawn.begin(), drawn.end());
   if (unshown_.empty()) return;  // the screen shows this frame already
   Show(unshown_);

@@ -58,7 +58,11 @@ class Platform {
   // closed the window.
   bool PumpEvents();
   // Draws what changed in `scene` and shows it; nothing when the screen shows it already.
+  // Pictures not made yet are made until the draw deadline (SceneRenderer::Draw), if any.
   void Present(Scene& scene);
+  // The moment (Seconds) by which the next Present should be done making pictures; 0 for
+  // none. Holds for one Present.
+  void SetDrawDeadline(double seconds) { drawDeadline_ = seconds; }
   // Brings the picture of the active scene up to date (or, with `fullRedraw`, draws all of
   // it anew) and returns its pixels; empty when no scene is loaded.
   Pixels Capture(bool fullRedraw = false);
@@ -100,6 +104,7 @@ class Platform {
   SDL_Texture* target_ = nullptr;  // the kept picture, where the screen does not keep it
   std::vector<SDL_Rect> unshown_;  // drawn by Capture, not yet shown
   bool redraw_ = true;
+  double drawDeadline_ = 0.0;
   long presentedFrames_ = 0;
 };
 

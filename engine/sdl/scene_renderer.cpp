@@ -1,5 +1,9 @@
 #include "engine/sdl/scene_renderer.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -212,30 +216,52 @@ class SceneRenderer::Sizes {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer)
     : renderer_(renderer),
-      sprites_(renderer, kSpriteBudgetBytes),
-      texts_(renderer, kTextBudgetBytes),
+      sprites_(renderer, kSpriteBudgetBytes, RasterDiskCache(RasterDiskCache::DefaultDirectory())),
+      texts_(renderer, kTextBudgetBytes, RasterDiskCache(RasterDiskCache::DefaultDirectory())),
       sizes_(std::make_unique<Sizes>()) {}
 
 SceneRenderer::~SceneRenderer() = default;
 
-const std::vector<SDL_Rect>& SceneRenderer::Draw(Scene& scene, Vector2 pixels) {
+const std::vector<SDL_Rect>& SceneRenderer::Draw(Scene& scene, Vector2 pixels, double deadline) {
   sprites_.NextFrame();
   texts_.NextFrame();
   sizes_->SetFrame(Time::frameCount());
   SDL_Rect screen{0, 0, static_cast<int>(pixels.x), static_cast<int>(pixels.y)};
   if (!Same(screen, screen_)) full_ = true;
   screen_ = screen;
+  if (full_) deadline = 0.0;  // nothing worth keeping is on the screen
+  // A picture that keeps changing (a size that never settles) must not freeze the screen.
+  if (deferredFrames_ >= kMaxDeferredFrames) deadline = 0.0;
 
   std::swap(previous_, commands_);
   commands_.clear();
   // Sprites not drawn before are rasterised together, then the frame is collected again.
+  texts_.SetDeadline(deadline);
   sprites_.BeginBatch();
   Collect(scene, ScreenSpace(pixels));
-  if (sprites_.EndBatch() > 0) {
+  // The first frame of a new scene has now touched every texture it draws: the previous
+  // scene's others go before the new scene's pictures come.
+  const std::size_t loads = SceneManager::loadHistory().size();
+  if (loads != collectedLoads_) {
+    collectedLoads_ = loads;
+    sprites_.DropUnused(0);
+    texts_.DropUnused(0);
+  }
+  const std::size_t made = sprites_.EndBatch(deadline);
+
+  dirty_.clear();
+  if (!sprites_.batchComplete() || texts_.deferred()) {
+    std::swap(previous_, commands_);  // the screen still shows the previous frame's commands
+    texts_.SetDeadline(0.0);
+    ++deferredFrames_;
+    return dirty_;
+  }
+  texts_.SetDeadline(0.0);
+  deferredFrames_ = 0;
+  if (made > 0) {
     commands_.clear();
     Collect(scene, ScreenSpace(pixels));
   }
-  dirty_.clear();
   if (full_) {
     dirty_.push_back(screen_);
     full_ = false;
@@ -245,7 +271,20 @@ const std::vector<SDL_Rect>& SceneRenderer::Draw(Scene& scene, Vector2 pixels) {
   }
   for (const SDL_Rect& area : dirty_) Paint(area);
   SDL_RenderSetClipRect(renderer_, nullptr);
+  DropUnused();
   return dirty_;
+}
+
+void SceneRenderer::DropUnused() {
+  const std::size_t loads = SceneManager::loadHistory().size();
+  const bool newScene = loads != drawnLoads_;
+  drawnLoads_ = loads;
+  if (!newScene && ++draws_ % kUnusedFrames != 0) return;
+  sprites_.DropUnused(newScene ? 0 : kUnusedFrames);
+  texts_.DropUnused(newScene ? 0 : kUnusedFrames);
+#ifdef __GLIBC__
+  malloc_trim(0);  // the pixels let go go back to the system, not only to the heap
+#endif
 }
 
 // --- the commands of a frame ---

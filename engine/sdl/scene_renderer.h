@@ -45,6 +45,8 @@ class SceneRenderer {
   static constexpr Color kBackground = Color::Hex(0xfff7ea);
   static constexpr std::size_t kSpriteBudgetBytes = 48u << 20;
   static constexpr std::size_t kTextBudgetBytes = 12u << 20;
+  static constexpr long kUnusedFrames = 600;
+  static constexpr int kMaxDeferredFrames = 30;  // then a frame waits for its pictures
 
   explicit SceneRenderer(SDL_Renderer* renderer);
   ~SceneRenderer();
@@ -54,7 +56,16 @@ class SceneRenderer {
   // Brings the target up to date with `scene` on a screen of `pixels`, drawing what changed
   // since the last call (everything on the first call, after a change of size or after
   // Invalidate). Returns the rectangles drawn: none when the picture is unchanged.
-  const std::vector<SDL_Rect>& Draw(Scene& scene, Vector2 pixels);
+  //
+  // With a `deadline` (Platform::Seconds; 0 for none), pictures and texts not made yet are
+  // made only until it passes; while some are missing, the screen keeps its previous picture
+  // (a scene that comes in shows after a few frames, all at once, instead of after one long
+  // frame), for at most kMaxDeferredFrames frames. A screen that shows nothing yet is always
+  // drawn whole.
+  //
+  // The textures a new scene does not draw are let go on its first frame and again once it is
+  // drawn whole, and every ten seconds those not drawn in the last ten.
+  const std::vector<SDL_Rect>& Draw(Scene& scene, Vector2 pixels, double deadline = 0.0);
   // The next Draw paints the whole screen (its pixels were lost or are not trusted).
   void Invalidate() { full_ = true; }
 
@@ -87,6 +98,7 @@ class SceneRenderer {
   void Push(Command command);
 
   void FindChanges();
+  void DropUnused();
   void AddDirty(const SDL_Rect& rect);
   void SettleDirty();
   void Paint(const SDL_Rect& area);
@@ -103,6 +115,10 @@ class SceneRenderer {
   std::vector<SDL_Rect> dirty_;
   SDL_Rect screen_{0, 0, 0, 0};
   bool full_ = true;
+  std::size_t drawnLoads_ = 0;      // the scene load last drawn whole
+  std::size_t collectedLoads_ = 0;  // the scene load last collected
+  long draws_ = 0;
+  int deferredFrames_ = 0;  // frames in a row that kept the previous picture
 };
 
 }  // namespace engine::sdl

@@ -7,14 +7,19 @@
 // larger side rounded up to a few steps, so that it is not rasterised again every frame.
 // A small sprite asked for at the same changing size a second time (an animation that
 // loops) gets that exact size too, so that after a round or two it is only ever copied.
+//
+// SVG rasters are also kept on disk (RasterDiskCache), so that a later run finds them drawn.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/resources/raster_disk_cache.h"
 #include "engine/sdl/texture_lru.h"
 
 struct SDL_Renderer;
@@ -28,7 +33,11 @@ namespace engine::sdl {
 
 class SpriteCache {
  public:
-  SpriteCache(SDL_Renderer* renderer, std::size_t budgetBytes);
+  // Keeps SVG rasters in `disk` too (a cache without a folder keeps none).
+  SpriteCache(SDL_Renderer* renderer, std::size_t budgetBytes, RasterDiskCache disk = RasterDiskCache({}));
+  ~SpriteCache();
+  SpriteCache(const SpriteCache&) = delete;
+  SpriteCache& operator=(const SpriteCache&) = delete;
 
   // The sprite as a texture for drawing at `pixels`: of exactly that size when `exact`, else
   // of a rounded-up size. Empty when it cannot be loaded (the failure is logged once).
@@ -38,13 +47,22 @@ class SpriteCache {
   // The size the file declares, in pixels (from the sprite when known).
   Vector2 NaturalSize(const Sprite& sprite);
   void NextFrame() { textures_.NextFrame(); }
+  // Drops the textures not drawn in the last `frames` frames (0: not in the current one).
+  void DropUnused(long frames) { textures_.EvictUnused(frames); }
   // Between these two, a sprite not yet rasterised gives an empty texture and is noted;
-  // EndBatch rasterises all those at once (on several threads) and says how many.
+  // EndBatch rasterises those and says how many it made. Where there are threads, the
+  // pictures are made by a few helper threads: EndBatch waits for them until `deadline`
+  // (Platform::Seconds; 0: until all are made), and those still under way are taken in by a
+  // later EndBatch. Without threads they are made in turn, none begun after the deadline
+  // but at least one. batchComplete() says whether every picture noted is made.
   void BeginBatch() { batching_ = true; }
-  std::size_t EndBatch();
+  std::size_t EndBatch(double deadline = 0.0);
+  bool batchComplete() const { return batchComplete_; }
   std::size_t bytes() const { return textures_.bytes(); }
-  // How many pictures have been rasterised or loaded so far.
+  // How many pictures have been rasterised or loaded so far (from the disk cache or not),
+  // and how many of those came from the disk cache.
   long rasterised() const { return rasterised_; }
+  long fromDisk() const { return fromDisk_; }
 
   // The raster size used for a drawn size that changes: the larger side rounded up to a step.
   static Vector2 RasterSize(Vector2 pixels);
@@ -54,9 +72,12 @@ class SpriteCache {
   static Vector2 CoveringSize(Vector2 natural, Vector2 pixels);
 
  private:
-  static constexpr std::size_t kMaxThreads = 8;
+  static constexpr std::size_t kMaxThreads = 6;  // the main thread and five helpers
+  class Helpers;
   static constexpr float kRepeatedSizePixels = 512.0f * 512.0f;
   static constexpr std::size_t kMaxAskedSizes = 4096;
+  // The disk cache's folder is trimmed after this much has been written to it, and at the end.
+  static constexpr std::size_t kTrimEveryBytes = 16u << 20;
   // A picture to rasterise: `width` × `height` for SVGs (covering `cover`), as it is for PNGs.
   struct Raster {
     std::string key;
@@ -66,20 +87,31 @@ class SpriteCache {
     bool svg = false;
     bool exact = false;
     Vector2 cover;
+    std::uint32_t format = 0;        // the renderer's own pixel format, which its textures copy fastest
     SDL_Surface* surface = nullptr;  // the result, or null with the error
     bool opaque = false;
+    bool fromDisk = false;
+    std::size_t storedBytes = 0;  // written to the disk cache
     std::string error;
   };
-  // Fills in the surface; touches nothing shared, so several may run at once.
-  static void Rasterise(Raster& raster);
+  // Fills in the surface, from the disk cache when it holds it (and into it when not);
+  // touches nothing shared in memory, so several may run at once.
+  static void Rasterise(Raster& raster, const RasterDiskCache& disk);
   CachedTexture Insert(Raster& raster);
 
   SDL_Renderer* renderer_;
   TextureLru textures_;
   std::unordered_map<std::string, Vector2> naturalSizes_;
+  RasterDiskCache disk_;
   long rasterised_ = 0;
+  long fromDisk_ = 0;
+  std::size_t storedSinceTrim_ = 0;
   std::unordered_map<std::string, int> askedSizes_;  // changing sizes asked for, by exact key
   bool batching_ = false;
+  bool batchComplete_ = true;
+  std::uint32_t format_ = 0;
+  std::vector<Raster> ready_;         // made, not yet turned into textures
+  std::unique_ptr<Helpers> helpers_;  // last: its threads end before the rest goes
   std::vector<Raster> batch_;
 };
 

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -56,8 +59,8 @@ int WrappedAlign(TextAlign align) {
 
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, std::size_t budgetBytes)
-    : renderer_(renderer), textures_(budgetBytes) {
+TextCache::TextCache(SDL_Renderer* renderer, std::size_t budgetBytes, RasterDiskCache disk)
+    : renderer_(renderer), textures_(budgetBytes), disk_(std::move(disk)) {
   if (!TTF_WasInit() && TTF_Init() != 0) Log::Error(std::string("SDL_ttf does not start: ") + TTF_GetError());
 }
 
@@ -92,6 +95,12 @@ _TTF_Font* TextCache::Font(bool bold) {
   if (fonts_[i] || fontFailed_[i]) return fonts_[i];
   auto file = FontFile(bold);
   if (!file.empty()) fonts_[i] = TTF_OpenFont(file.c_str(), 64);
+  if (fonts_[i] && disk_.enabled()) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    fontHashes_[i] = RasterDiskCache::ContentHash(bytes.str()) ^ (bold ? 0x9e3779b97f4a7c15ull : 0);
+  }
   if (!fonts_[i]) {
     fontFailed_[i] = true;
     Log::Error("No font for text labels (install fonts-sil-andika or fonts-dejavu-core)");
@@ -120,6 +129,12 @@ CachedTexture TextCache::Cached(const std::string& key, TTF_Font* font, const st
                                 int pixelSize, int outlinePx, TextAlign align) {
   CachedTexture texture;
   if (!textures_.Lookup(key, texture)) {
+    if (deadline_ > 0.0 && static_cast<double>(SDL_GetPerformanceCounter()) /
+                                   static_cast<double>(SDL_GetPerformanceFrequency()) >=
+                               deadline_) {
+      deferred_ = true;
+      return texture;
+    }
     ++rendered_;
     texture = textures_.Insert(key, RenderOne(font, text, pixelSize, outlinePx, align));
   }
@@ -128,6 +143,29 @@ CachedTexture TextCache::Cached(const std::string& key, TTF_Font* font, const st
 
 SDL_Texture* TextCache::RenderOne(TTF_Font* font, const std::string& text, int pixelSize, int outlinePx,
                                   TextAlign align) {
+  // On disk, a text is found by the font's bytes, the text and the library's version; its
+  // pixel size, outline and alignment stand in the key's size and variant.
+  std::uint64_t content = 0;
+  const std::uint32_t variant =
+      static_cast<std::uint32_t>(WrappedAlign(align)) | (std::uint32_t{SDL_TTF_MAJOR_VERSION} << 8) |
+      (std::uint32_t{SDL_TTF_MINOR_VERSION} << 16) | (std::uint32_t{SDL_TTF_PATCHLEVEL} << 24);
+  const std::uint64_t fontHash = fontHashes_[font == fonts_[1] ? 1 : 0];
+  if (disk_.enabled() && fontHash != 0) {
+    content = RasterDiskCache::ContentHash(text) ^ fontHash;
+    SDL_Surface* kept = nullptr;
+    const bool found =
+        disk_.LoadInto(content, pixelSize, outlinePx + 1, variant, [&](const RasterDiskCache::Raster& shape) {
+          if (SDL_BYTESPERPIXEL(shape.format) != 4) return static_cast<void*>(nullptr);
+          kept = SDL_CreateRGBSurfaceWithFormat(0, shape.width, shape.height, 32, shape.format);
+          if (!kept || kept->pitch != shape.width * 4) return static_cast<void*>(nullptr);
+          return kept->pixels;
+        });
+    if (found) {
+      ++fromDisk_;
+      return TextureOf(kept);
+    }
+    if (kept) SDL_FreeSurface(kept);
+  }
   TTF_SetFontSize(font, pixelSize);
   TTF_SetFontOutline(font, outlinePx);
   TTF_SetFontWrappedAlign(font, WrappedAlign(align));
@@ -138,6 +176,18 @@ SDL_Texture* TextCache::RenderOne(TTF_Font* font, const std::string& text, int p
     Log::Error("Cannot draw the text \"" + text + "\": " + TTF_GetError());
     return nullptr;
   }
+  if (content != 0 && surface->format->BytesPerPixel == 4) {
+    RasterDiskCache::Raster shape;
+    shape.width = surface->w;
+    shape.height = surface->h;
+    shape.format = surface->format->format;
+    disk_.StoreRows(content, pixelSize, outlinePx + 1, variant, shape, surface->pixels,
+                    static_cast<std::size_t>(surface->pitch));
+  }
+  return TextureOf(surface);
+}
+
+SDL_Texture* TextCache::TextureOf(SDL_Surface* surface) {
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
   if (texture) {

@@ -44,6 +44,19 @@ void TextureLru::Clear() {
   bytes_ = 0;
 }
 
+void TextureLru::EvictUnused(long frames) {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->second.lastFrame >= frame_ - frames) {
+      ++it;
+      continue;
+    }
+    if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);
+    bytes_ -= it->second.bytes;
+    order_.erase(it->second.order);
+    it = entries_.erase(it);
+  }
+}
+
 void TextureLru::Touch(Entry& entry) {
   entry.lastFrame = frame_;
   order_.splice(order_.begin(), order_, entry.order);

@@ -38,6 +38,8 @@ class TextureLru {
   // Marks the start of a frame: entries used in the current frame are never evicted, so a
   // frame that needs more than the budget does not rasterise the same texture twice.
   void NextFrame() { ++frame_; }
+  // Drops the entries not used in the last `frames` frames (0: not in the current one).
+  void EvictUnused(long frames);
   void Clear();
 
   std::size_t bytes() const { return bytes_; }

@@ -260,7 +260,7 @@ bool MoveAside(const fs::path& file) {
     if (name.rfind(stamped + "-", 0) == 0)
       last = std::max(last, std::atoi(name.c_str() + stamped.size() + 1));
   }
-  char number[8];
+  char number[16];
   std::snprintf(number, sizeof number, "-%02d", last + 1);
   fs::path target = last == 0 ? stamped : stamped + number;
   fs::rename(file, target, ec);

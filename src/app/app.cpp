@@ -150,11 +150,20 @@ void App::Draw(engine::Scene& scene) {
               << " ms\n";
 }
 
+void App::NoteFrame(double seconds) {
+  timing_.Add(seconds);
+  if (!options_.timing) return;
+  if (auto report =
+          entries_.Frame(engine::SceneManager::ActiveSceneName(), engine::SceneManager::loadHistory().size(),
+                         engine::Time::unscaledTime(), seconds))
+    std::cerr << "wumblers: " << *report << '\n';
+}
+
 void App::Frame() {
   double begin = engine::sdl::Platform::Seconds();
   if (platform_->headless()) {
     runtime_.Frame(kStep);
-    timing_.Add(engine::sdl::Platform::Seconds() - begin);
+    NoteFrame(engine::sdl::Platform::Seconds() - begin);
     return;
   }
   if (platform_->PumpEvents()) RequestQuit();  // the window was closed
@@ -163,8 +172,11 @@ void App::Frame() {
   lastFrame_ = begin;
   // Frames that the console runs inside one call of the page's cannot wait for the screen:
   // each moves the clock by one step, as headless.
-  runtime_.Frame(pacedByCaller_ ? kStep : seconds);
-  timing_.Add(engine::sdl::Platform::Seconds() - begin);
+  if (pacedByCaller_) seconds = kStep;
+  // A scene that comes in makes its pictures over a few frames rather than in one long one.
+  platform_->SetDrawDeadline(begin + kDrawBudget);
+  runtime_.Frame(seconds);
+  NoteFrame(engine::sdl::Platform::Seconds() - begin);
   if (!pacedByCaller_) platform_->WaitForNextFrame();
 }
 
@@ -175,8 +187,9 @@ void App::BrowserFrame() {
   if (runtime_.quitRequested()) return;
   double seconds = std::clamp(begin - lastFrame_, 0.0, kLongestFrame);
   lastFrame_ = begin;
+  platform_->SetDrawDeadline(begin + kDrawBudget);
   runtime_.Frame(seconds);
-  timing_.Add(engine::sdl::Platform::Seconds() - begin);
+  NoteFrame(engine::sdl::Platform::Seconds() - begin);
 }
 
 void App::RunFrames(int count) {

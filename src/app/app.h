@@ -15,6 +15,7 @@
 #include "src/app/console_host.h"
 #include "src/app/frame_timing.h"
 #include "src/app/options.h"
+#include "src/app/scene_entry_timing.h"
 
 namespace engine {
 class Scene;
@@ -29,6 +30,7 @@ class App : public ConsoleHost {
  public:
   static constexpr double kStep = 1.0 / 60.0;
   static constexpr double kLongestFrame = 0.1;  // a stalled frame does not jump the clock further
+  static constexpr double kDrawBudget = 0.022;  // a frame's work, of the 33 ms of a 30-per-second frame
 
   App(Options options, std::filesystem::path executable);
   ~App() override;
@@ -56,6 +58,8 @@ class App : public ConsoleHost {
   // check (--no-network turns it off whatever the setting).
   void ApplySettings();
   void Frame();
+  // --timing: the frame's work time into the reports.
+  void NoteFrame(double seconds);
   void Draw(engine::Scene& scene);
   int RunPlain();
   int RunControlHeadless();
@@ -73,6 +77,7 @@ class App : public ConsoleHost {
   int exitCode_ = 0;
   bool pacedByCaller_ = false;  // frames come from BrowserFrame: the console steps the clock
   FrameTiming timing_;
+  SceneEntryTiming entries_;
 };
 
 }  // namespace wumblers

@@ -7,6 +7,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -132,6 +133,7 @@ ControlConsole::Json ControlConsole::Run(const std::string& command, const Args&
   if (command == "step") return Step(args);
   if (command == "load") return Load(rest);
   if (command == "log") return LogLines(args);
+  if (command == "heard") return Heard(args);
   if (command == "screenshot") return Screenshot(rest);
   if (command == "quit") return Quit();
   if (command == "help") return Help();
@@ -283,16 +285,41 @@ ControlConsole::Json ControlConsole::Load(const std::string& scene) {
   return Json{{"ok", true}, {"scene", engine::SceneManager::ActiveSceneName()}};
 }
 
-ControlConsole::Json ControlConsole::LogLines(const Args& args) {
+// The N of `log [N]` and `heard [N]`, at most `size`.
+std::size_t ControlConsole::LastCount(const Args& args, std::size_t size) {
+  if (args.size() > 1) throw CommandError("one number at most: N");
   double n = args.empty() ? 20 : Number(args[0], "N");
   if (n < 0) throw CommandError("N must not be negative");
-  const auto& lines = engine::Log::Lines();
   // Compared as doubles first: a huge N does not fit a size_t.
-  std::size_t count = n >= static_cast<double>(lines.size()) ? lines.size() : static_cast<std::size_t>(n);
+  return n >= static_cast<double>(size) ? size : static_cast<std::size_t>(n);
+}
+
+ControlConsole::Json ControlConsole::LogLines(const Args& args) {
+  const auto& lines = engine::Log::Lines();
+  std::size_t count = LastCount(args, lines.size());
   Json out = Json::array();
   for (std::size_t i = lines.size() - count; i < lines.size(); ++i)
     out.push_back(Json{{"level", LevelName(lines[i].level)}, {"text", lines[i].text}});
   return Json{{"ok", true}, {"lines", std::move(out)}};
+}
+
+ControlConsole::Json ControlConsole::Heard(const Args& args) {
+  const auto& clips = runtime_.audio().heard().clips();
+  std::size_t count = LastCount(args, clips.size());
+  Json out = Json::array();
+  for (std::size_t i = clips.size() - count; i < clips.size(); ++i) {
+    const engine::HeardClip& c = clips[i];
+    Json j{{"clip", c.clip},
+           {"source", c.source},
+           {"category", c.category == engine::AudioCategory::Voice ? "voice" : "effect"},
+           {"time", c.time},
+           {"length", std::round(c.length * 1000.0) / 1000.0},  // a float, to the millisecond
+           {"cutShort", c.cutAt.has_value()}};
+    if (c.cutAt) j["cutAt"] = *c.cutAt;
+    j["muted"] = c.muted;
+    out.push_back(std::move(j));
+  }
+  return Json{{"ok", true}, {"clips", std::move(out)}};
 }
 
 ControlConsole::Json ControlConsole::Screenshot(const std::string& file) {
@@ -307,11 +334,11 @@ ControlConsole::Json ControlConsole::Quit() {
 }
 
 ControlConsole::Json ControlConsole::Help() {
-  return Json{
-      {"ok", true},
-      {"commands",
-       {"scene", "tree [PATH]", "tap PATH", "press X Y", "move X Y", "release X Y", "drag PATH PATH",
-        "key back", "answer", "step SECONDS", "load SCENE", "log [N]", "screenshot FILE", "quit", "help"}}};
+  return Json{{"ok", true},
+              {"commands",
+               {"scene", "tree [PATH]", "tap PATH", "press X Y", "move X Y", "release X Y", "drag PATH PATH",
+                "key back", "answer", "step SECONDS", "load SCENE", "log [N]", "heard [N]", "screenshot FILE",
+                "quit", "help"}}};
 }
 
 }  // namespace wumblers

@@ -17,6 +17,9 @@
 //   step SECONDS           runs frames for SECONDS (at most 3600)
 //   load SCENE             loads a scene of the scene list by name, then one frame
 //   log [N]                the last N log lines (default 20)
+//   heard [N]              the last N clips started (default 20), oldest first: {"ok":true,
+//                          "clips":[{"clip","source","category" ("effect" or "voice"),"time",
+//                          "length","cutShort", and "cutAt" when cut short,"muted"}]}
 //   screenshot FILE        a PNG of the screen
 //   quit                   the app quits (quit handlers run)
 //   help                   the list of commands
@@ -67,6 +70,8 @@ class ControlConsole {
   Json Step(const Args& args);
   Json Load(const std::string& scene);
   Json LogLines(const Args& args);
+  Json Heard(const Args& args);
+  static std::size_t LastCount(const Args& args, std::size_t size);
   Json Screenshot(const std::string& file);
   Json Quit();
   Json Help();

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/ui/canvas.h"
@@ -25,7 +26,7 @@ using Builder = std::function<void(engine::Scene&)>;
 
 // The menu's back key asks before the app closes.
 Builder WithExitDialog(Builder build) {
-  return [build](engine::Scene& scene) {
+  return [build = std::move(build)](engine::Scene& scene) {
     build(scene);
     auto& handler = scene.CreateObject(BackKeyHandler::kObjectName).AddComponent<BackKeyHandler>();
     if (auto* canvas = scene.FindObjectOfType<engine::Canvas>(true)) {
@@ -36,7 +37,7 @@ Builder WithExitDialog(Builder build) {
 
 // Elsewhere the back key goes to the menu, keeping the activity where it stands.
 Builder WithBackToMenu(Builder build) {
-  return [build](engine::Scene& scene) {
+  return [build = std::move(build)](engine::Scene& scene) {
     build(scene);
     scene.CreateObject(BackKeyHandler::kObjectName).AddComponent<BackKeyHandler>().sceneName = "Menu";
   };

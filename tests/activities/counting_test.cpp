@@ -155,6 +155,19 @@ TEST_F(CountingTest, TheGroupsOfAQuestionShowOneFruit) {
   }
 }
 
+TEST_F(CountingTest, ATappedTrayIsShownBigUntilTheNextPress) {
+  Enter(4, Rows(50, {"100", "10", ""}));
+  engine::GameObject& hundred = *Shown()[0];
+  h_.Tap(hundred);
+  engine::GameObject& zoom = Get("Canvas/Zoom");
+  ASSERT_TRUE(zoom.activeSelf());
+  engine::GameObject& copy = Get("Canvas/Zoom/Holder").GetChild(0);
+  EXPECT_EQ(ActivePictures(copy), 100) << "the same fruit as the tray";
+  EXPECT_GT(copy.localScale().x, 2.0f);
+  h_.Tap(Get("Canvas/Numbers/1"));  // the next press puts it away, and still presses the key
+  EXPECT_FALSE(zoom.activeSelf());
+}
+
 TEST_F(CountingTest, ALevelFourQuestionShowsAHundredAndATen) {
   Enter(4);
   EXPECT_EQ(CountingSetup::ques_lvl, 30);

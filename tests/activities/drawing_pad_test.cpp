@@ -392,9 +392,10 @@ TEST_F(DrawerFixture, TheMorphShowsTwentyBlendsThenTheStoredGlyphFadingWhite) {
   EXPECT_EQ(blends, 20);
   EXPECT_FALSE(morph.IsClear());
   EXPECT_FLOAT_EQ(morph.color().a, 1.0f);
-  h_.StepSeconds(0.25);  // half the fade
-  EXPECT_NEAR(morph.color().a, 0.5f, 0.05f);
-  EXPECT_NEAR(morph.color().g, 0.5f * (0x9e / 255.0f) + 0.5f, 0.05f);
+  h_.StepSeconds(0.25);  // half the fade: white already, fading in white
+  EXPECT_NEAR(morph.color().g, 1.0f, 0.01f);
+  EXPECT_NEAR(morph.color().a,
+              1.0f - (0.5f - SampleGlyphDrawer::kFadeTurn) / (1.0f - SampleGlyphDrawer::kFadeTurn), 0.05f);
   h_.StepSeconds(0.45);
   EXPECT_FALSE(morph.IsClear());
   h_.StepSeconds(0.07);  // 0.75 s after the fade began
@@ -428,7 +429,12 @@ TEST_F(DrawerFixture, ARefusedGlyphFadesRedAndIsWipedAfterThreeQuartersOfASecond
   StrokeGraphic& glyph = *drawer.currentGlyphGraphic;
   drawer.OnStrokeDraw({std::make_shared<Stroke>(std::vector<Vector2>{{0, 0}, {0.2f, 0.2f}})});
   drawer.OnGlyphCast(0, Match(0.0f));
-  h_.StepSeconds(0.5);
+  h_.StepSeconds(0.2);  // plainly red, and still there: not a pale pink
+  EXPECT_GT(glyph.color().r, 0.95f);
+  EXPECT_LT(glyph.color().g, 0.3f);
+  EXPECT_LT(glyph.color().b, 0.3f);
+  EXPECT_GT(glyph.color().a, 0.8f);
+  h_.StepSeconds(0.3);
   EXPECT_NEAR(glyph.color().a, 0.0f, 0.05f);
   EXPECT_GT(glyph.color().r, glyph.color().g);
   EXPECT_FALSE(glyph.IsClear());

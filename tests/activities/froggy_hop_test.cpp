@@ -32,11 +32,11 @@ class FroggyHopTest : public testing::ActivityFixture {
     return Rows(count, {first, second});
   }
 
-  engine::GameObject& Rows_() { return Get("Canvas/Pond"); }
+  engine::GameObject& Pond() { return Get("Canvas/Pond"); }
   // The numbers on the active pads of each row, top to bottom.
   std::vector<std::vector<int>> Pads() {
     std::vector<std::vector<int>> numbers;
-    for (const auto& row : Rows_().children()) {
+    for (const auto& row : Pond().children()) {
       std::vector<int> shown;
       for (const auto& pad : row->children())
         if (pad->activeSelf() && Frog::PadLabel(*pad))
@@ -47,7 +47,7 @@ class FroggyHopTest : public testing::ActivityFixture {
     return numbers;
   }
   engine::GameObject& PadShowing(int number) {
-    for (const auto& row : Rows_().children())
+    for (const auto& row : Pond().children())
       for (const auto& pad : row->children())
         if (pad->activeSelf() && Frog::PadLabel(*pad) &&
             Frog::PadLabel(*pad)->text() == std::to_string(number))
@@ -55,8 +55,8 @@ class FroggyHopTest : public testing::ActivityFixture {
     throw std::runtime_error("no pad shows " + std::to_string(number));
   }
   // The frog rides its rows, so it is not always at "Canvas/Frog".
-  engine::GameObject& Frog_() { return engine::FindObjectOfType<Frog>()->gameObject(); }
-  engine::GameObject& Body() { return Frog_().GetChild(1); }
+  engine::GameObject& FrogObject() { return engine::FindObjectOfType<Frog>()->gameObject(); }
+  engine::GameObject& Body() { return FrogObject().GetChild(1); }
   std::string Question() { return TextOf("Canvas/QuestionCard/q1") + "x" + TextOf("Canvas/QuestionCard/q2"); }
 };
 
@@ -106,12 +106,12 @@ TEST_F(FroggyHopTest, TheFactorsAreSpokenOneAfterAnotherAndTheProductAfterTheRig
 
 TEST_F(FroggyHopTest, AWrongPadSplashesAndTheFrogHopsBackToWhereItStood) {
   Enter(1, Same("3", "4"));
-  engine::Vector3 start = Frog_().position();
+  engine::Vector3 start = FrogObject().position();
   auto before = Pads();
   engine::GameObject& wrong = PadShowing(15);
   h_.Tap(wrong);
   h_.StepSeconds(0.9);
-  EXPECT_EQ(Frog_().position(), wrong.position() + Frog::kAbovePad) << "landed on the pad";
+  EXPECT_EQ(FrogObject().position(), wrong.position() + Frog::kAbovePad) << "landed on the pad";
   h_.StepSeconds(0.2);
   EXPECT_TRUE(Played("Wumblers/Sounds/splash"));
   EXPECT_EQ(wrong.GetComponent<engine::Animator>()->currentState(), "Splash");
@@ -119,7 +119,7 @@ TEST_F(FroggyHopTest, AWrongPadSplashesAndTheFrogHopsBackToWhereItStood) {
   h_.StepSeconds(0.5);
   EXPECT_TRUE(Body().activeSelf());
   h_.StepSeconds(1.0);
-  EXPECT_EQ(Frog_().position(), start);
+  EXPECT_EQ(FrogObject().position(), start);
   EXPECT_EQ(HopBuild::quest_no, 1);
   EXPECT_EQ(Pads(), before);
   EXPECT_EQ(engine::FindObjectOfType<AnimationSounds>()->anim->currentState(), "Idle")
@@ -129,12 +129,12 @@ TEST_F(FroggyHopTest, AWrongPadSplashesAndTheFrogHopsBackToWhereItStood) {
 
 TEST_F(FroggyHopTest, TwoWrongPadsInARowBringTheFrogBackToWhereItStood) {
   Enter(1, Same("3", "4"));
-  engine::Vector3 start = Frog_().position();
+  engine::Vector3 start = FrogObject().position();
   h_.Tap(PadShowing(13));
   h_.StepSeconds(0.3);
   h_.Tap(PadShowing(16));
   h_.StepSeconds(3.0);
-  EXPECT_EQ(Frog_().position(), start);
+  EXPECT_EQ(FrogObject().position(), start);
   EXPECT_TRUE(Body().activeSelf());
 }
 
@@ -148,9 +148,9 @@ TEST_F(FroggyHopTest, ARightPadShowsTheEquationAndTheRowTakesTheFrogToTheEnd) {
   EXPECT_EQ(Pads()[row->GetSiblingIndex()], std::vector<int>{56}) << "the other rows' pads are gone";
   h_.StepSeconds(3.15);
   EXPECT_EQ(row->GetSiblingIndex(), 3) << "moved to the end of the stack";
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(Rows_().GetChild(i).tag(), std::to_string(i));
-  EXPECT_EQ(Frog_().parent()->name(), "Canvas");
-  EXPECT_EQ(Frog_().position(), right.position() + Frog::kAbovePad) << "the frog rode along";
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Pond().GetChild(i).tag(), std::to_string(i));
+  EXPECT_EQ(FrogObject().parent()->name(), "Canvas");
+  EXPECT_EQ(FrogObject().position(), right.position() + Frog::kAbovePad) << "the frog rode along";
   EXPECT_TRUE(Get("Canvas/Equation").activeSelf());
   h_.StepSeconds(0.8);
   EXPECT_FALSE(Get("Canvas/Equation").activeSelf());
@@ -174,7 +174,7 @@ TEST_F(FroggyHopTest, TapsAfterTheRightAnswerSkipNoQuestion) {
   h_.StepSeconds(5.0);
   EXPECT_EQ(HopBuild::quest_no, 2);
   EXPECT_EQ(Question(), "3x2");
-  h_.Tap(Rows_().GetChild(3).GetChild(right.GetSiblingIndex()));  // the frog's pad, also 6
+  h_.Tap(Pond().GetChild(3).GetChild(right.GetSiblingIndex()));  // the frog's pad, also 6
   h_.StepSeconds(5.0);
   EXPECT_EQ(HopBuild::quest_no, 2);
 }
@@ -187,7 +187,7 @@ TEST_F(FroggyHopTest, ARightTapDuringAWrongHopKeepsTheFrogOnTheRightPad) {
   h_.Tap(right);
   h_.StepSeconds(1.4);
   EXPECT_TRUE(Body().activeSelf());
-  EXPECT_EQ(Frog_().position(), right.position() + Frog::kAbovePad);
+  EXPECT_EQ(FrogObject().position(), right.position() + Frog::kAbovePad);
 }
 
 TEST_F(FroggyHopTest, ASetOfTenEndsWithTheFinishHopAndTheWinPanel) {
@@ -201,7 +201,7 @@ TEST_F(FroggyHopTest, ASetOfTenEndsWithTheFinishHopAndTheWinPanel) {
   h_.StepSeconds(3.2);
   EXPECT_TRUE(Get("Canvas/Finish").activeSelf());
   h_.StepSeconds(1.5);
-  EXPECT_EQ(Frog_().position(), Get("Canvas/Finish/Landing").position() + Frog::kAbovePad);
+  EXPECT_EQ(FrogObject().position(), Get("Canvas/Finish/Landing").position() + Frog::kAbovePad);
   EXPECT_EQ(Body().GetComponent<engine::Animator>()->currentState(), "Finish");
   EXPECT_FALSE(Get("Canvas/WinPanel").activeSelf());
   h_.StepSeconds(2.3);

@@ -69,7 +69,7 @@ TEST_P(QuestionRoundTest, ASecondRightAnswerInThePauseIsIgnored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryActivity, QuestionRoundTest, ::testing::ValuesIn(AnsweredScenes()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& testInfo) { return testInfo.param; });
 
 }  // namespace
 }  // namespace wumblers::testing

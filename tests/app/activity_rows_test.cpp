@@ -90,8 +90,9 @@ TEST(ActivityRows, LevelFilesPicturesAndFuzzTargetsAreThere) {
   }
   // And no level file ships that no row reads.
   for (const auto& entry : fs::directory_iterator(assets / "levels")) {
-    if (entry.path().extension() == ".csv")
+    if (entry.path().extension() == ".csv") {
       EXPECT_TRUE(levelFiles.count(entry.path().filename().string())) << entry.path() << " is read by no row";
+    }
   }
 }
 
@@ -99,9 +100,10 @@ TEST(ActivityRows, TheReadmeNamesEveryActivityOnTheMenu) {
   const std::string readme = TextOf(fs::path(WUMBLERS_SOURCE_DIR) / "README.md");
   for (const Activity& activity : Activities::All()) {
     for (const Activity::Scene& scene : activity.scenes) {
-      if (!scene.title.empty())
+      if (!scene.title.empty()) {
         EXPECT_NE(readme.find(scene.title), std::string::npos)
             << "README.md never names \"" << scene.title << "\"";
+      }
     }
   }
 }

@@ -158,7 +158,7 @@ TEST_P(LayoutTest, EveryLabelFitsInEveryScene) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LayoutTest, ::testing::Values("en", "it", "cs", "fi", "ru", "ca"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& testInfo) { return std::string(testInfo.param); });
 
 }  // namespace
 }  // namespace wumblers

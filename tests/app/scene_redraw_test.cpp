@@ -124,6 +124,6 @@ std::vector<std::string> SceneNames() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScene, SceneRedrawTest, ::testing::ValuesIn(SceneNames()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& testInfo) { return testInfo.param; });
 
 }  // namespace

@@ -193,8 +193,9 @@ TEST_F(TextCatalogueTest, EveryActivityTitleIsTranslatedInEveryLanguage) {
     ASSERT_TRUE(TextCatalogue::SetLanguage(language.code));
     for (const Activity& activity : Activities::All())
       for (const Activity::Scene& scene : activity.scenes)
-        if (!scene.title.empty())
+        if (!scene.title.empty()) {
           EXPECT_NE(Tr(scene.title), scene.title) << language.code << ": " << scene.title;
+        }
   }
 }
 

@@ -89,7 +89,7 @@ TEST_P(PlayToWin, FromTheMenuButtonToTheWinPanel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, PlayToWin, ::testing::ValuesIn(MenuScenes()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& testInfo) { return testInfo.param; });
 
 }  // namespace
 }  // namespace wumblers::e2e

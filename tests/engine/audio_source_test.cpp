@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/core/scene.h"
@@ -109,3 +111,70 @@ TEST_F(AudioSourceTest, DestroyedSourceIsForgotten) {
 }
 
 }  // namespace
+
+// What the heard list says of each start: cut short by the next play, by a stop or by the
+// source going away while it plays, and not when it had ended; muted at a zero volume.
+TEST_F(AudioSourceTest, HeardClipsTellWhatWasCutShortAndWhatWasMuted) {
+  const HeardClips& heard = harness_.runtime().audio().heard();
+  const double t0 = Time::unscaledTime();
+  voice_->PlayOneShot(Clip("first", 1.0f));
+  harness_.StepSeconds(0.5);
+  const double cut = Time::unscaledTime();
+  voice_->PlayOneShot(Clip("second", 1.0f));  // cuts the first off
+  harness_.StepSeconds(1.2);
+  voice_->PlayOneShot(Clip("third", 1.0f));  // the second had ended
+  harness_.StepSeconds(0.3);
+  const double stopped = Time::unscaledTime();
+  voice_->Stop();
+  voice_->Stop();  // a second stop changes nothing
+  sfx_->volume = 0.0f;
+  sfx_->PlayOneShot(Clip("silent", 0.5f));
+  sfx_->volume = 1.0f;
+  AudioMix::muted = true;
+  sfx_->PlayOneShot(Clip("muted", 0.5f));
+  AudioMix::muted = false;
+  const double gone = Time::unscaledTime();
+  Destroy(&sfx_->gameObject());
+  harness_.Step();
+
+  struct Expected {
+    const char* clip;
+    std::optional<double> cutAt;
+    bool muted;
+  };
+  const std::vector<Expected> expected = {{"first", cut, false},
+                                          {"second", std::nullopt, false},
+                                          {"third", stopped, false},
+                                          {"silent", gone, true},
+                                          {"muted", gone, true}};
+  ASSERT_EQ(heard.clips().size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const HeardClip& c = heard.clips()[i];
+    SCOPED_TRACE(c.clip);
+    EXPECT_EQ(c.clip, expected[i].clip);
+    ASSERT_EQ(c.cutAt.has_value(), expected[i].cutAt.has_value());
+    // The source goes away at the end of the next frame.
+    if (c.cutAt) {
+      EXPECT_NEAR(*c.cutAt, *expected[i].cutAt, 1.5 * engine::testing::Harness::kStep);
+    }
+    EXPECT_EQ(c.muted, expected[i].muted);
+  }
+  EXPECT_DOUBLE_EQ(heard.clips()[0].time, t0);
+  EXPECT_EQ(heard.clips()[0].source, "voice");
+  EXPECT_FLOAT_EQ(heard.clips()[0].length, 1.0f);
+  EXPECT_EQ(heard.clips()[0].category, AudioCategory::Effects);
+}
+
+TEST(HeardClipsTest, KeepsTheLatestClips) {
+  engine::testing::Harness harness;
+  AudioSource* source = nullptr;
+  harness.Load("Audio", [&](Scene& scene) { source = &scene.CreateObject("s").AddComponent<AudioSource>(); });
+  for (std::size_t i = 0; i < HeardClips::kKept + 5; ++i) source->PlayOneShot(Clip(std::to_string(i), 1.0f));
+  const HeardClips& heard = harness.runtime().audio().heard();
+  ASSERT_EQ(heard.clips().size(), HeardClips::kKept);
+  EXPECT_EQ(heard.clips().front().clip, "5");
+  EXPECT_EQ(heard.clips().back().clip, std::to_string(HeardClips::kKept + 4));
+  // Each play cut its predecessor short, at the same moment it started.
+  EXPECT_TRUE(heard.clips().front().cutAt.has_value());
+  EXPECT_FALSE(heard.clips().back().cutAt.has_value());
+}

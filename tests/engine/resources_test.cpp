@@ -37,12 +37,23 @@ std::string Le64(std::uint64_t v) {
   return Le32(static_cast<std::uint32_t>(v)) + Le32(static_cast<std::uint32_t>(v >> 32));
 }
 
-// One Ogg page holding `body` (lacing values of 255 and the rest; the checksum is not read).
+// The Ogg page checksum (CRC-32, polynomial 0x04c11db7, unreflected, from 0).
+std::uint32_t OggCrc(const std::string& page) {
+  std::uint32_t crc = 0;
+  for (unsigned char b : page) {
+    crc ^= std::uint32_t(b) << 24;
+    for (int k = 0; k < 8; ++k) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+  }
+  return crc;
+}
+
+// One Ogg page holding `body` (lacing values of 255 and the rest), with its checksum.
 std::string OggPage(std::uint32_t serial, std::uint64_t granule, const std::string& body) {
   std::string lacing(body.size() / 255, char(255));
   lacing += char(body.size() % 255);
-  return "OggS" + std::string(2, '\0') + Le64(granule) + Le32(serial) + Le32(0) + Le32(0) +
-         char(lacing.size()) + lacing + body;
+  std::string page = "OggS" + std::string(2, '\0') + Le64(granule) + Le32(serial) + Le32(0) + Le32(0) +
+                     char(lacing.size()) + lacing + body;
+  return page.replace(22, 4, Le32(OggCrc(page)));
 }
 
 const std::uint64_t kNoGranule = ~std::uint64_t{0};
@@ -103,6 +114,42 @@ TEST_F(ResourcesTest, WavLengthComesFromItsHeader) {
   EXPECT_NEAR(clip->length, 0.75f, 1e-4f);
   EXPECT_EQ(clip->name, "Voice/three");
   EXPECT_EQ(Resources::LoadAudioClip("Voice/three"), clip);  // cached
+}
+
+// A long clip is measured from its head and, for Ogg, its last pages, never read whole.
+TEST_F(ResourcesTest, LongClipsAreMeasuredFromTheirEnds) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    float length;
+  };
+  std::string opus = OggPage(7, 0, OpusHead(312)) + OggPage(7, 0, "OpusTags");
+  const std::string audio(1000, 'a');
+  for (int i = 1; i <= 150; ++i) opus += OggPage(7, 312 + 4800u * i, audio);  // 15 s in pages of 0.1 s
+  std::string damagedLast = OggPage(7, 312 + 48000u * 20, audio);
+  damagedLast[40] ^= 1;
+  std::string streamed = Wav(12.0);
+  streamed.replace(streamed.find("data") + 4, 4, Le32(0xffffffffu));  // a streamed file: the size left open
+  for (const Case& c : {
+           Case{"opus", opus, 15.0f},
+           Case{"open-page", opus + OggPage(7, kNoGranule, audio), 15.0f},
+           Case{"other-stream", opus + OggPage(9, 48000u * 40, audio), 15.0f},
+           Case{"truncated", opus + OggPage(7, 312 + 48000u * 20, audio).substr(0, 500), 15.0f},
+           Case{"damaged", opus + damagedLast, 15.0f},
+           // Bytes in the last packet that look like a page header are no page.
+           Case{"lookalike", opus + OggPage(7, 312 + 48000u * 16, audio + "OggS" + std::string(40, '\x7f')),
+                16.0f},
+           Case{"wav", Wav(10.0), 10.0f},
+           Case{"streamed-wav", streamed, 12.0f},
+       }) {
+    ASSERT_GT(c.bytes.size(), 100000u) << c.name;
+    Write(base / "generated/Long" /
+              (std::string(c.name) + (c.name[0] == 'w' || c.name[0] == 's' ? ".wav" : ".opus")),
+          c.bytes);
+    auto clip = Resources::LoadAudioClip(std::string("Long/") + c.name);
+    ASSERT_NE(clip, nullptr) << c.name;
+    EXPECT_NEAR(clip->length, c.length, 1e-3f) << c.name;
+  }
 }
 
 TEST_F(ResourcesTest, OggLengthComesFromTheLastGranuleOfItsStream) {

@@ -170,8 +170,9 @@ TEST_F(KeyValueStoreTest, AFileHeldByAnotherProgramIsNeverMovedAside) {
     sqlite3* holder = nullptr;
     ASSERT_EQ(sqlite3_open((dir_ / "store.sqlite").c_str(), &holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, lock, nullptr, nullptr, nullptr), SQLITE_OK);
-    if (std::string(lock) == "BEGIN EXCLUSIVE")
+    if (std::string(lock) == "BEGIN EXCLUSIVE") {
       ASSERT_EQ(sqlite3_exec(holder, "INSERT INTO kv VALUES('x', 1)", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
 
     KeyValueStore::SetInt("Eyes", 2);
     EXPECT_EQ(KeyValueStore::GetInt("Eyes"), 2) << "kept for the run";

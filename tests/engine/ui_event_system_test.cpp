@@ -282,6 +282,6 @@ INSTANTIATE_TEST_SUITE_P(
                       over.SetLocalScale({0, 0, 1});
                     },
                     "Under"}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 }  // namespace

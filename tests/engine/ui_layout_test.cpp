@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, 1},
                  {},
                  {{-200, 100}, {-90, 100}, {20, 100}, {-200, 45}}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST(GridLayout, FillsColumnsFirstWhenAsked) {
   GameObjectPtr group = MakeGroup({400, 300});

@@ -41,6 +41,6 @@ INSTANTIATE_TEST_SUITE_P(
         HungarianCase{"InfiniteRow", {{kInf, kInf}, {1, 2}}, std::nullopt},
         // Needs several label updates and an augmenting path through an assigned column.
         HungarianCase{"Augmenting", {{1, 2, 3}, {1, 4, 6}, {1, 5, 9}}, std::vector<int>{2, 1, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         MomentCase{"OnePoint", -1, {{2, 3}}, {2, -2, 2}, {{1, 1.5f}, {-3, -4.5f}, {5, 7.5f}}},
         MomentCase{"NoPoints", -1, {}, {0, 0, 0}, {{0, 0}, {0, 0}, {0, 0}}},
         MomentCase{"NoPointsSobolev", 1, {}, {0, 0, 0}, {{0, 0}, {0, 0}, {0, 0}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 std::shared_ptr<Stroke> Wave(int n) {
   std::vector<Vector2> points;
@@ -162,10 +162,10 @@ struct ProportionalCase {
 class ProbeMethod : public LegendreMatchingMethod {
  public:
   ProbeMethod() : LegendreMatchingMethod(3, 1.6f) {}
-  std::shared_ptr<StrokeMatch> Pairs(int n, int m, float error, bool direct) {
+  std::shared_ptr<StrokeMatch> Pairs(int n, int m, float distance, bool direct) {
     srcStroke = std::make_shared<Stroke>(n);
     tgtStroke = std::make_shared<Stroke>(m);
-    return GetStrokeMatch(error, direct);
+    return GetStrokeMatch(distance, direct);
   }
 };
 
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProportionalCase{"ThreeFiveReversed", 3, 5, false, {2, 2, 1, 1, 0}, {0, 1, 2, 3, 4}},
                       ProportionalCase{"FourFour", 4, 4, true, {0, 1, 2, 3}, {0, 1, 2, 3}},
                       ProportionalCase{"FiveTwo", 5, 2, true, {0, 1, 2, 3, 4}, {0, 0, 0, 1, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(LegendreMatchingTest, DirectionsWeighDifferently) {
   ProbeMethod method;  // d = 3

@@ -11,11 +11,11 @@ using namespace Orvik::GlyphRecognition;
 
 namespace {
 
-GlyphPtr OneStroke(std::vector<Vector2> points) {
+GlyphPtr OneStroke(const std::vector<Vector2>& points) {
   return std::make_shared<Glyph>(std::vector<StrokePtr>{std::make_shared<Stroke>(points)});
 }
 
-GlyphPtr Strokes(std::vector<std::vector<Vector2>> strokes) {
+GlyphPtr Strokes(const std::vector<std::vector<Vector2>>& strokes) {
   std::vector<StrokePtr> list;
   for (auto& s : strokes) list.push_back(std::make_shared<Stroke>(s));
   return std::make_shared<Glyph>(list);
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {0, 1}},
         PairCase{
             "DTWTieTakesInverse", Kind::DTW, 0, {{-1, 0}, {1, 0}}, {{0, -1}, {0, 1}}, 4, {1, 0}, {0, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 class AllPointMethodsTest : public ::testing::TestWithParam<Kind> {};
 
@@ -243,7 +243,7 @@ TEST(StrokeMatchTest, RejectsBadIndexArraysWithTheirMessages) {
   };
   for (const auto& c : cases) {
     try {
-      StrokeMatch(0, 0, five, two, c.a, c.b);
+      [[maybe_unused]] StrokeMatch match(0, 0, five, two, c.a, c.b);
       ADD_FAILURE() << "no error for " << c.message;
     } catch (const std::invalid_argument& e) {
       EXPECT_STREQ(e.what(), c.message);

@@ -11,7 +11,7 @@ using namespace Orvik::GlyphRecognition;
 
 namespace {
 
-StrokePtr MakeStroke(std::vector<Vector2> points) { return std::make_shared<Stroke>(points); }
+StrokePtr MakeStroke(const std::vector<Vector2>& points) { return std::make_shared<Stroke>(points); }
 
 void ExpectPoints(const Stroke& s, const std::vector<Vector2>& expected) {
   ASSERT_EQ(s.Length(), static_cast<int>(expected.size()));
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
             "AroundCorner", {{0, 0}, {1, 0}, {1, 1}}, 0.45f, {{0, 0}, {0.5f, 0}, {1, 0}, {1, 0.5f}, {1, 1}}},
         // A zero-length segment gets no samples and divides nothing by zero.
         ResampleCase{"RepeatedPoint", {{0, 0}, {0, 0}, {1, 0}}, 0.5f, {{0, 0}, {0.5f, 0}, {1, 0}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct NormalizeCase {
   const char* name;
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "EmptyStrokePullsInOrigin", {{}, {{1, 2}, {2, 4}}}, {{}, {{0, 0}, {0.25f, 0.5f}}}},
                       // Zero extent would give an infinite factor: left centred, unscaled.
                       NormalizeCase{"AllPointsOnOneSpot", {{{3, 3}, {3, 3}}}, {{{0, 0}, {0, 0}}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(GlyphTest, CreateGlyphWithDistanceNormalisesBeforeResampling) {
   auto glyph = Glyph::CreateGlyph({MakeStroke({{0, 0}, {10, 0}})}, 0.25f);
@@ -116,9 +116,9 @@ TEST(GlyphTest, CreateGlyphWithDistanceNormalisesBeforeResampling) {
 // A point that is not a number or infinite is refused before the glyph is touched; resampling
 // a path of infinite length directly is refused as well.
 TEST(GlyphTest, NonFinitePointsAreRefused) {
-  constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-  constexpr float inf = std::numeric_limits<float>::infinity();
-  for (const Vector2 bad : {Vector2(nan, 0), Vector2(0, inf), Vector2(-inf, -inf)}) {
+  constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  for (const Vector2 bad : {Vector2(kNan, 0), Vector2(0, kInf), Vector2(-kInf, -kInf)}) {
     const auto stroke = MakeStroke({{0, 0}, bad, {1, 1}});
     try {
       Glyph::CreateGlyph({MakeStroke({{0, 0}, {0, 1}}), stroke}, 0.05f);

@@ -23,7 +23,7 @@ class StrokeGraphicTest : public ::testing::Test {
   }
   void TearDown() override { engine::Log::SetDefaultSink(); }
 
-  static StrokePtr Line(std::vector<Vector2> points) { return std::make_shared<Stroke>(points); }
+  static StrokePtr Line(const std::vector<Vector2>& points) { return std::make_shared<Stroke>(points); }
 
   static void ExpectVertices(const Mesh& mesh, const std::vector<float>& xs, const std::vector<float>& ys,
                              const std::vector<float>& us) {

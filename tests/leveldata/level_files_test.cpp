@@ -528,10 +528,12 @@ TEST(LevelFiles, CompareSidesWithARangeVary) {
   for (std::size_t r = 0; r < lines.size(); ++r) {
     if (lines[r].size() < 6) continue;
     const std::string where = "line " + std::to_string(r + 1) + " ";
-    if (lines[r][3].find('~') != std::string::npos)
+    if (lines[r][3].find('~') != std::string::npos) {
       EXPECT_GT(left[r].size(), 1u) << where << lines[r][3] << " always shows the same";
-    if (lines[r][5].find('~') != std::string::npos)
+    }
+    if (lines[r][5].find('~') != std::string::npos) {
       EXPECT_GT(right[r].size(), 1u) << where << lines[r][5] << " always shows the same";
+    }
   }
 }
 

@@ -262,7 +262,7 @@ TEST_P(MonkeyTest, RandomInputLeavesTheSceneWorking) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryScene, MonkeyTest, ::testing::ValuesIn(SceneList::Names()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& testInfo) { return testInfo.param; });
 
 }  // namespace
 }  // namespace wumblers

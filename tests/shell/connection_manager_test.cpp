@@ -41,12 +41,12 @@ class ConnectionManagerTest : public testing::ShellFixture {
   // Runs frames until the check under way has been applied (real time passes for the request).
   int StepUntilChecked(ConnectionManager& m) {
     int frames = 0;
-    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     do {
       h_.Step();
       ++frames;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    } while (m.checking() && std::chrono::steady_clock::now() < give_up);
+    } while (m.checking() && std::chrono::steady_clock::now() < giveUp);
     return frames;
   }
   bool PanelShown() { return Get("Panel").activeSelf(); }
@@ -142,8 +142,8 @@ TEST_F(ConnectionManagerTest, QuickVisitsKeepOneRequestUnderWayForTheWholeApp) {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     h_.Load("Empty", [](engine::Scene&) {});
-    auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (ConnectionManager::AnyUnderWay() && std::chrono::steady_clock::now() < give_up)
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ConnectionManager::AnyUnderWay() && std::chrono::steady_clock::now() < giveUp)
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(ConnectionManager::AnyUnderWay()) << "the last one ended when its menu went";
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

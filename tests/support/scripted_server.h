@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,8 +24,8 @@ class ScriptedServer {
   explicit ScriptedServer(std::string response) : response_(std::move(response)) {
     listener_ = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr = Loopback(0);
-    bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(listener_, 4);
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listener_, 4) != 0)
+      throw std::runtime_error("ScriptedServer: cannot listen on the loopback");
     socklen_t len = sizeof addr;
     getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
     port_ = ntohs(addr.sin_port);
@@ -94,8 +95,8 @@ class HoldingServer {
   explicit HoldingServer(bool endless) : endless_(endless) {
     listener_ = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr = ScriptedServer::Loopback(0);
-    bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(listener_, 16);
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listener_, 16) != 0)
+      throw std::runtime_error("HoldingServer: cannot listen on the loopback");
     socklen_t len = sizeof addr;
     getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
     port_ = ntohs(addr.sin_port);
@@ -173,7 +174,8 @@ inline std::string Reply(const std::string& statusLine, const std::string& body,
 inline int UnusedPort() {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr = ScriptedServer::Loopback(0);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0)
+    throw std::runtime_error("UnusedPort: cannot bind on the loopback");
   socklen_t len = sizeof addr;
   getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
   close(fd);

@@ -55,7 +55,7 @@ inline int RunOnSmallDisk(const std::filesystem::path& dir, std::size_t bytes,
 
 // Fills the disk that holds `dir` with a file of its own; removing the file makes room again.
 inline std::filesystem::path FillDisk(const std::filesystem::path& dir) {
-  const std::filesystem::path filler = dir / "filler";
+  std::filesystem::path filler = dir / "filler";
   int fd = open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   const std::vector<char> block(4096, 'f');
   while (fd >= 0 && write(fd, block.data(), block.size()) > 0) {

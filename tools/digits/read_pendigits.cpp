@@ -74,12 +74,12 @@ DigitReader MakeReader(int argc, char** argv, const std::string& assets) {
 
 // The glyph drawn in characters, stroke k in the letter 'a' + k, y up.
 void Draw(const Glyph& glyph) {
-  constexpr int size = 24;
-  std::vector<std::string> rows(size, std::string(size, ' '));
+  constexpr int kSize = 24;
+  std::vector<std::string> rows(kSize, std::string(kSize, ' '));
   for (int s = 0; s < glyph.Length(); ++s)
     for (const Vector2& p : *glyph[s]) {
-      const int x = std::clamp(static_cast<int>((p.x + 0.5f) * (size - 1)), 0, size - 1);
-      const int y = std::clamp(static_cast<int>((0.5f - p.y) * (size - 1)), 0, size - 1);
+      const int x = std::clamp(static_cast<int>((p.x + 0.5f) * (kSize - 1)), 0, kSize - 1);
+      const int y = std::clamp(static_cast<int>((0.5f - p.y) * (kSize - 1)), 0, kSize - 1);
       rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] = static_cast<char>('a' + s);
     }
   for (const auto& row : rows) std::printf("  |%s|\n", row.c_str());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -13,7 +14,7 @@ namespace wumblers {
 // While the child writes on the drawing pad its controls stand in the palette's place: a right
 // answer with tiles first wipes the pad, which brings the palette back.
 inline RightAnswer PadPutAwayFirst(RightAnswer tiles) {
-  return [tiles] {
+  return [tiles = std::move(tiles)] {
     std::vector<Gesture> gestures = tiles();
     using Orvik::GlyphRecognition::DrawingPad;
     if (!gestures.empty() && engine::FindObject(DrawingPad::kControlsName)) {

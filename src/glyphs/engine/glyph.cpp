@@ -14,8 +14,8 @@ float LargerOrNaN(float a, float b) {
 }
 }  // namespace
 
-Glyph::Glyph(std::vector<std::shared_ptr<Stroke>> strokes, std::string name)
-    : name(std::move(name)), strokes_(std::move(strokes)) {}
+Glyph::Glyph(std::vector<std::shared_ptr<Stroke>> strokes, std::string glyphName)
+    : name(std::move(glyphName)), strokes_(std::move(strokes)) {}
 
 std::shared_ptr<Glyph> Glyph::CreateGlyph(const std::vector<std::shared_ptr<Stroke>>& strokes) {
   for (const auto& stroke : strokes)

@@ -11,14 +11,14 @@ namespace Orvik::GlyphRecognition {
 namespace {
 
 float PairDistance(const GlyphShortlist::Profile& a, const GlyphShortlist::Profile& b) {
-  constexpr int n = GlyphShortlist::profilePoints;
+  constexpr int kPoints = GlyphShortlist::profilePoints;
   float forward = 0.0f;
   float backward = 0.0f;
-  for (int k = 0; k < n; ++k) {
+  for (int k = 0; k < kPoints; ++k) {
     forward += Vector2::SqrDistance(a[k], b[k]);
-    backward += Vector2::SqrDistance(a[n - 1 - k], b[k]);
+    backward += Vector2::SqrDistance(a[kPoints - 1 - k], b[k]);
   }
-  return std::min(forward, backward) / static_cast<float>(n);
+  return std::min(forward, backward) / static_cast<float>(kPoints);
 }
 
 }  // namespace

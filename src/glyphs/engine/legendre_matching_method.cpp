@@ -5,14 +5,16 @@
 
 namespace Orvik::GlyphRecognition {
 
-LegendreMatchingMethod::LegendreMatchingMethod(int degree, float threshold) : degree(degree) {
-  this->threshold = threshold;
+LegendreMatchingMethod::LegendreMatchingMethod(int seriesDegree, float matchThreshold)
+    : degree(seriesDegree) {
+  threshold = matchThreshold;
   InitCoefficientsGenerator();
 }
 
-LegendreMatchingMethod::LegendreMatchingMethod(std::shared_ptr<LegendreSeries> generator, float threshold)
+LegendreMatchingMethod::LegendreMatchingMethod(std::shared_ptr<LegendreSeries> generator,
+                                               float matchThreshold)
     : legendreGenerator(std::move(generator)) {
-  this->threshold = threshold;
+  threshold = matchThreshold;
   if (legendreGenerator) {
     degree = legendreGenerator->Degree();
     legendreGenerator->Init();
@@ -51,9 +53,9 @@ bool LegendreMatchingMethod::HoldsSameTargets(const std::vector<std::shared_ptr<
 }
 
 int LegendreMatchingMethod::MultiMatch(const std::shared_ptr<Glyph>& src,
-                                       const std::vector<std::shared_ptr<Glyph>>& targets,
+                                       const std::vector<std::shared_ptr<Glyph>>& glyphs,
                                        std::shared_ptr<GlyphMatch>& bestMatch) {
-  if (!HoldsSameTargets(targets)) SetTargets(targets);
+  if (!HoldsSameTargets(glyphs)) SetTargets(glyphs);
   return MultiMatch(src, bestMatch);
 }
 

@@ -6,13 +6,13 @@
 namespace Orvik::GlyphRecognition {
 
 // Bonnet's recurrence i P_i = (2i - 1) t P_(i-1) - (i - 1) P_(i-2), on the coefficient arrays.
-LegendreSeries::LegendreSeries(int degree) : degree(degree) {
-  if (degree < 2 || degree > 20)
+LegendreSeries::LegendreSeries(int seriesDegree) : degree(seriesDegree) {
+  if (seriesDegree < 2 || seriesDegree > 20)
     throw std::invalid_argument("Legendre Series degree has been limited between 2 and 20.");
-  legendrePolynomials.resize(static_cast<std::size_t>(degree) + 1);
+  legendrePolynomials.resize(static_cast<std::size_t>(seriesDegree) + 1);
   legendrePolynomials[0] = {1.0f};
   legendrePolynomials[1] = {0.0f, 1.0f};
-  for (int i = 2; i <= degree; ++i) {
+  for (int i = 2; i <= seriesDegree; ++i) {
     const auto& p1 = legendrePolynomials[static_cast<std::size_t>(i - 1)];
     const auto& p2 = legendrePolynomials[static_cast<std::size_t>(i - 2)];
     std::vector<float> p(static_cast<std::size_t>(i) + 1);

@@ -23,7 +23,8 @@ std::vector<float> Derivative(const std::vector<float>& p, int a) {
 }
 }  // namespace
 
-LegendreSobolevSeries::LegendreSobolevSeries(int degree, float mu) : LegendreSeries(degree), mu(mu) {}
+LegendreSobolevSeries::LegendreSobolevSeries(int seriesDegree, float sobolevMu)
+    : LegendreSeries(seriesDegree), mu(sobolevMu) {}
 
 std::string LegendreSobolevSeries::ToString() const {
   return "Legendre-Sobolev Series(" + std::to_string(degree) + ", " + PlainDecimal(mu) + ")";

@@ -25,7 +25,9 @@ DTWNode::DTWNode(float costPI, float costPJ, float costPIJ) {
   }
 }
 
-SqrDistanceDTWMatchingMethod::SqrDistanceDTWMatchingMethod(float threshold) { this->threshold = threshold; }
+SqrDistanceDTWMatchingMethod::SqrDistanceDTWMatchingMethod(float matchThreshold) {
+  threshold = matchThreshold;
+}
 
 template <class Source>
 void SqrDistanceDTWMatchingMethod::FillTable(std::vector<DTWNode>& table, Source source) const {

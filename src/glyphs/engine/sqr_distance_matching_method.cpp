@@ -4,7 +4,7 @@
 
 namespace Orvik::GlyphRecognition {
 
-SqrDistanceMatchingMethod::SqrDistanceMatchingMethod(float threshold) { this->threshold = threshold; }
+SqrDistanceMatchingMethod::SqrDistanceMatchingMethod(float matchThreshold) { threshold = matchThreshold; }
 
 std::shared_ptr<StrokeMatch> SqrDistanceMatchingMethod::GetStrokeMatch() {
   const Stroke& s = *srcStroke;

@@ -2,8 +2,8 @@
 
 namespace Orvik::GlyphRecognition {
 
-SqrDTWMatchingMemoryCostMethod::SqrDTWMatchingMemoryCostMethod(float alpha, float threshold)
-    : SqrDistanceDTWMatchingMethod(threshold), memoryCost(alpha) {}
+SqrDTWMatchingMemoryCostMethod::SqrDTWMatchingMemoryCostMethod(float alpha, float matchThreshold)
+    : SqrDistanceDTWMatchingMethod(matchThreshold), memoryCost(alpha) {}
 
 // The cost starts from the mean squared offset of the two end pairs and adds the memory cost
 // of each step, walking the path back from the pair of last points.

@@ -4,8 +4,8 @@
 
 namespace Orvik::GlyphRecognition {
 
-SqrMemoryMatchingMethod::SqrMemoryMatchingMethod(float alpha, float threshold) : memoryCost(alpha) {
-  this->threshold = threshold;
+SqrMemoryMatchingMethod::SqrMemoryMatchingMethod(float alpha, float matchThreshold) : memoryCost(alpha) {
+  threshold = matchThreshold;
 }
 
 std::shared_ptr<StrokeMatch> SqrMemoryMatchingMethod::GetStrokeMatch() {

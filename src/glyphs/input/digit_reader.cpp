@@ -4,9 +4,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
 
 #include "src/glyphs/engine/glyph_set_loader.h"
@@ -23,15 +21,15 @@ int DigitOf(const Glyph& glyph) {
   return name.size() == 1 && name[0] >= '0' && name[0] <= '9' ? name[0] - '0' : -1;
 }
 
-std::vector<GlyphPtr> ReadSet(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("Digit reader: cannot read the glyph set " + path.string());
-  std::stringstream text;
-  text << in.rdbuf();
+// The set's JSON file, read from its binary form where one made from it is found (beside it,
+// or under the resources' roots by the set's resource path).
+std::vector<GlyphPtr> ReadSet(const std::filesystem::path& path, const std::string& set) {
   try {
-    return GlyphSetLoader::FromJson(text.str())->Glyphs();
+    return GlyphSetLoader::ReadFile(path, set)->Glyphs();
   } catch (const std::invalid_argument& e) {
     throw std::runtime_error("Digit reader: " + path.string() + ": " + e.what());
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(std::string("Digit reader: ") + e.what());
   }
 }
 
@@ -43,7 +41,7 @@ DigitReader DigitReader::Default(const std::string& assetsDir) {
   std::vector<GlyphPtr> glyphs;
   for (const char* set : DigitReaderSettings::glyphSets) {
     const auto path = std::filesystem::path(assetsDir) / (std::string(set) + ".json");
-    const auto read = ReadSet(path);
+    const auto read = ReadSet(path, set);
     for (const auto& glyph : read)
       if (DigitOf(*glyph) < 0)
         throw std::runtime_error("Digit reader: " + path.string() + ": a glyph named \"" + glyph->name +
@@ -84,11 +82,11 @@ GlyphPtr DigitReader::MakeGlyph(const Strokes& strokes) const {
   };
   if (kept.empty()) return nullptr;
   auto glyph = cast();
-  std::vector<std::vector<Vector2>> long_enough;
+  std::vector<std::vector<Vector2>> longEnough;
   for (int s = 0; s < glyph->Length(); ++s)
-    if ((*glyph)[s]->Length() >= 2) long_enough.push_back(kept[static_cast<std::size_t>(s)]);
-  if (long_enough.size() == kept.size() || long_enough.empty()) return glyph;
-  kept = std::move(long_enough);
+    if ((*glyph)[s]->Length() >= 2) longEnough.push_back(kept[static_cast<std::size_t>(s)]);
+  if (longEnough.size() == kept.size() || longEnough.empty()) return glyph;
+  kept = std::move(longEnough);
   return cast();
 }
 

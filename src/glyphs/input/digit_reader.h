@@ -63,8 +63,10 @@ class DigitReader {
 
   // The reader of the scenes: their method, settings, threshold, network and glyph sets, read
   // from an assets folder (the project's `assets/`) with no engine or window running. Touches
-  // no engine state. Throws std::runtime_error naming the path when the folder, the network
-  // or a glyph set is missing or bad (not a set, or a glyph not named by a digit 0..9).
+  // no engine state (a set's binary form, made at build time, is looked for beside its JSON
+  // and under the resources' roots, when there are any). Throws std::runtime_error naming the
+  // path when the folder, the network or a glyph set is missing or bad (not a set, or a glyph
+  // not named by a digit 0..9).
   static DigitReader Default(const std::string& assetsDir);
 
   // A reader of these stored glyphs (each named "0" to "9", in normal form at the settings'

@@ -190,15 +190,24 @@ engine::Routine SampleGlyphDrawer::Morph(GlyphMatchPtr match) {
 }
 
 engine::Routine SampleGlyphDrawer::FadeOut(engine::Ref<StrokeGraphic> g, engine::Color targetColor) {
-  targetColor.a = 0.0f;
+  // First the strokes take the colour (a refusal turns plainly red), then they fade away in it.
+  targetColor.a = 1.0f;
   const engine::Color from = g ? g->color() : engine::Color::white();
   const double start = engine::Time::unscaledTime();
+  const float turn = fadeOutDuration * kFadeTurn;
   const float hold = fadeOutDuration * 1.5f;
   for (;;) {
     const float elapsed = static_cast<float>(engine::Time::unscaledTime() - start);
     if (auto* graphic = g.get()) {
-      const float t = fadeOutDuration > 0.0f ? std::min(elapsed / fadeOutDuration, 1.0f) : 1.0f;
-      graphic->SetColor(engine::Color::Lerp(from, targetColor, t));
+      engine::Color colour = targetColor;
+      if (elapsed < turn) {
+        colour = engine::Color::Lerp(from, targetColor, elapsed / turn);
+      } else if (fadeOutDuration > turn) {
+        colour.a = 1.0f - std::min((elapsed - turn) / (fadeOutDuration - turn), 1.0f);
+      } else {
+        colour.a = 0.0f;
+      }
+      graphic->SetColor(colour);
     }
     if (elapsed >= hold) break;
     co_await engine::NextFrame();

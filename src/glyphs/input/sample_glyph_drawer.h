@@ -33,6 +33,8 @@ struct StrokeMaterial {
 
 class SampleGlyphDrawer : public engine::Behaviour {
  public:
+  // The share of a fade spent turning to its colour; the rest fades it out in that colour.
+  static constexpr float kFadeTurn = 0.3f;
   static constexpr float step = 0.05f;  // seconds between two blends of the morph
   static constexpr const char* kDonePicture = "Wumblers/Wumblers__done_button";
 

@@ -161,12 +161,14 @@ void BalanceSetup::OnCreate() {
   instance = this;
   QuestionSet::RestartIfWon(quest_no, 1, quest_no > kQuestions);
   ques_lvl = QuestionSet::FirstRow(kQuestions);
-  LMark_77 = {-6.6f, 0.95f, 15.0f};
-  LMark_265 = {-4.8f, 0.95f, 15.0f};
-  LMark_420 = {-3.2f, 0.95f, 15.0f};
-  RMark_77 = {6.6f, 0.95f, 15.0f};
-  RMark_265 = {4.8f, 0.95f, 15.0f};
-  RMark_420 = {3.2f, 0.95f, 15.0f};
+  // The marks stand a little closer than 6.6, 4.8 and 3.2 from the middle, so that a tile of
+  // three digits on an outer mark stays inside the screen at 4:3.
+  LMark_77 = {-6.43f, 0.95f, 15.0f};
+  LMark_265 = {-4.81f, 0.95f, 15.0f};
+  LMark_420 = {-3.37f, 0.95f, 15.0f};
+  RMark_77 = {6.43f, 0.95f, 15.0f};
+  RMark_265 = {4.81f, 0.95f, 15.0f};
+  RMark_420 = {3.37f, 0.95f, 15.0f};
   auto rgb = [](float r, float g, float b) {
     return engine::Color(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f);
   };

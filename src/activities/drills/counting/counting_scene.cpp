@@ -13,6 +13,7 @@
 #include "src/activities/answers/number_palette.h"
 #include "src/activities/drills/counting/counting_setup.h"
 #include "src/activities/drills/counting/show_count.h"
+#include "src/activities/drills/counting/tray_zoom.h"
 #include "src/handwriting/drawing_pad.h"
 #include "src/shell/activity_scene.h"
 #include "src/shell/ui_kit.h"
@@ -27,6 +28,7 @@ constexpr const char* kTapSound = "Wumblers/Sounds/tap";
 constexpr engine::Vector2 kGridCentre{160.0f, -10.0f};
 constexpr engine::Vector2 kGridArea{730.0f, 720.0f};
 constexpr float kGridGap = 24.0f;
+constexpr engine::Vector2 kZoomCentre{0.0f, 40.0f};
 
 // A group of ten: two rows of five places in the cell's left part.
 constexpr float kTenPitch = 56.0f;
@@ -141,6 +143,19 @@ CountingSetup& BuildController(engine::Scene& scene) {
   return setup;
 }
 
+// The magnifier over everything, hidden: a dimmed screen that catches no touch, and the place of
+// the big copy in its middle.
+void BuildZoom(engine::GameObject& canvas) {
+  auto& zoom = UiKit::Picture(canvas, "Zoom", "", {4000.0f, 2000.0f}, {0.0f, 0.0f},
+                              engine::Color(0.17f, 0.17f, 0.23f, 0.45f));
+  auto& magnifier = zoom.AddComponent<TrayZoom>();
+  auto& holder = zoom.CreateChild("Holder");
+  holder.SetLocalPosition(kZoomCentre);
+  magnifier.holder = &holder;
+  zoom.GetComponent<engine::Image>()->SetRaycastTarget(false);
+  zoom.SetActive(false);
+}
+
 }  // namespace
 
 void CountingScene::Build(engine::Scene& scene) {
@@ -156,6 +171,7 @@ void CountingScene::Build(engine::Scene& scene) {
   auto& palette = NumberPalette::BuildPalette(canvas, slots);
   Orvik::GlyphRecognition::DrawingPad::Build(canvas, DrillLayout::kPad, DrillLayout::kPadSize,
                                              DrillLayout::kPadControls, &palette);
+  BuildZoom(canvas);
 }
 
 }  // namespace wumblers

@@ -58,10 +58,10 @@ void CountingSetup::SelectSprite() {
   kind_ = engine::Random::Range(0, kFruitKinds);
   if (total < 10) {
     InstantiateQuestion(question[0], 1, static_cast<float>(total));
-    ArrangeGrid({150.0f, 150.0f}, 2);
+    ArrangeGrid({150.0f, 150.0f}, 2, maxGridScale);
   } else if (total < 100) {
     InstantiateQuestion(question[1], 10, static_cast<float>(total));
-    ArrangeGrid({350.0f, 200.0f}, total > 40 ? 2 : 1);
+    ArrangeGrid({350.0f, 200.0f}, total > 40 ? 2 : 1, maxGroupScale);
   } else {
     if ((total - 10) % 100 == 0) {
       InstantiateQuestion(question[2], 100, static_cast<float>(total - 10));
@@ -69,14 +69,14 @@ void CountingSetup::SelectSprite() {
     } else {
       InstantiateQuestion(question[2], 100, static_cast<float>(total));
     }
-    ArrangeGrid({350.0f, 200.0f}, total <= 400 ? 1 : 2);
+    ArrangeGrid({350.0f, 200.0f}, total <= 400 ? 1 : 2, maxGroupScale);
   }
 }
 
-void CountingSetup::InstantiateQuestion(const engine::Prefab& g, float d, float total) {
+void CountingSetup::InstantiateQuestion(const engine::Prefab& g, float d, float amount) {
   const int k = kind_;
-  float r = std::fmod(total, d);
-  int whole = static_cast<int>(std::floor(total / d));
+  float r = std::fmod(amount, d);
+  int whole = static_cast<int>(std::floor(amount / d));
   for (int i = 0; i < whole; ++i) {
     engine::GameObject* copy = engine::Instantiate(g, questionParent.get());
     if (!copy) return;
@@ -137,7 +137,7 @@ void CountingSetup::ShowFruit(engine::GameObject& copy, int kind) const {
   });
 }
 
-void CountingSetup::ArrangeGrid(engine::Vector2 cellSize, int columns) {
+void CountingSetup::ArrangeGrid(engine::Vector2 cellSize, int columns, float maxScale) {
   engine::GameObject& grid = *questionParent;
   auto* layout = grid.GetComponent<engine::GridLayout>();
   if (!layout) return;
@@ -151,12 +151,12 @@ void CountingSetup::ArrangeGrid(engine::Vector2 cellSize, int columns) {
   engine::Vector2 block{used * cellSize.x + (used - 1) * layout->spacing.x,
                         rows * cellSize.y + std::max(rows - 1, 0) * layout->spacing.y};
   grid.SetSizeDelta(block);
-  float scale = std::min({maxGridScale, questionArea.x / block.x, questionArea.y / std::max(block.y, 1.0f)});
+  float scale = std::min({maxScale, questionArea.x / block.x, questionArea.y / std::max(block.y, 1.0f)});
   grid.SetLocalScale({scale, scale, 1.0f});
 }
 
 void CountingSetup::PlayNumber(int ans) {
-  for (const std::string& path : VoicePaths::ChildNumber(ans)) clipQueue.Enqueue(path);
+  for (const std::string& clipPath : VoicePaths::ChildNumber(ans)) clipQueue.Enqueue(clipPath);
 }
 
 void CountingSetup::NextTurn() {

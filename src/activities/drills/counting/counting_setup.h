@@ -54,6 +54,7 @@ class CountingSetup : public ActivityController<CountingSetup> {
   // `maxGridScale` for a few big pictures.
   engine::Vector2 questionArea{730.0f, 720.0f};
   float maxGridScale = 1.4f;
+  float maxGroupScale = 2.0f;  // groups of ten and of a hundred grow larger where there is room
 
   // Set by the code.
   ClipQueue clipQueue;
@@ -70,7 +71,7 @@ class CountingSetup : public ActivityController<CountingSetup> {
 
   void BuildLevel(int lvl);
   void SelectSprite();
-  void InstantiateQuestion(const engine::Prefab& g, float d, float total);
+  void InstantiateQuestion(const engine::Prefab& g, float d, float amount);
   void PlayNumber(int ans);
   void NextTurn();
   engine::Routine wait();
@@ -82,7 +83,7 @@ class CountingSetup : public ActivityController<CountingSetup> {
 
  private:
   // Sets the grid's cells and fixed column count, and scales it into `questionArea`.
-  void ArrangeGrid(engine::Vector2 cellSize, int columns);
+  void ArrangeGrid(engine::Vector2 cellSize, int columns, float maxScale);
   void ShowFruit(engine::GameObject& picture, int kind) const;
   static void ActivateWithChildren(engine::GameObject& object, int children);
 

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "engine/audio/audio.h"
+#include "engine/core/scene.h"
 #include "engine/ui/graphic.h"
 #include "src/activities/drills/counting/counting_setup.h"
+#include "src/activities/drills/counting/tray_zoom.h"
 
 namespace wumblers {
 
@@ -64,6 +66,10 @@ void ShowCount::Clicked(int x) {
       if (auto* label = child->GetChild(0).GetComponent<engine::Text>()) label->SetText(std::to_string(sum));
     }
   }
+  // And a big copy of it, so the child can count its fruit.
+  auto* zoom = engine::FindObjectOfType<TrayZoom>(true);
+  auto* counting = engine::FindObjectOfType<CountingSetup>();
+  if (zoom && counting) zoom->Show(group, counting->question[x == 10 ? 2 : 1]);
 }
 
 }  // namespace wumblers

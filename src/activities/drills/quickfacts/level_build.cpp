@@ -100,9 +100,9 @@ void LevelBuild::KeepScreen() {
   const int answered = quest_no - (ques_lvl - 1) * kCardsPerScreen;
   for (int i = 0; i < static_cast<int>(quest.size()); ++i) {
     engine::GameObject& card = Card(i);
-    const std::string& question = keptCards[static_cast<std::size_t>(i)];
-    card.GetChild(0).GetComponent<engine::Text>()->SetText(question);
-    if (i < answered) MarkAnswered(card, QuickFactsExpected(question).value_or(0));
+    const std::string& fact = keptCards[static_cast<std::size_t>(i)];
+    card.GetChild(0).GetComponent<engine::Text>()->SetText(fact);
+    if (i < answered) MarkAnswered(card, QuickFactsExpected(fact).value_or(0));
   }
   // Start asks the card after the last answered one.
   if (answered > 0) no = answered - 1;

@@ -121,8 +121,8 @@ void CardMatch::PlaySFX(const std::shared_ptr<engine::AudioClip>& c) {
 void CardMatch::DestroyFacesAndAnimals() {
   // Copies of the lists: outside a frame a destroyed object leaves its parent at once.
   for (const auto& card : gameObject().children()) {
-    const std::vector<engine::GameObjectPtr> faces = card->children();
-    for (const auto& f : faces) engine::Destroy(*f);
+    const std::vector<engine::GameObjectPtr> cardFaces = card->children();
+    for (const auto& f : cardFaces) engine::Destroy(*f);
   }
   if (engine::GameObject* animals = AnimalParent.get()) {
     const std::vector<engine::GameObjectPtr> all = animals->children();

@@ -86,10 +86,10 @@ void LevelSetup::BuildLevel(int x) {
   QuestionRound::Ask();
 }
 
-void LevelSetup::CheckQ_A(engine::GameObject& q, const std::string& query) {
-  if (query != "?") {
+void LevelSetup::CheckQ_A(engine::GameObject& q, const std::string& entry) {
+  if (entry != "?") {
     engine::GameObject& label = q.GetChild(q.childCount() - 1);
-    label.GetComponent<engine::Text>()->SetText(query);
+    label.GetComponent<engine::Text>()->SetText(entry);
     label.SetActive(true);
   } else {
     no = static_cast<int>(quest.size()) - 1;

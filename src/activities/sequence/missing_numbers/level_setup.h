@@ -55,7 +55,7 @@ class LevelSetup : public engine::Behaviour {
   void Update() override;
 
   void BuildLevel(int x);
-  void CheckQ_A(engine::GameObject& q, const std::string& query);
+  void CheckQ_A(engine::GameObject& q, const std::string& entry);
   static void NextTurn();
   static void DestroyAllChild();
   engine::Routine waitForNextAnim();

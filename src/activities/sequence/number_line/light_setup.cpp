@@ -52,9 +52,9 @@ std::string Light_Setup::FindName(int g) {
   return g >= 0 && g < kColours ? kNames[g] : "";
 }
 
-Light_Setup::Sprites Light_Setup::SetSprite(int g) const {
+Light_Setup::Sprites Light_Setup::SetSprite(int number) const {
   auto* answers = engine::FindObjectOfType<AnswerSetup>(true);
-  return answers ? answers->SetSprite(g) : Sprites{};
+  return answers ? answers->SetSprite(number) : Sprites{};
 }
 
 }  // namespace wumblers

@@ -44,7 +44,7 @@ class Light_Setup : public engine::Behaviour {
   // The colour's name ("blue" ... "pink"); empty for an index without a colour.
   static std::string FindName(int g);
   // The scene's unlit block sprites of colour `g` ([0] light, [1] dark).
-  Sprites SetSprite(int g) const;
+  Sprites SetSprite(int number) const;
 };
 
 }  // namespace wumblers

@@ -76,7 +76,7 @@ engine::GameObject& BuildTicks(engine::GameObject& question) {
   return ticks;
 }
 
-Placement& BuildLine(engine::GameObject& question, engine::Prefab block) {
+Placement& BuildLine(engine::GameObject& question, const engine::Prefab& block) {
   auto& line = question.CreateChild("Line");
   line.SetLocalPosition({0.0f, kBlocksY});
   auto& drop = line.CreateChild("DropPlace");
@@ -95,7 +95,7 @@ Placement& BuildLine(engine::GameObject& question, engine::Prefab block) {
   return drop.AddComponent<Placement>();
 }
 
-Light_Setup& BuildQuestion(engine::GameObject& canvas, const Equation& equation, engine::Prefab block,
+Light_Setup& BuildQuestion(engine::GameObject& canvas, const Equation& equation, const engine::Prefab& block,
                            Placement*& placement) {
   auto& question = canvas.CreateChild("Question");
   question.SetLocalPosition({0.0f, 40.0f});

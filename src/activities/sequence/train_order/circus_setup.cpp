@@ -48,9 +48,9 @@ std::string PathOf(const engine::GameObject& object) {
 
 }  // namespace
 
-std::vector<int> CircusSetup::RightTags(int type, int level) {
+std::vector<int> CircusSetup::RightTags(int questionType, int level) {
   int largest = level == 2 ? 3 : 4;
-  switch (type) {
+  switch (questionType) {
     case 0:
       return {0, largest};
     case 1:

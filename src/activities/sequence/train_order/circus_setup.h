@@ -92,7 +92,7 @@ class CircusSetup : public ActivityController<CircusSetup> {
   // The slots of the question on show, the checking slot first.
   std::vector<engine::GameObject*> ShownSlots() const;
   // The tags the tiles must carry in ShownSlots(), in order.
-  static std::vector<int> RightTags(int type, int level);
+  static std::vector<int> RightTags(int questionType, int level);
   // The place k of the rack.
   static engine::Vector3 RackPlace(int k) { return {kFirstPlace + kPlacePitch * k, kRackY, 0.0f}; }
 
