@@ -158,10 +158,10 @@ DigitReading DigitReader::BestWithNet(const GlyphPtr& written, GlyphMatchPtr& be
     float cost = matched + settings_.netWeight * std::min(surprise, settings_.maxSurprise);
     GlyphMatchPtr match = shipped[d];
     if (remembered[d]) {
-      const float own =
+      const float ownCost =
           remembered[d]->Cost() + settings_.netWeight * std::min(surprise, settings_.rememberedSurprise);
-      if (own < cost) {
-        cost = own;
+      if (ownCost < cost) {
+        cost = ownCost;
         match = remembered[d];
       }
     }
