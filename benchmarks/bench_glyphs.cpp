@@ -153,7 +153,8 @@ BENCHMARK(BM_DigitReader)->Arg(1)->Arg(2)->Arg(3)->Arg(0)->Unit(benchmark::kMicr
 
 // The network's part of a reading: the picture of the strokes and the inference.
 void BM_DigitNet(benchmark::State& state) {
-  static const auto net = DigitNet::Load(std::string(WUMBLERS_ASSETS_DIR) + "/" + DigitReaderSettings::net);
+  static const auto net =
+      DigitNet::Load(std::string(WUMBLERS_ASSETS_DIR) + "/" + DigitReaderSettings::kNetFile);
   const auto glyph = MakeGlyph(WrittenDigit(static_cast<int>(state.range(0))));
   for (auto _ : state) benchmark::DoNotOptimize(net->Read(*glyph));
 }

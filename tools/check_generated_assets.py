@@ -3,7 +3,8 @@
 app can ask for: in every language whose voice is installed, each voice clip a readable
 mono Ogg Opus file that is not silent and whose length is plausible for its words (a
 tenth to four fifths of a second a syllable), each language's clips under 3 MB together;
-and each sound effect a readable, non-empty mono 16-bit WAV.
+every spoken instruction of src/shell/instructions.def in English the same way; and each
+sound effect a readable, non-empty mono 16-bit WAV.
 
 Usage: check_generated_assets.py GENERATED_DIR
 Exit status 0 when complete; otherwise lists what is missing or broken.
@@ -19,12 +20,15 @@ import sys
 import wave
 from concurrent.futures import ThreadPoolExecutor
 
-from make_voices import FESTIVAL_VOICES, adult_dir, child_dir, festival_available
+from make_voices import FESTIVAL_VOICES, adult_dir, child_dir, festival_available, read_instructions
 from number_words import LANGUAGES, OPERATORS, number_words
 
 EFFECTS = ["click", "win", "star", "success", "wrong", "pickup", "drop", "jump", "splash",
            "tap", "newquestion"]
 LONGEST_SECONDS = 3.0
+LONGEST_INSTRUCTION_SECONDS = 12.0
+INSTRUCTIONS_DEF = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "shell",
+                                "instructions.def")
 VOICES_BUDGET = 3_000_000  # bytes, per language
 SECONDS_PER_SYLLABLE = (0.1, 0.8)
 # The quietest a spoken clip's loudest moment may be (full scale is 1): the clips are
@@ -94,6 +98,11 @@ def wav_seconds(path):
         return clip.getnframes() / clip.getframerate()
 
 
+def instruction_clips():
+    """(path, sentence) of every English instruction clip."""
+    return [(f"{adult_dir('en')}/instructions/{name}.opus", text) for name, text in read_instructions(INSTRUCTIONS_DEF)]
+
+
 def problem_with(path, words=None):
     """None when `path` is a usable clip (for voice clips: one that says `words`), else a
     short reason."""
@@ -111,7 +120,7 @@ def problem_with(path, words=None):
         return f"unreadable: {error}"
     if seconds == 0:
         return "empty"
-    if seconds > LONGEST_SECONDS:
+    if seconds > (LONGEST_INSTRUCTION_SECONDS if "/instructions/" in path else LONGEST_SECONDS):
         return f"too long ({seconds:.2f} s)"
     if words:
         syllables = len(VOWELS.findall(words))
@@ -129,6 +138,7 @@ def main():
     root = sys.argv[1]
     languages = languages_installed()
     clips = [clip for code in languages for clip in voice_clips(code)]
+    clips += instruction_clips()
     clips += [(path, None) for path in effect_paths()]
     with ThreadPoolExecutor(min(6, os.cpu_count() or 1)) as pool:
         reasons = list(pool.map(lambda clip: problem_with(os.path.join(root, clip[0]), clip[1]), clips))

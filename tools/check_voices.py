@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
-"""Checks that the spoken number clips are understood: a speech recogniser (pocketsphinx),
+"""Checks that the spoken clips are understood: a speech recogniser (pocketsphinx),
 limited to a grammar of the numbers 0 to 999, decodes every number clip of each voice,
-and the check reports how many it heard right.
+and the check reports how many it heard right; then, with its English language model
+(any English sentence), it decodes every spoken instruction and reports, per sentence, the
+share of its content words it heard.
 
-Usage: check_voices.py GENERATED_DIR [--floor FRACTION] [--verbose]
+Usage: check_voices.py GENERATED_DIR [--floor FRACTION] [--words FRACTION] [--verbose]
 
-Exit status 0 when every voice is understood on at least FRACTION of its clips (default
-0.95); 77 (a skipped test for CTest) when pocketsphinx or its English model is missing.
+Exit status 0 when every voice is understood on at least --floor of its clips (default
+0.95) and every instruction has at least --words of its content words heard (default 0.6);
+77 (a skipped test for CTest) when pocketsphinx or its English model is missing.
 """
 
 import argparse
@@ -18,9 +21,16 @@ import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
-from make_voices import ADULT_DIR, CHILD_DIR, ONES, TENS, number_words
+from make_voices import ADULT_DIR, CHILD_DIR, ONES, TENS, number_words, read_instructions
 
 MODEL = "/usr/share/pocketsphinx/model/en-us"
+INSTRUCTIONS_DIR = f"{ADULT_DIR}/instructions"
+LANGUAGE_MODEL = os.path.join(MODEL, "en-us.lm.bin")
+DEFAULT_DEF = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "shell", "instructions.def")
+# Words that carry no meaning of their own: a sentence is judged on the others.
+FUNCTION_WORDS = set("""a an the and or so then of on onto in into to from with at by for
+is are be it its that this there these those how many much what which when one each
+""".split())
 SKIPPED = 77
 EXTENSIONS = (".opus", ".ogg", ".wav")
 
@@ -118,14 +128,79 @@ def recognise(root, clips, tmp_dir):
     return {rel: heard.get(rel, "") for rel, _ in ids.values()}
 
 
+# Words the recogniser may rightly write another way: it cannot tell them apart by ear.
+HOMOPHONES = {"sum": "some", "weigh": "way", "two": "to"}
+
+
+def content_words(sentence):
+    words = re.findall(r"[a-z']+", sentence.lower())
+    return [w for w in words if w not in FUNCTION_WORDS]
+
+
+def decode_sentences(root, entries, tmp_dir):
+    """{id: the words heard} for every instruction clip found, decoded with the language model."""
+    ids = {}
+    for entry_id, _ in entries:
+        clip = find_clip(root, f"{INSTRUCTIONS_DIR}/{entry_id}")
+        if clip:
+            to_raw(clip, os.path.join(tmp_dir, f"say_{entry_id}.raw"), tmp_dir)
+            ids[f"say_{entry_id}"] = entry_id
+    control = os.path.join(tmp_dir, "sentences.ctl")
+    hypotheses = os.path.join(tmp_dir, "sentences.hyp")
+    with open(control, "w", encoding="utf-8") as out:
+        out.write("".join(f"{uid}\n" for uid in ids))
+    subprocess.run(["pocketsphinx_batch", "-hmm", os.path.join(MODEL, "en-us"),
+                    "-dict", os.path.join(MODEL, "cmudict-en-us.dict"), "-lm", LANGUAGE_MODEL,
+                    "-adcin", "yes", "-cepdir", tmp_dir, "-cepext", ".raw", "-cmn", "batch",
+                    "-ctl", control, "-hyp", hypotheses, "-logfn", os.devnull], check=True, capture_output=True)
+    heard = {}
+    with open(hypotheses, encoding="utf-8") as lines:
+        for line in lines:
+            match = re.match(r"^(.*?)\s*\((\S+)", line)
+            if match and match.group(2) in ids:
+                heard[ids[match.group(2)]] = match.group(1)
+    return heard
+
+
+def check_instructions(root, def_path, floor, verbose):
+    """Prints the share of content words heard per instruction; True when all reach `floor`."""
+    entries = read_instructions(def_path)
+    with tempfile.TemporaryDirectory() as tmp_dir:
+        heard = decode_sentences(root, entries, tmp_dir)
+    passed = True
+    total_found = total_words = 0
+    for entry_id, sentence in entries:
+        wanted = content_words(sentence)
+        if entry_id not in heard:
+            print(f"  {entry_id}: missing")
+            passed = False
+            continue
+        got = set(re.findall(r"[a-z']+", heard[entry_id].lower()))
+        found = [w for w in wanted if w in got or HOMOPHONES.get(w) in got]
+        share = len(found) / len(wanted) if wanted else 1.0
+        total_found += len(found)
+        total_words += len(wanted)
+        low = share < floor
+        passed &= not low
+        print(f"  {entry_id}: {len(found)}/{len(wanted)} content words ({100 * share:.0f} %)"
+              + (f"; heard \"{heard[entry_id]}\"" if verbose or low else ""))
+    if total_words:
+        print(f"instructions: {total_found}/{total_words} content words heard "
+              f"({100 * total_found / total_words:.0f} %)")
+    return passed
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("generated_dir")
     parser.add_argument("--floor", type=float, default=0.95)
+    parser.add_argument("--words", type=float, default=0.6,
+                        help="the share of an instruction's content words that must be heard")
+    parser.add_argument("--instructions", default=DEFAULT_DEF, help="the list of instructions")
     parser.add_argument("--verbose", action="store_true", help="list every misheard clip")
     args = parser.parse_args()
     missing = [tool for tool in ("pocketsphinx_batch", "sox", "opusdec") if not shutil.which(tool)]
-    if missing or not os.path.isdir(os.path.join(MODEL, "en-us")):
+    if missing or not os.path.isdir(os.path.join(MODEL, "en-us")) or not os.path.isfile(LANGUAGE_MODEL):
         print(f"check_voices: skipped, {', '.join(missing) or 'the pocketsphinx model'} missing")
         return SKIPPED
 
@@ -144,8 +219,10 @@ def main():
         failed |= understood < args.floor * len(mine)
     if failed:
         print(f"check_voices: a voice is understood on fewer than {args.floor:.0%} of its clips")
-        return 1
-    return 0
+    if not check_instructions(args.generated_dir, args.instructions, args.words, args.verbose):
+        print(f"check_voices: an instruction has fewer than {args.words:.0%} of its content words heard")
+        failed = True
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

@@ -9,10 +9,12 @@
 #include "engine/ui/canvas.h"
 #include "src/activities/activities.h"
 #include "src/app/coming_soon_scene.h"
+#include "src/app/object_path.h"
 #include "src/handwriting/learned_digits.h"
 #include "src/navigation/back_key_handler.h"
 #include "src/navigation/exit_dialog.h"
 #include "src/navigation/logo_scene.h"
+#include "src/shell/activity_help.h"
 #include "src/shell/grownups_scene.h"
 #include "src/shell/menu_scene.h"
 #include "src/shell/reset_table.h"
@@ -122,16 +124,24 @@ void SceneList::Install() {
   engine::SceneManager::SetSceneList(Scenes());
   std::vector<ResetTable::Row> resets;
   AnswerChecks::Table checks;
+  ActivityHelps::Table helps;
   for (const Activity& activity : Activities::All()) {
     std::vector<std::string> names;
     for (const Activity::Scene& scene : activity.scenes) {
       names.push_back(scene.name);
       if (activity.check) checks.emplace_back(scene.name, *activity.check);
+      if (scene.instruction || activity.instructionVariant || activity.rightAnswer)
+        helps.emplace_back(
+            scene.name, ActivityHelp{scene.instruction, activity.instructionVariant, activity.rightAnswer});
     }
     if (activity.reset) resets.push_back({names, activity.reset});
   }
   ResetTable::Install(std::move(resets));
   AnswerChecks::Install(std::move(checks));
+  ActivityHelps::Install(std::move(helps), [](std::string_view path) -> engine::GameObject* {
+    engine::Scene* scene = engine::SceneManager::activeScene();
+    return scene ? ObjectPath::Find(*scene, path) : nullptr;
+  });
   // Start over forgets what the scenes' pad has learned of the child's writing.
   Settings::forgetLearnedDigits = [] { Orvik::GlyphRecognition::LearnedDigits::Forget(); };
 }

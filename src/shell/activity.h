@@ -12,6 +12,7 @@
 
 #include "src/shell/answer_check.h"
 #include "src/shell/gesture.h"
+#include "src/shell/instructions.h"
 
 namespace engine {
 class Scene;
@@ -26,6 +27,8 @@ struct Activity {
     std::string picture = {};    // the menu's picture for it; empty: no button on the menu
     std::string title = {};      // the caption under the picture
     std::string levelFile = {};  // its level data ("levels/Cookies"); empty: it reads none
+    // What to do, spoken (src/shell/instructions.def); none: the activity says nothing.
+    std::optional<Instruction> instruction = {};
   };
 
   std::vector<Scene> scenes = {};
@@ -39,8 +42,12 @@ struct Activity {
   std::function<void()> reset = {};
   // How number answers (tiles, handwriting) are judged in its scenes; none: it takes none.
   std::optional<AnswerCheck> check = {};
-  // The gestures that answer the question on show rightly (automation and tests).
+  // The gestures that answer the question on show rightly (automation and tests); the "show
+  // me" hand replays them without answering.
   RightAnswer rightAnswer = {};
+  // Where the rule changes from question to question (the train's orders, an answer of 0 on
+  // the number line): the instruction for the question on show; none: the scene's own.
+  std::function<std::optional<Instruction>()> instructionVariant = {};
 };
 
 }  // namespace wumblers

@@ -1,5 +1,8 @@
 #include "src/shell/activity_hud.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/scene.h"
@@ -7,7 +10,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
+#include "src/shell/activity_help.h"
 #include "src/shell/animation_sounds.h"
+#include "src/shell/instruction_voice.h"
+#include "src/shell/show_me_hand.h"
 #include "src/shell/text_catalogue.h"
 #include "src/shell/ui_kit.h"
 #include "src/shell/ui_manager.h"
@@ -49,7 +55,57 @@ void IconButton(engine::GameObject& parent, std::string name, engine::Color colo
   button.AddListener(std::move(onClick));
 }
 
+// A round button of the top bar with its picture.
+engine::Button& HelpButton(engine::GameObject& canvas, std::string name, const char* icon, float x,
+                           engine::Color colour) {
+  const float size = ActivityHud::kHelpButtonSize;
+  auto& button = UiKit::PictureButton(canvas, std::move(name), "sprites/ui/button_round", {size, size},
+                                      {x, -92.0f}, colour);
+  button.gameObject().SetAnchors(kTopLeft);
+  UiKit::Picture(button.gameObject(), "Icon", icon, {size * 0.66f, size * 0.66f}, {0.0f, 2.0f})
+      .GetComponent<engine::Image>()
+      ->SetRaycastTarget(false);
+  UiKit::ClickSoundOnTap(button);
+  return button;
+}
+
 }  // namespace
+
+void ActivityHud::HelpButtons(engine::Scene& scene, engine::GameObject& canvas, float left) {
+  const ActivityHelp* help = ActivityHelps::For(scene.name());
+  if (!help) return;
+  std::string sceneName = scene.name();
+  engine::Button* speak = nullptr;
+  // The hand, once made: held long enough, the speaker button shows it and says nothing.
+  auto shown = std::make_shared<ShowMeHand*>(nullptr);
+  if (help->instruction || help->variant) {
+    auto& voiceObject = scene.CreateObject(InstructionVoice::kObjectName);
+    voiceObject.AddComponent<engine::AudioSource>();
+    auto& voice = voiceObject.AddComponent<InstructionVoice>();
+    voice.sceneName = sceneName;
+    speak = &HelpButton(canvas, "SpeakButton", "sprites/ui/icon_speaker", left, engine::Color::Hex(0x4cb8f5));
+    speak->AddListener([&voice, shown] {
+      if (!(*shown && (*shown)->TakeHeld())) voice.Speak();
+    });
+  }
+  if (help->showMe) {
+    engine::Button& show = HelpButton(canvas, "ShowMeButton", "sprites/ui/show_me_hand",
+                                      left + kHelpButtonSize + 14.0f, engine::Color::Hex(0xffd23f));
+    auto& layer = canvas.CreateChild(ShowMeHand::kObjectName);
+    layer.Stretch();
+    auto& hand = UiKit::Picture(layer, "Hand", "sprites/ui/show_me_hand", {170.0f, 170.0f}, {0.0f, 0.0f});
+    hand.SetPivot({0.27f, 0.95f});  // the fingertip
+    hand.GetComponent<engine::Image>()->SetRaycastTarget(false);
+    hand.SetActive(false);
+    auto& shower = layer.AddComponent<ShowMeHand>();
+    shower.sceneName = sceneName;
+    shower.home = &show.gameObject();
+    shower.hand = &hand;
+    show.AddListener([&shower] { shower.Show(); });
+    if (speak) shower.holdButton = &speak->gameObject();
+    *shown = &shower;
+  }
+}
 
 engine::Button& ActivityHud::MenuButton(engine::GameObject& canvas) {
   auto& button = UiKit::PictureButton(canvas, "MenuButton", "sprites/ui/menu_button", {150.0f, 150.0f},
@@ -133,12 +189,15 @@ ActivityHud::Pieces ActivityHud::Standard(engine::Scene& scene, engine::GameObje
   engine::Button& menuButton = MenuButton(canvas);
   menuButton.AddListener(home);
   UIManager& manager = LevelBadge(scene, canvas);
-  AnimationSounds& sounds =
-      StarsAndMascot(canvas, layout.mascot, layout.mascotSize, layout.stars, layout.starSize);
+  // A long row of stars takes smaller ones, to leave the help buttons their room.
+  float starSize =
+      std::min(layout.starSize, (kStarRowRoom - (layout.stars - 1) * kStarGap) / std::max(1, layout.stars));
+  AnimationSounds& sounds = StarsAndMascot(canvas, layout.mascot, layout.mascotSize, layout.stars, starSize);
   std::string again = scene.name();
   engine::GameObject& winPanel = WinPanel(
       canvas, std::move(home), [&manager, again] { manager.LoadScene(engine::SceneManager::IndexOf(again)); },
       layout.stars);
+  HelpButtons(scene, canvas);
   return {menuButton, manager, sounds, winPanel};
 }
 

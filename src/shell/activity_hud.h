@@ -21,6 +21,10 @@ class ActivityHud {
  public:
   static constexpr int kStarsPerSet = 5;
   static constexpr float kStarSize = 76.0f;
+  // The help buttons beside the level badge, and the room they leave the star row on the
+  // narrowest screen (4:3).
+  static constexpr float kHelpButtonSize = 96.0f;
+  static constexpr float kStarRowRoom = 700.0f;
 
   struct Layout {
     engine::Vector2 mascot;  // the mascot's centre, canvas units
@@ -38,6 +42,15 @@ class ActivityHud {
   // controller's LoadResetMenu); the win panel's Again plays the scene afresh.
   static Pieces Standard(engine::Scene& scene, engine::GameObject& canvas, const Layout& layout,
                          std::function<void()> home);
+
+  // The help for children who cannot read, from the scene's activity row: the speaker button
+  // (its instruction, also spoken by itself on first entry; held, it shows the hand) and the
+  // hand button (the "show me" hand, also shown on the first question of a child's very
+  // first play). Nothing where
+  // the row gives no help. `left`: the first button's centre from the left edge (beside the
+  // level badge unless a scene has none).
+  static constexpr float kHelpButtonsLeft = 535.0f;
+  static void HelpButtons(engine::Scene& scene, engine::GameObject& canvas, float left = kHelpButtonsLeft);
 
   // The round home button in the top-left corner; the activity binds its LoadResetMenu.
   static engine::Button& MenuButton(engine::GameObject& canvas);

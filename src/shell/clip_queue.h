@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,7 +26,15 @@ class ClipQueue {
   std::size_t size() const { return clips_.size(); }
   void Clear() { clips_.clear(); }
 
+  // Speech outside the queues (the spoken instructions) never talks over a number: it waits
+  // until every queue has been quiet for `seconds`, and a queue about to speak first calls
+  // `giveWay`, which silences it.
+  static bool QuietFor(double seconds);
+  static inline std::function<void()> giveWay;
+
  private:
+  static inline double lastBusy_ = -1.0e9;  // unscaled time a queue last had clips or sound
+
   std::deque<std::shared_ptr<engine::AudioClip>> clips_;
 };
 

@@ -190,11 +190,13 @@ void SettingsColumn(engine::GameObject& page, engine::GameObject& canvas) {
   auto& settings = page.CreateChild("Settings");
   settings.SetLocalPosition({400.0f, -230.0f});
   settings.SetSizeDelta({560.0f, 500.0f});
-  VolumeRow(settings, Msg("Sounds"), Settings::kEffects, 190.0f);
-  VolumeRow(settings, Msg("Voice"), Settings::kVoice, 115.0f);
-  ToggleRow(settings, Msg("Mute all"), Settings::kMuted, 40.0f);
-  ToggleRow(settings, Msg("Online check"), Settings::kOnlineCheck, -35.0f);
-  ToggleRow(settings, Msg("Full screen"), Settings::kFullScreen, -110.0f);
+  VolumeRow(settings, Msg("Sounds"), Settings::kEffects, 205.0f);
+  VolumeRow(settings, Msg("Voice"), Settings::kVoice, 143.0f);
+  ToggleRow(settings, Msg("Mute all"), Settings::kMuted, 81.0f);
+  ToggleRow(settings, Msg("Online check"), Settings::kOnlineCheck, 19.0f);
+  ToggleRow(settings, Msg("Full screen"), Settings::kFullScreen, -43.0f);
+  ToggleRow(settings, Msg("Spoken help"), Settings::kInstructions, -105.0f);
+  ToggleRow(settings, Msg("Show me first"), Settings::kFirstPlayDemo, -167.0f);
 
   auto& confirm = canvas.CreateChild("ConfirmStartOver");
   confirm.Stretch();
@@ -204,7 +206,7 @@ void SettingsColumn(engine::GameObject& page, engine::GameObject& canvas) {
   UiKit::Label(card, "Text", Tr("Clear all progress and the monster?"), 44.0f, {780.0f, 120.0f},
                {0.0f, 90.0f});
   engine::GameObject* confirmObject = &confirm;
-  auto& status = UiKit::Label(settings, "Status", "", 28.0f, {560.0f, 40.0f}, {0.0f, -250.0f},
+  auto& status = UiKit::Label(settings, "Status", "", 28.0f, {560.0f, 40.0f}, {0.0f, -295.0f},
                               engine::Color::Hex(0x4a5266));
   TextButton(card, "Yes", Tr("Clear"), {220.0f, 100.0f}, {-140.0f, -80.0f}, engine::Color::Hex(0xff6f6f))
       .AddListener([confirmObject, &status] {
@@ -216,7 +218,7 @@ void SettingsColumn(engine::GameObject& page, engine::GameObject& canvas) {
       .AddListener([confirmObject] { confirmObject->SetActive(false); });
   confirm.AddComponent<ClosesOnBack>();
   confirm.SetActive(false);
-  TextButton(settings, "StartOver", Tr("Start over"), {300.0f, 76.0f}, {0.0f, -190.0f},
+  TextButton(settings, "StartOver", Tr("Start over"), {300.0f, 70.0f}, {0.0f, -238.0f},
              engine::Color::Hex(0xff6f6f))
       .AddListener([confirmObject] { confirmObject->SetActive(true); });
 }

@@ -6,14 +6,20 @@
 #include "engine/audio/audio.h"
 #include "engine/storage/key_value_store.h"
 #include "src/connectivity/connection_manager.h"
+#include "src/shell/activity_help.h"
 #include "src/shell/monster_manager.h"
 #include "src/shell/progress_store.h"
+#include "src/shell/show_me_hand.h"
 
 namespace wumblers {
 
 namespace {
 
-bool OnByDefault(const char* key) { return std::strcmp(key, Settings::kOnlineCheck) == 0; }
+bool OnByDefault(const char* key) {
+  for (const char* on : {Settings::kOnlineCheck, Settings::kInstructions, Settings::kFirstPlayDemo})
+    if (std::strcmp(key, on) == 0) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -48,6 +54,8 @@ void Settings::StartOver() {
   ProgressStore::Clear();
   engine::KeyValueStore::DeleteKey(MonsterManager::kSelectedKey);
   for (const char* key : MonsterManager::kKeys) engine::KeyValueStore::DeleteKey(key);
+  for (const std::string& scene : ActivityHelps::Scenes())
+    engine::KeyValueStore::DeleteKey(ShowMeHand::ShownKey(scene));
   if (forgetLearnedDigits) forgetLearnedDigits();
 }
 

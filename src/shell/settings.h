@@ -1,7 +1,8 @@
 // The settings grown-ups choose, kept in the key-value store and applied to the running app:
-// the volumes of sound effects and voices and a mute, the online check, full screen; and
-// "start over", which clears the progress, the child's monster and the digits the pad has
-// learned of the child's hand.
+// the volumes of sound effects and voices and a mute, the online check, full screen, the
+// spoken instructions and the demonstration of a first play; and "start over", which clears
+// the progress, the child's monster, the record of the first plays shown and the digits the
+// pad has learned of the child's hand.
 #pragma once
 
 #include <functional>
@@ -15,6 +16,8 @@ class Settings {
   static constexpr const char* kMuted = "muted";
   static constexpr const char* kOnlineCheck = "onlineCheck";  // 0: off, absent: on
   static constexpr const char* kFullScreen = "fullScreen";
+  static constexpr const char* kInstructions = "spokenInstructions";  // 0: off, absent: on
+  static constexpr const char* kFirstPlayDemo = "firstPlayDemo";      // 0: off, absent: on
   static constexpr int kSteps = 10;
 
   static int Volume(const char* key);

@@ -68,10 +68,22 @@ TEST_P(CookiesHeardTest, TheCountsComeInOrderAsTheCookiesLandAndNeverOverlap) {
 
   Json heard = Ask("heard 100");
   ASSERT_EQ(heard["ok"], true) << heard;
-  std::vector<Json> voice;
+  std::vector<Json> voice, instructions;
   for (const Json& c : heard["clips"]) {
     EXPECT_EQ(c["muted"], muted) << c;
-    if (c["category"] == "voice") voice.push_back(c);
+    if (c["category"] != "voice") continue;
+    (c["source"] == "Voice" ? voice : instructions).push_back(c);
+  }
+  // The spoken instruction, if it came, never talks over a number: a number cuts it short.
+  for (const Json& said : instructions) {
+    const double from = said["time"].get<double>();
+    const double to =
+        said.contains("cutAt") ? said["cutAt"].get<double>() : from + said["length"].get<double>();
+    for (const Json& number : voice) {
+      const double start = number["time"].get<double>();
+      const double end = start + number["length"].get<double>();
+      EXPECT_TRUE(end <= from + 1e-6 || start >= to - 1e-6) << said << " over " << number;
+    }
   }
   // "three" once the first group is down, "plus", "two" once the second is, then the answer.
   const std::vector<std::string> said = {VoicePaths::AdultNumber(3), VoicePaths::Plus(),

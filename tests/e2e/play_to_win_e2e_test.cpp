@@ -1,6 +1,7 @@
 // Every activity on the menu, played on the real executable from its menu button to its win
 // panel through the automation console, answering each question with `answer` (the gestures
-// the activity's row gives). A new activity joins by its row.
+// the activity's row gives), each time after the "show me" hand has shown that answer: the
+// demonstration must leave the question as it was. A new activity joins by its row.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -62,13 +63,30 @@ TEST_P(PlayToWin, FromTheMenuButtonToTheWinPanel) {
   app.Ask("step 2");
   ASSERT_EQ(app.Ask("scene").value("scene", ""), scene);
 
+  const std::size_t stars = app.Ask("tree Canvas/Stars")["objects"].size();
+  const std::string hand = "Canvas/ShowMe/Hand";
   int answers = 0;
-  for (double t = 0; t < kMaxSetSeconds && !Shown(app, "Canvas/WinPanel"); t += kPoll) {
-    if (app.Ask("answer").value("ok", false)) ++answers;
+  int shown = 0;
+  double t = 0;
+  auto step = [&] {
     app.Ask("step " + std::to_string(kPoll));
+    t += kPoll;
+  };
+  while (t < kMaxSetSeconds && !Shown(app, "Canvas/WinPanel")) {
+    // The first question of this first play shows itself; any other is asked for.
+    if (!Shown(app, hand)) app.Ask("tap Canvas/ShowMeButton");
+    for (double waited = 0; waited < 10.0 && !Shown(app, hand); waited += kPoll) step();
+    if (!Shown(app, hand)) continue;  // nothing to answer yet
+    while (t < kMaxSetSeconds && Shown(app, hand)) step();
+    ++shown;
+    EXPECT_TRUE(app.Ask("answer").value("ok", false)) << "the question shown is still open";
+    ++answers;
+    step();
   }
   EXPECT_TRUE(Shown(app, "Canvas/WinPanel")) << "after " << answers << " answers";
   EXPECT_GT(answers, 0);
+  EXPECT_EQ(shown, answers) << "every answer was shown first";
+  EXPECT_EQ(app.Ask("tree Canvas/Stars")["objects"].size(), stars) << "the same row of stars";
   Json log = app.Ask("log 1000");
   for (const auto& line : log["lines"]) EXPECT_NE(line.value("level", ""), "error") << line.dump();
   EXPECT_TRUE(app.Ask("quit").value("ok", false));

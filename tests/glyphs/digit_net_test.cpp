@@ -59,7 +59,7 @@ TEST(DigitNetTest, PictureKnowsOrientationButNotOrderOrDirection) {
 
 // The training script wrote, beside the shipped network, its own outputs for a few digits.
 TEST(DigitNetTest, ReadsAsTheTrainingScriptDid) {
-  const auto net = DigitNet::Load(std::string(WUMBLERS_ASSETS_DIR) + "/" + DigitReaderSettings::net);
+  const auto net = DigitNet::Load(std::string(WUMBLERS_ASSETS_DIR) + "/" + DigitReaderSettings::kNetFile);
   std::ifstream in(std::string(GLYPH_TEST_DATA_DIR) + "/digit_net_check.json");
   ASSERT_TRUE(in);
   const auto check = nlohmann::json::parse(in);
@@ -78,7 +78,7 @@ TEST(DigitNetTest, ReadsAsTheTrainingScriptDid) {
 }
 
 TEST(DigitNetTest, RefusesWhatIsNotItsModel) {
-  std::ifstream in(std::string(WUMBLERS_ASSETS_DIR) + "/" + DigitReaderSettings::net, std::ios::binary);
+  std::ifstream in(std::string(WUMBLERS_ASSETS_DIR) + "/" + DigitReaderSettings::kNetFile, std::ios::binary);
   const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_NO_THROW(DigitNet::FromBytes(good, "good"));
   const std::size_t body = good.find("\nend\n") + 5;

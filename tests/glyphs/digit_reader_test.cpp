@@ -219,9 +219,9 @@ TEST(DigitReaderDefaultTest, MissingOrBadAssetsNameThePath) {
     std::filesystem::copy_file(std::filesystem::path(WUMBLERS_ASSETS_DIR) / (std::string(set) + ".json"),
                                root / (std::string(set) + ".json"),
                                std::filesystem::copy_options::overwrite_existing);
-  expectError(root, (root / DigitReaderSettings::net).string());
-  std::ofstream(root / DigitReaderSettings::net) << "wumblers digit net\nversion 1\nend\n";
-  expectError(root, (root / DigitReaderSettings::net).string());
+  expectError(root, (root / DigitReaderSettings::kNetFile).string());
+  std::ofstream(root / DigitReaderSettings::kNetFile) << "wumblers digit net\nversion 1\nend\n";
+  expectError(root, (root / DigitReaderSettings::kNetFile).string());
   std::filesystem::remove_all(root);
 }
 

@@ -55,7 +55,7 @@ TEST(GlyphSetBinaryTest, RefusesDamagedForeignOrStaleForms) {
       {"cut short", [&] { return good.substr(0, good.size() - 5); }, kJson},
       {"empty", [] { return std::string(); }, kJson},
       {"text", [] { return std::string("{\"glyphs\": []}"); }, kJson},
-      {"made from other JSON", [&] { return good; }, kJson + " "},
+      {"made from other JSON", [&] { return std::string(good); }, kJson + " "},
   };
   for (const Case& c : cases)
     EXPECT_THROW(GlyphSetLoader::FromBinary(c.bytes(), c.source), std::invalid_argument) << c.what;

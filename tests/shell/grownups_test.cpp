@@ -233,5 +233,20 @@ TEST_F(GrownUpsTest, SettingsAreKeptAndTakeEffect) {
   EXPECT_EQ(engine::KeyValueStore::GetInt(Settings::kVoice), 7) << "settings stay";
 }
 
+TEST_F(GrownUpsTest, TheHelpForChildrenIsOnUntilTurnedOff) {
+  engine::KeyValueStore::DeleteKey(Settings::kFirstPlayDemo);  // as for a new child
+  h_.Load("GrownUps");
+  h_.Step();
+  for (const auto& [row, key] : {std::pair{"Spoken help", Settings::kInstructions},
+                                 std::pair{"Show me first", Settings::kFirstPlayDemo}}) {
+    const std::string toggle = std::string("Canvas/Page/Settings/") + row + "/Toggle";
+    EXPECT_EQ(TextOf(toggle + "/Text"), "On") << row;
+    EXPECT_TRUE(Settings::Flag(key)) << row;
+    h_.Tap(Get(toggle));
+    EXPECT_EQ(TextOf(toggle + "/Text"), "Off") << row;
+    EXPECT_EQ(engine::KeyValueStore::GetInt(key, 1), 0) << row << " is kept";
+  }
+}
+
 }  // namespace
 }  // namespace wumblers

@@ -23,6 +23,7 @@
 #include "src/shell/monster_manager.h"
 #include "src/shell/progress_store.h"
 #include "src/shell/reset_table.h"
+#include "src/shell/settings.h"
 
 namespace wumblers::testing {
 
@@ -38,12 +39,14 @@ class ShellFixture : public ::testing::Test {
     AnimationSounds::c_star = 0;
     for (const ResetTable::Row& row : ResetTable::Rows()) row.reset();
     // A store of the test's own, as for a child who has built a monster already (the builder
-    // would open first otherwise), and no online check.
+    // would open first otherwise) and has seen the first-play demonstrations (the hand would
+    // lift pieces on the first question), and no online check.
     engine::KeyValueStore::Close();
     ProgressStore::Close();  // its file lies beside the store's and goes with the folder
     engine::KeyValueStore::SetDirectory(StoreDirectory());
     std::filesystem::remove(engine::KeyValueStore::filePath());
     engine::KeyValueStore::SetInt(MonsterManager::kSelectedKey, 1);
+    engine::KeyValueStore::SetInt(Settings::kFirstPlayDemo, 0);
     ConnectionManager::settings().enabled = false;
     engine::Log::Clear();
   }

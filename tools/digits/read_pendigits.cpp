@@ -68,7 +68,7 @@ DigitReader MakeReader(int argc, char** argv, const std::string& assets) {
   }
   std::shared_ptr<const DigitNet> net;
   if (netFile != "none")
-    net = DigitNet::Load(netFile.empty() ? assets + "/" + DigitReaderSettings::net : netFile);
+    net = DigitNet::Load(netFile.empty() ? assets + "/" + DigitReaderSettings::kNetFile : netFile);
   return DigitReader(glyphs, net, settings);
 }
 

@@ -120,7 +120,7 @@ std::shared_ptr<const DigitNet> DigitNet::FromBytes(const std::string& bytes, co
           w[static_cast<std::size_t>((tap * layer.in + i) * layer.out + q)] =
               layer.weights[static_cast<std::size_t>((q * layer.in + i) * 9 + tap)];
   }
-  constexpr int side = kGrid / 4;
+  const int side = kGrid / 4;
   auto& dense = net->weights_[2];
   dense.resize(layers[2].weights.size());
   for (int q = 0; q < kHidden; ++q)
@@ -172,7 +172,7 @@ DigitNet::Picture DigitNet::Draw(const Glyph& glyph) {
 DigitNet::Probabilities DigitNet::Read(const Glyph& glyph) const { return Read(Draw(glyph)); }
 
 DigitNet::Probabilities DigitNet::Read(const Picture& picture) const {
-  constexpr int n = kGrid;
+  const int n = kGrid;
   std::array<float, (n + 2) * (n + 2) * kChannels> padded{};
   for (int ch = 0; ch < kChannels; ++ch)
     for (int y = 0; y < n; ++y)

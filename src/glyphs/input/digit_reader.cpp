@@ -48,8 +48,8 @@ DigitReader DigitReader::Default(const std::string& assetsDir) {
                                  "\" is not a digit");
     glyphs.insert(glyphs.end(), read.begin(), read.end());
   }
-  return DigitReader(glyphs,
-                     DigitNet::Load((std::filesystem::path(assetsDir) / DigitReaderSettings::net).string()));
+  return DigitReader(
+      glyphs, DigitNet::Load((std::filesystem::path(assetsDir) / DigitReaderSettings::kNetFile).string()));
 }
 
 DigitReader::DigitReader(const std::vector<GlyphPtr>& glyphs, DigitReaderSettings settings)
@@ -158,10 +158,10 @@ DigitReading DigitReader::BestWithNet(const GlyphPtr& written, GlyphMatchPtr& be
     float cost = matched + settings_.netWeight * std::min(surprise, settings_.maxSurprise);
     GlyphMatchPtr match = shipped[d];
     if (remembered[d]) {
-      const float ownCost =
+      const float learned =
           remembered[d]->Cost() + settings_.netWeight * std::min(surprise, settings_.rememberedSurprise);
-      if (ownCost < cost) {
-        cost = ownCost;
+      if (learned < cost) {
+        cost = learned;
         match = remembered[d];
       }
     }

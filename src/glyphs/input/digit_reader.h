@@ -50,7 +50,7 @@ struct DigitReaderSettings {
   float maxSurprise = 8.0f;
   float rememberedSurprise = 2.0f;
   static constexpr const char* glyphSets[] = {"glyphs/Digits", "glyphs/DigitPrototypes"};
-  static constexpr const char* net = "glyphs/DigitNet.bin";
+  static constexpr const char* kNetFile = "glyphs/DigitNet.bin";
 };
 
 // One thread per reader: a reader keeps the scratch of the match under way.

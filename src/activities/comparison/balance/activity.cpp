@@ -9,7 +9,8 @@ namespace wumblers {
 
 // Fair balance: number tiles that make a balance scale level.
 Activity BalanceActivity() {
-  return {.scenes = {{"FairBalance", 7, "sprites/activities/balance", Msg("Balance"), "levels/FairBalance"}},
+  return {.scenes = {{"FairBalance", 7, "sprites/activities/balance", Msg("Balance"), "levels/FairBalance",
+                      Instruction::balance}},
           .reader = "ReadBalanceFile",
           .build = BalanceScene::Build,
           .reset = BalanceSetup::ResetStatics,

@@ -9,7 +9,8 @@ namespace wumblers {
 
 // Compare: greater, smaller or equal.
 Activity CompareActivity() {
-  return {.scenes = {{"Compare", 8, "sprites/activities/compare", Msg("Compare"), "levels/Compare"}},
+  return {.scenes = {{"Compare", 8, "sprites/activities/compare", Msg("Compare"), "levels/Compare",
+                      Instruction::compare}},
           .reader = "ReadFeedingFile",
           .build = CompareScene::Build,
           .reset = FeedingTimeSetup::ResetStatics,

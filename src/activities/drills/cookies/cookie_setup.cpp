@@ -33,7 +33,16 @@ std::optional<int> Asked(const CookieSetup&) {
 
 AnswerCheck CookieSetup::Check() { return TileAnswer<CookieSetup>::Check(Asked, 2); }
 
-std::vector<Gesture> CookieSetup::RightAnswer() { return TileAnswer<CookieSetup>::RightAnswer(Asked); }
+// Answered (and shown by the hand, and the instruction spoken) once the cookies are all on the
+// plate and counted, though tiles are judged from the second group's start.
+std::vector<Gesture> CookieSetup::RightAnswer() {
+  return TileAnswer<CookieSetup>::RightAnswer([](const CookieSetup& cookies) -> std::optional<int> {
+    if (cookies.Counting()) return std::nullopt;
+    return Asked(cookies);
+  });
+}
+
+bool CookieSetup::Counting() const { return cookieRoutine_ && !cookieRoutine_->done; }
 
 void CookieSetup::BuildLevel(int lvl) {
   const ReadData::Row3& row = query.at(static_cast<std::size_t>(lvl));

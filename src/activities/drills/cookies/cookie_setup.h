@@ -80,6 +80,8 @@ class CookieSetup : public ActivityController<CookieSetup> {
   void PlaySFX(const std::shared_ptr<engine::AudioClip>& c);
   void DestroyAllChilds();
   void LoadResetMenu();
+  // The cookies of the question on show are still coming onto (or going off) the plate.
+  bool Counting() const;
 
  private:
   // Starts a group of cookies as the routine of the question on show.

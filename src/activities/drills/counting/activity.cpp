@@ -10,7 +10,8 @@ namespace wumblers {
 
 // Counting: counting fruit pictures.
 Activity CountingActivity() {
-  return {.scenes = {{"Counting", 3, "sprites/activities/counting", Msg("Counting"), "levels/Counting"}},
+  return {.scenes = {{"Counting", 3, "sprites/activities/counting", Msg("Counting"), "levels/Counting",
+                      Instruction::counting}},
           .reader = "ReadCountFile",
           .build = CountingScene::Build,
           .reset =

@@ -10,16 +10,16 @@ namespace wumblers {
 
 // Multi-digit: sums and differences of larger numbers.
 Activity MultiDigitActivity() {
-  return {
-      .scenes = {{"MultiDigit", 6, "sprites/activities/multidigit", Msg("Big sums"), "levels/MultiDigit"}},
-      .reader = "ReadMultiDigitFile",
-      .build = MultiDigitScene::Build,
-      .reset =
-          [] {
-            NumberAns::ResetStatics();
-            if (auto* ans = engine::FindObjectOfType<NumberAns>()) ans->ClearAnstext();
-          },
-      .rightAnswer = NumberAns::RightAnswer};
+  return {.scenes = {{"MultiDigit", 6, "sprites/activities/multidigit", Msg("Big sums"), "levels/MultiDigit",
+                      Instruction::multi_digit}},
+          .reader = "ReadMultiDigitFile",
+          .build = MultiDigitScene::Build,
+          .reset =
+              [] {
+                NumberAns::ResetStatics();
+                if (auto* ans = engine::FindObjectOfType<NumberAns>()) ans->ClearAnstext();
+              },
+          .rightAnswer = NumberAns::RightAnswer};
 }
 
 }  // namespace wumblers

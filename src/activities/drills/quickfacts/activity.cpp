@@ -10,12 +10,14 @@ namespace wumblers {
 
 // The quick facts drills: one controller and builder, a level file and a menu picture each.
 Activity QuickFactsActivity() {
-  return {.scenes = {{"QuickFacts", 4, "sprites/activities/quickfacts", Msg("Facts"), "levels/QuickFacts"},
-                     {"QuickAdd", 14, "sprites/activities/quickadd", Msg("Adding"), "levels/QuickAdd"},
+  return {.scenes = {{"QuickFacts", 4, "sprites/activities/quickfacts", Msg("Facts"), "levels/QuickFacts",
+                      Instruction::quick_facts},
+                     {"QuickAdd", 14, "sprites/activities/quickadd", Msg("Adding"), "levels/QuickAdd",
+                      Instruction::quick_add},
                      {"QuickSubtract", 15, "sprites/activities/quicksubtract", Msg("Take away"),
-                      "levels/QuickSubtract"},
+                      "levels/QuickSubtract", Instruction::quick_subtract},
                      {"QuickMultiply", 16, "sprites/activities/quickmultiply", Msg("Times"),
-                      "levels/QuickMultiply"}},
+                      "levels/QuickMultiply", Instruction::quick_multiply}},
           .reader = "ReadCSVFile",
           .build = QuickFactsScene::Build,
           .reset =

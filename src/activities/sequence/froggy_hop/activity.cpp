@@ -9,7 +9,8 @@ namespace wumblers {
 
 // Froggy hop: the frog hops to the product of a multiplication.
 Activity FroggyHopActivity() {
-  return {.scenes = {{"FroggyHop", 10, "sprites/activities/frog", Msg("Froggy hop"), "levels/FroggyHop"}},
+  return {.scenes = {{"FroggyHop", 10, "sprites/activities/frog", Msg("Froggy hop"), "levels/FroggyHop",
+                      Instruction::froggy_hop}},
           .reader = "ReadHopFile",
           .build = FroggyHopScene::Build,
           .reset = HopBuild::ResetStatics,

@@ -9,10 +9,18 @@ namespace wumblers {
 
 // Magic farm: the card whose count matches the animals left on the farm. It reads no level file.
 Activity MagicFarmActivity() {
-  return {.scenes = {{"MagicFarm", 12, "sprites/activities/farm", Msg("Magic farm")}},
+  return {.scenes = {{"MagicFarm", 12, "sprites/activities/farm", Msg("Magic farm"), "",
+                      Instruction::farm_watch}},
           .build = MagicFarmScene::Build,
           .reset = CardMatch::ResetStatics,
-          .rightAnswer = CardMatch::RightAnswer};
+          .rightAnswer = CardMatch::RightAnswer,
+          // Once the animals have walked, the child counts those left.
+          .instructionVariant = []() -> std::optional<Instruction> {
+            auto* cards = engine::FindObjectOfType<CardMatch>(true);
+            engine::GameObject* start = cards ? cards->startGame.get() : nullptr;
+            if (cards && !(start && start->activeInHierarchy())) return Instruction::farm_count;
+            return std::nullopt;
+          }};
 }
 
 }  // namespace wumblers

@@ -10,7 +10,7 @@ namespace wumblers {
 // Missing numbers: the missing member of a sequence.
 Activity MissingNumbersActivity() {
   return {.scenes = {{"MissingNumbers", 11, "sprites/activities/missing", Msg("Missing"),
-                      "levels/MissingNumbers"}},
+                      "levels/MissingNumbers", Instruction::missing_numbers}},
           .reader = "ReadTSVFile",
           .build = MissingNumbersScene::Build,
           .reset =

@@ -10,10 +10,15 @@ namespace wumblers {
 
 // Number line: counting on along a line with coloured bars. It reads no level file.
 Activity NumberLineActivity() {
-  return {.scenes = {{"NumberLine", 5, "sprites/activities/numberline", Msg("Number line")}},
+  return {.scenes = {{"NumberLine", 5, "sprites/activities/numberline", Msg("Number line"), "",
+                      Instruction::number_line}},
           .build = NumberLineScene::Build,
           .reset = Placement::ResetStatics,
-          .rightAnswer = Placement::RightAnswer};
+          .rightAnswer = Placement::RightAnswer,
+          .instructionVariant = []() -> std::optional<Instruction> {
+            if (Light_Setup::ans == 0) return Instruction::number_line_zero;
+            return std::nullopt;
+          }};
 }
 
 }  // namespace wumblers

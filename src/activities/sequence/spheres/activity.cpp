@@ -10,7 +10,8 @@ namespace wumblers {
 // The tracing package's scene of the number shapes, with the board of spheres to count: only
 // its current shape starts over. Nothing is won there, so nothing is answered.
 Activity SpheresActivity() {
-  return {.scenes = {{"NumberTracing", 13, "sprites/activities/spheres", Msg("Numbers")}},
+  return {.scenes = {{"NumberTracing", 13, "sprites/activities/spheres", Msg("Numbers"), "",
+                      Instruction::spheres}},
           .build = NumberTracingScene::Build,
           .reset = [] { TracingProgress::currentShape = 0; }};
 }
