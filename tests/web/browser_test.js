@@ -183,9 +183,10 @@ async function main() {
     check(scene === "Cookies", "a finger on Cookies opens it from the menu");
     await ask(page, "step 2");
     let won = false;
-    for (let i = 0; i < 60 && !won; i++) {
+    for (let i = 0; i < 240 && !won; i++) {
+      // An answer waits while the cookies are counted or the hand shows the way.
       await ask(page, "answer");
-      await ask(page, "step 0.25");
+      await ask(page, "step 0.5");
       won = await activeSelf(page, "Canvas/WinPanel");
     }
     check(won, "the Cookies set is played to its win panel");
