@@ -19,7 +19,11 @@ packages=(
   clang-format clang-tidy
   clang libclang-rt-dev
   appstream desktop-file-utils
+  emscripten dpkg-dev tcl chromium
 )
+# node and npm run emscripten and the browser test; a node from elsewhere will do.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

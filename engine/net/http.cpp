@@ -75,16 +75,6 @@ std::string Describe(CURLcode code, const char* errorBuffer) {
 
 }  // namespace
 
-bool HttpResponse::ReadLine(std::string& line) {
-  if (readPos_ >= body.size()) return false;
-  std::size_t end = body.find('\n', readPos_);
-  if (end == std::string::npos) end = body.size();
-  line.assign(body, readPos_, end - readPos_);
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  readPos_ = end + 1;
-  return true;
-}
-
 HttpResponse Http::Get(const std::string& url, long timeoutMs, std::size_t maxBodyBytes,
                        const std::atomic<bool>* cancelled) {
   HttpResponse response;

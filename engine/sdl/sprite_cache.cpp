@@ -292,8 +292,8 @@ std::size_t SpriteCache::EndBatch(double deadline) {
   // Rasterising is the costliest part of a scene's coming in, and each picture is
   // independent of the others: a few threads share them, beside the frames.
   if (!helpers_ && !batch.empty()) {
-    const std::size_t threads = std::min<std::size_t>(kMaxThreads, std::thread::hardware_concurrency());
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    const std::size_t threads = std::min<std::size_t>(kMaxThreads, std::thread::hardware_concurrency());
     try {
       if (threads > 1) helpers_ = std::make_unique<Helpers>(disk_, threads - 1);
     } catch (const std::system_error&) {  // no threads to be had: made in turn below

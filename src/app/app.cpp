@@ -88,7 +88,7 @@ void App::SetUpServices() {
   if (!options_.recordGlyphs.empty()) GlyphRecorder::Install(options_.recordGlyphs);
 }
 
-int App::Run() {
+std::optional<int> App::Start() {
   SetUpServices();
   std::string first = !options_.scene.empty()          ? options_.scene
                       : !options_.recordGlyphs.empty() ? GlyphRecorder::kSceneName
@@ -120,13 +120,21 @@ int App::Run() {
   engine::SceneManager::LoadScene(first);
   lastFrame_ = engine::sdl::Platform::Seconds();
   timing_.Start();
+  return std::nullopt;
+}
 
+int App::Run() {
+  if (auto failed = Start()) return *failed;
   int code = !options_.control ? RunPlain() : options_.headless ? RunControlHeadless() : RunControlWindowed();
+  Finish();
+  return code;
+}
+
+void App::Finish() {
   RequestQuit();
   ProgressStore::Flush();  // records a full disk held back get one more try
   engine::KeyValueStore::Save();
   if (options_.timing) std::cerr << "wumblers: " << timing_.Summary() << '\n';
-  return code;
 }
 
 void App::Draw(engine::Scene& scene) {
@@ -162,11 +170,26 @@ void App::Frame() {
   if (runtime_.quitRequested()) return;
   double seconds = std::clamp(begin - lastFrame_, 0.0, kLongestFrame);
   lastFrame_ = begin;
+  // Frames that the console runs inside one call of the page's cannot wait for the screen:
+  // each moves the clock by one step, as headless.
+  if (pacedByCaller_) seconds = kStep;
   // A scene that comes in makes its pictures over a few frames rather than in one long one.
   platform_->SetDrawDeadline(begin + kDrawBudget);
   runtime_.Frame(seconds);
   NoteFrame(engine::sdl::Platform::Seconds() - begin);
-  platform_->WaitForNextFrame();
+  if (!pacedByCaller_) platform_->WaitForNextFrame();
+}
+
+void App::BrowserFrame() {
+  pacedByCaller_ = true;
+  double begin = engine::sdl::Platform::Seconds();
+  if (platform_->PumpEvents()) RequestQuit();
+  if (runtime_.quitRequested()) return;
+  double seconds = std::clamp(begin - lastFrame_, 0.0, kLongestFrame);
+  lastFrame_ = begin;
+  platform_->SetDrawDeadline(begin + kDrawBudget);
+  runtime_.Frame(seconds);
+  NoteFrame(engine::sdl::Platform::Seconds() - begin);
 }
 
 void App::RunFrames(int count) {

@@ -1,11 +1,13 @@
 // The app: the runtime on the SDL platform, the scene list, the first scene, and the main
 // loop (a window in real time, or headless on a fixed 1/60 s clock), optionally driven by
-// the automation console.
+// the automation console. In a browser the page runs the loop: Start() sets everything up,
+// then the browser calls BrowserFrame() once per animation frame.
 #pragma once
 
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -34,6 +36,15 @@ class App : public ConsoleHost {
   ~App() override;
   // Runs until the app quits; returns the process exit code.
   int Run();
+  // Sets up the services and the platform and loads the first scene: nothing when the app
+  // is ready for its frames, otherwise the exit code.
+  std::optional<int> Start();
+  // One frame in real time, paced by the caller (a browser's animation frame): no wait.
+  void BrowserFrame();
+  // The quit handlers have run and the store is saved.
+  void Finish();
+  bool quitRequested() const { return runtime_.quitRequested(); }
+  engine::Runtime& runtime() { return runtime_; }
 
   void RunFrames(int count) override;
   double frameSeconds() const override { return kStep; }
@@ -64,6 +75,7 @@ class App : public ConsoleHost {
   std::set<std::string> drawnScenes_;
   std::size_t drawnLoads_ = 0;  // the scene load whose first frame was drawn last
   int exitCode_ = 0;
+  bool pacedByCaller_ = false;  // frames come from BrowserFrame: the console steps the clock
   FrameTiming timing_;
   SceneEntryTiming entries_;
 };

@@ -1,9 +1,11 @@
 #include "src/connectivity/connection_manager.h"
 
+#include <optional>
 #include <thread>
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/net/device_online.h"
 #include "engine/net/http.h"
 
 namespace wumblers {
@@ -63,6 +65,10 @@ void ConnectionManager::OnDestroy() {
 bool ConnectionManager::Check() {
   if (!settings().enabled || request_ || AnyUnderWay()) return false;
   engine::Log::Debug("Testing connection...");
+  if (std::optional<bool> online = engine::DeviceOnline()) {
+    Apply(*online ? marker : "");  // the device knows: no request
+    return true;
+  }
   request_ = std::make_shared<Request>();
   LastRequest() = request_;
   std::thread([request = request_, url = webURL, timeoutMs = settings().timeoutMs] {

@@ -8,8 +8,9 @@
 // kReadLength bytes of the body are read. At most one request is under way in the whole app:
 // a check that falls due while this manager's own request runs is skipped, and one that falls
 // due while an earlier manager's request is still ending waits for it. A manager that goes
-// cancels its request. The check can be switched off: then no request is ever sent and the
-// panel stays hidden.
+// cancels its request. Where the device itself knows whether it is online (in a web page),
+// its answer stands for the request, and no thread is started. The check can be switched
+// off: then no request is ever sent and the panel stays hidden.
 #pragma once
 
 #include <atomic>

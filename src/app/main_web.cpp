@@ -1,0 +1,72 @@
+// wumblers in a web page: the app on the browser's animation frames, its store in the
+// page's persistent folder, and the automation console as window.wumblers.control(line)
+// (web/pre.js). The options come from the page's address (?scene=Menu&seed=3).
+#include <emscripten/emscripten.h>
+
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/web/browser.h"
+#include "src/app/app.h"
+#include "src/app/control_console.h"
+#include "src/app/options.h"
+
+namespace {
+
+std::unique_ptr<wumblers::App> app;
+std::unique_ptr<wumblers::ControlConsole> console;
+bool firstFrameDrawn = false;
+bool stopped = false;
+
+void Stop() {
+  if (stopped) return;
+  stopped = true;
+  engine::web::StopMainLoop();
+  app->Finish();
+  engine::web::Signal("quit");
+}
+
+void Frame() {
+  double begin = emscripten_get_now();
+  app->BrowserFrame();
+  engine::web::ReportFrameTime(emscripten_get_now() - begin);
+  if (!firstFrameDrawn) {
+    firstFrameDrawn = true;
+    engine::web::Signal("first-frame");
+  }
+  if (app->quitRequested()) Stop();
+}
+
+}  // namespace
+
+// One console command; its answer stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* wumblers_control(const char* line) {
+  static std::string answer;
+  if (!console || stopped) return R"({"ok":false,"error":"the app is not running"})";
+  answer = console->Execute(line ? line : "");
+  if (app->quitRequested()) Stop();
+  return answer.c_str();
+}
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto options = wumblers::Options::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
+  if (!options) {
+    std::cerr << "wumblers: " << error << '\n';
+    return 2;
+  }
+  options->headless = false;
+  options->control = false;
+  if (options->dataDir.empty()) options->dataDir = engine::web::kPersistentFolder;
+  // The packaged assets lie at /assets and /generated-assets, beside the program.
+  app = std::make_unique<wumblers::App>(*options, "/wumblers");
+  if (auto failed = app->Start()) return *failed;
+  if (auto problem = engine::web::StorageProblem())
+    engine::Log::Warning("Nothing is kept after this visit: " + *problem);
+  console = std::make_unique<wumblers::ControlConsole>(app->runtime(), *app);
+  engine::web::RunMainLoop(&Frame);
+  return 0;
+}
