@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
 
-for layer in src/shell src/leveldata src/glyphs src/connectivity src/navigation src/handwriting; do
+for layer in src/shell src/leveldata src/glyphs src/connectivity src/navigation src/handwriting src/text; do
   if hits=$(grep -rn '#include "src/activities/' "$layer"); then
     echo "$layer must not include an activity:"
     echo "$hits"

@@ -5,8 +5,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "src/shell/activity_hud.h"
-#include "src/shell/text_catalogue.h"
 #include "src/shell/ui_manager.h"
+#include "src/text/text_catalogue.h"
 
 namespace wumblers {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "src/shell/text_catalogue.h"
+#include "src/text/text_catalogue.h"
 
 namespace wumblers {
 

@@ -8,7 +8,7 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
-#include "src/shell/text_catalogue.h"
+#include "src/text/text_catalogue.h"
 
 namespace wumblers {
 

@@ -14,9 +14,9 @@
 #include "src/shell/animation_sounds.h"
 #include "src/shell/instruction_voice.h"
 #include "src/shell/show_me_hand.h"
-#include "src/shell/text_catalogue.h"
 #include "src/shell/ui_kit.h"
 #include "src/shell/ui_manager.h"
+#include "src/text/text_catalogue.h"
 
 namespace wumblers {
 

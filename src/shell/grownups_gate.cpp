@@ -10,8 +10,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "src/navigation/closes_on_back.h"
-#include "src/shell/text_catalogue.h"
 #include "src/shell/ui_kit.h"
+#include "src/text/text_catalogue.h"
 
 namespace wumblers {
 

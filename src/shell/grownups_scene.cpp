@@ -16,9 +16,9 @@
 #include "src/shell/language_picker.h"
 #include "src/shell/progress_store.h"
 #include "src/shell/settings.h"
-#include "src/shell/text_catalogue.h"
 #include "src/shell/ui_kit.h"
 #include "src/shell/ui_manager.h"
+#include "src/text/text_catalogue.h"
 
 namespace wumblers {
 

@@ -1,7 +1,7 @@
 #include "src/shell/instructions.h"
 
-#include "src/shell/text_catalogue.h"
 #include "src/shell/voice_paths.h"
+#include "src/text/text_catalogue.h"
 
 namespace wumblers {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/storage/key_value_store.h"
-#include "src/shell/text_catalogue.h"
 #include "src/shell/voice_paths.h"
+#include "src/text/text_catalogue.h"
 
 namespace wumblers {
 

@@ -18,8 +18,8 @@
 #include "src/shell/level_marker.h"
 #include "src/shell/monster_builder.h"
 #include "src/shell/spinner.h"
-#include "src/shell/text_catalogue.h"
 #include "src/shell/ui_kit.h"
+#include "src/text/text_catalogue.h"
 
 namespace wumblers {
 

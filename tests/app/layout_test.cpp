@@ -27,8 +27,8 @@
 #include "src/shell/monster_manager.h"
 #include "src/shell/progress_store.h"
 #include "src/shell/reset_table.h"
-#include "src/shell/text_catalogue.h"
 #include "src/shell/voice_paths.h"
+#include "src/text/text_catalogue.h"
 
 namespace wumblers {
 namespace {

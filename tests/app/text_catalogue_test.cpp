@@ -1,6 +1,6 @@
 // The text catalogue: its reader of compiled catalogues, the language the environment asks
 // for, the kept choice, and the voices that follow it.
-#include "src/shell/text_catalogue.h"
+#include "src/text/text_catalogue.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -4,8 +4,8 @@
 
 #include "engine/storage/key_value_store.h"
 #include "src/shell/language_choice.h"
-#include "src/shell/text_catalogue.h"
 #include "src/shell/voice_paths.h"
+#include "src/text/text_catalogue.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace wumblers {

@@ -3,7 +3,7 @@
 
 #include "src/activities/comparison/balance/balance_scene.h"
 #include "src/activities/comparison/balance/balance_setup.h"
-#include "src/shell/text_catalogue.h"
+#include "src/text/text_catalogue.h"
 
 namespace wumblers {
 

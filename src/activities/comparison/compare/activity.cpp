@@ -3,7 +3,7 @@
 
 #include "src/activities/comparison/compare/compare_scene.h"
 #include "src/activities/comparison/compare/feeding_time_setup.h"
-#include "src/shell/text_catalogue.h"
+#include "src/text/text_catalogue.h"
 
 namespace wumblers {
 

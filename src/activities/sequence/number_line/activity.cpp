@@ -4,7 +4,7 @@
 #include "src/activities/sequence/number_line/light_setup.h"
 #include "src/activities/sequence/number_line/number_line_scene.h"
 #include "src/activities/sequence/number_line/placement.h"
-#include "src/shell/text_catalogue.h"
+#include "src/text/text_catalogue.h"
 
 namespace wumblers {
 

@@ -1,4 +1,4 @@
-#include "src/shell/text_catalogue.h"
+#include "src/text/text_catalogue.h"
 
 #include <cstdint>
 #include <fstream>
