@@ -1,5 +1,5 @@
 // The menu: the title, the five level buttons, one picture button per activity, the mascot
-// and the loading panel. The app hands the menu its activity buttons (src/app/activities.cpp).
+// and the loading panel. The app hands the menu its activity buttons (the activities' rows).
 #pragma once
 
 #include <string>
