@@ -148,21 +148,38 @@ std::uint64_t LittleEndian64(const unsigned char* p) {
   return std::uint64_t(LittleEndian32(p)) | (std::uint64_t(LittleEndian32(p + 4)) << 32);
 }
 
+// An Ogg page that starts at `at` and lies whole within `bytes`: where its body begins and
+// how long it is, its granule position and its stream's serial number.
+struct OggPage {
+  std::size_t body = 0;
+  std::size_t size = 0;
+  std::uint64_t granule = 0;
+  std::uint32_t serial = 0;
+};
+
+std::optional<OggPage> OggPageAt(const std::string& bytes, std::size_t at) {
+  auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (at + 27 > bytes.size() || std::memcmp(p + at, "OggS", 4) != 0) return std::nullopt;
+  const std::size_t segments = p[at + 26], body = at + 27 + segments;
+  if (body > bytes.size()) return std::nullopt;
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < segments; ++i) size += p[at + 27 + i];
+  if (body + size > bytes.size()) return std::nullopt;
+  return OggPage{body, size, LittleEndian64(p + at + 6), LittleEndian32(p + at + 14)};
+}
+
 // The first page of an Ogg file: its stream's serial number, sample rate and pre-skip (the
 // encoder's delay, which the decoder drops: Opus only). False for another codec or no page.
 bool OggHead(const std::string& bytes, std::uint32_t& serial, std::uint32_t& rate, std::uint32_t& preSkip) {
   auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-  if (bytes.size() < 27 || std::memcmp(p, "OggS", 4) != 0) return false;
-  const std::size_t segments = p[26], body = 27 + segments;
-  if (body > bytes.size()) return false;
-  std::size_t size = 0;
-  for (std::size_t i = 0; i < segments; ++i) size += p[27 + i];
-  if (body + size > bytes.size()) return false;
-  serial = LittleEndian32(p + 14);
+  const std::optional<OggPage> page = OggPageAt(bytes, 0);
+  if (!page) return false;
+  const std::size_t body = page->body;
+  serial = page->serial;
   preSkip = 0;
-  if (size >= 16 && std::memcmp(p + body, "\x01vorbis", 7) == 0) {
+  if (page->size >= 16 && std::memcmp(p + body, "\x01vorbis", 7) == 0) {
     rate = LittleEndian32(p + body + 12);
-  } else if (size >= 19 && std::memcmp(p + body, "OpusHead", 8) == 0) {
+  } else if (page->size >= 19 && std::memcmp(p + body, "OpusHead", 8) == 0) {
     rate = 48000;
     preSkip = std::uint32_t(p[body + 10]) | (std::uint32_t(p[body + 11]) << 8);
   } else {
@@ -178,33 +195,16 @@ bool OggHead(const std::string& bytes, std::uint32_t& serial, std::uint32_t& rat
 // inside a packet that happen to spell "OggS" are never taken for a page. A truncated or
 // damaged file gives the length of its whole pages.
 float OggLength(const std::string& bytes) {
-  auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   std::uint32_t serial = 0, rate = 0, preSkip = 0;
+  if (!OggHead(bytes, serial, rate, preSkip)) return 0.0f;
   std::uint64_t samples = 0;
-  for (std::size_t at = 0; at + 27 <= bytes.size() && std::memcmp(p + at, "OggS", 4) == 0;) {
-    std::size_t segments = p[at + 26], body = at + 27 + segments;
-    if (body > bytes.size()) break;
-    std::size_t size = 0;
-    for (std::size_t i = 0; i < segments; ++i) size += p[at + 27 + i];
-    if (body + size > bytes.size()) break;
-    std::uint64_t granule = LittleEndian64(p + at + 6);
-    std::uint32_t pageSerial = LittleEndian32(p + at + 14);
-    if (at == 0) {
-      serial = pageSerial;
-      if (size >= 16 && std::memcmp(p + body, "\x01vorbis", 7) == 0) {
-        rate = LittleEndian32(p + body + 12);
-      } else if (size >= 19 && std::memcmp(p + body, "OpusHead", 8) == 0) {
-        rate = 48000;
-        preSkip = std::uint32_t(p[body + 10]) | (std::uint32_t(p[body + 11]) << 8);
-      } else {
-        return 0.0f;
-      }
-    } else if (pageSerial == serial && granule != ~std::uint64_t{0}) {
-      samples = granule;  // a page on which no packet ends has no granule position
-    }
-    at = body + size;
+  // The pages after the first (the codec's header); a page on which no packet ends has no
+  // granule position.
+  std::optional<OggPage> page = OggPageAt(bytes, 0);
+  while (page && (page = OggPageAt(bytes, page->body + page->size))) {
+    if (page->serial == serial && page->granule != ~std::uint64_t{0}) samples = page->granule;
   }
-  if (!rate || samples <= preSkip) return 0.0f;
+  if (samples <= preSkip) return 0.0f;
   return static_cast<float>(static_cast<double>(samples - preSkip) / rate);
 }
 
@@ -242,16 +242,11 @@ std::optional<std::uint64_t> LastGranule(const std::string& tail, std::uint32_t 
   auto* p = reinterpret_cast<const unsigned char*>(tail.data());
   for (std::size_t at = tail.rfind("OggS"); at != std::string::npos;
        at = at == 0 ? std::string::npos : tail.rfind("OggS", at - 1)) {
-    if (at + 27 > tail.size()) continue;
-    const std::size_t segments = p[at + 26], body = at + 27 + segments;
-    if (body > tail.size()) continue;
-    std::size_t size = 0;
-    for (std::size_t i = 0; i < segments; ++i) size += p[at + 27 + i];
-    if (body + size > tail.size()) continue;
-    if (LittleEndian32(p + at + 22) != OggChecksum(p + at, body + size - at)) continue;
-    if (LittleEndian32(p + at + 14) != serial) continue;
-    const std::uint64_t granule = LittleEndian64(p + at + 6);
-    if (granule != ~std::uint64_t{0}) return granule;
+    const std::optional<OggPage> page = OggPageAt(tail, at);
+    if (!page) continue;
+    if (LittleEndian32(p + at + 22) != OggChecksum(p + at, page->body + page->size - at)) continue;
+    if (page->serial != serial) continue;
+    if (page->granule != ~std::uint64_t{0}) return page->granule;
   }
   return std::nullopt;
 }
