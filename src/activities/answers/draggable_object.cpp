@@ -55,21 +55,16 @@ AnswerSlot* DraggableObject::SlotUnder(const engine::GameObject& tile) const {
   const auto* area = tile.GetComponent<engine::BoxTrigger>();
   if (!area) return nullptr;
   const engine::Rect box = area->worldBox();
-  const float x = box.x + box.width / 2.0f;
-  const float y = box.y + box.height / 2.0f;
   AnswerSlot* best = nullptr;
   for (const auto* place : {&_Slot1, &_Slot2, &_Slot3}) {
     engine::GameObject* slotObject = place->get();
     if (!slotObject || !slotObject->activeInHierarchy()) continue;
     const auto* slotArea = slotObject->GetComponent<engine::BoxTrigger>();
     if (!slotArea || !slotArea->enabled()) continue;
-    const engine::Rect s = slotArea->worldBox();
-    const bool overlaps = box.x < s.x + s.width && s.x < box.x + box.width && box.y < s.y + s.height &&
-                          s.y < box.y + box.height;
-    if (!overlaps) continue;
+    const engine::Rect slotBox = slotArea->worldBox();
+    if (!slotBox.Overlaps(box)) continue;
     // Of two it overlaps, the one its middle is over.
-    const bool middle = x >= s.x && x <= s.x + s.width && y >= s.y && y <= s.y + s.height;
-    if (!best || middle) best = slotObject->GetComponent<AnswerSlot>();
+    if (!best || slotBox.Contains(box.center())) best = slotObject->GetComponent<AnswerSlot>();
   }
   return best;
 }
