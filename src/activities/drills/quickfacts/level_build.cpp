@@ -131,8 +131,10 @@ void LevelBuild::BuildLevel(int lvl) {
 
 void LevelBuild::LateUpdate() {
   engine::GameObject* slots = mainSlot.get();
-  if (!slots || no < 0 || no >= static_cast<int>(quest.size()) || !quest[static_cast<std::size_t>(no)])
+  if (!slots || no == slotsOn_ || no < 0 || no >= static_cast<int>(quest.size()) ||
+      !quest[static_cast<std::size_t>(no)])
     return;
+  slotsOn_ = no;
   // The cards are laid out after this step: lay them out now, so the slots stand right at once.
   if (engine::GameObject* column = questionParent.get())
     if (auto* layout = column->GetComponent<engine::LayoutGroup>()) layout->Apply();

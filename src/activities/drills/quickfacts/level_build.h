@@ -80,7 +80,8 @@ class LevelBuild : public engine::Behaviour {
 
   void OnCreate() override;
   void Start() override;
-  // The answer slots stand on the card being asked, where its answer goes.
+  // The answer slots stand on the card being asked, where its answer goes: placed once each
+  // time another card is asked.
   void LateUpdate() override;
 
   void BuildLevel(int lvl);
@@ -105,6 +106,8 @@ class LevelBuild : public engine::Behaviour {
   static void Ask(engine::GameObject& card);
   static void MarkAnswered(engine::GameObject& card, int ans);
   static void SetBackground(engine::GameObject& card, const char* sprite);
+
+  int slotsOn_ = -1;  // the card the slots were last placed on
 };
 
 }  // namespace wumblers
