@@ -9,14 +9,32 @@ std::vector<ResetTable::Row>& ResetTable::rows() {
   return installed;
 }
 
-void ResetTable::Install(std::vector<Row> rows) { ResetTable::rows() = std::move(rows); }
+std::map<std::string, int, std::less<>>& ResetTable::levels() {
+  static std::map<std::string, int, std::less<>> entered;
+  return entered;
+}
+
+void ResetTable::Install(std::vector<Row> rows) {
+  ResetTable::rows() = std::move(rows);
+  levels().clear();
+}
 
 const std::vector<ResetTable::Row>& ResetTable::Rows() { return rows(); }
 
 void ResetTable::Apply(std::string_view sceneName) {
   for (const Row& row : Rows()) {
-    if (std::find(row.scenes.begin(), row.scenes.end(), sceneName) != row.scenes.end()) row.reset();
+    if (std::find(row.scenes.begin(), row.scenes.end(), sceneName) == row.scenes.end()) continue;
+    row.reset();
+    for (const std::string& scene : row.scenes) levels().erase(scene);
   }
+}
+
+bool ResetTable::EnterAt(std::string_view sceneName, int level) {
+  auto [entry, first] = levels().try_emplace(std::string(sceneName), level);
+  if (first || entry->second == level) return false;
+  Apply(sceneName);
+  levels().emplace(std::string(sceneName), level);
+  return true;
 }
 
 }  // namespace wumblers

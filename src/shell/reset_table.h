@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,9 +22,15 @@ class ResetTable {
   static const std::vector<Row>& Rows();
   // Runs every row that names `sceneName`.
   static void Apply(std::string_view sceneName);
+  // `sceneName` is being entered at `level`. A set left without a reset (the back key) is
+  // resumed at the level it was played at only: at another level the scene's rows run, so
+  // that level's set starts afresh. Returns whether they ran.
+  static bool EnterAt(std::string_view sceneName, int level);
 
  private:
   static std::vector<Row>& rows();
+  // The level each scene's set was entered at since its last reset.
+  static std::map<std::string, int, std::less<>>& levels();
 };
 
 }  // namespace wumblers

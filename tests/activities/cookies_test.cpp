@@ -3,6 +3,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
+#include "src/shell/reset_table.h"
 #include "src/shell/voice_paths.h"
 #include "tests/activities/cookies_fixture.h"
 
@@ -210,6 +211,7 @@ TEST_F(CookiesTest, LeavingByTheBackKeyResumesAtTheNextQuestion) {
 TEST_F(CookiesTest, ASetWonAndLeftByTheBackKeyStartsAfreshWhenEnteredAgain) {
   for (int level : {5, 2}) {
     SCOPED_TRACE(level);
+    ResetTable::Apply("Cookies");  // a set of its own at every level, as after the menu button
     CookieSetup::quest_no = 5;
     AnimationSounds::c_star = 4;
     Enter(level);
@@ -231,7 +233,7 @@ TEST_F(CookiesTest, ASetWonAndLeftByTheBackKeyStartsAfreshWhenEnteredAgain) {
   }
 }
 
-TEST_F(CookiesTest, AfterABackKeyAnotherLevelChangesTheRowsButNotTheQuestion) {
+TEST_F(CookiesTest, AfterABackKeyAnotherLevelStartsAtItsFirstQuestion) {
   Enter(1, NumberedRows());
   WaitForTheSecondGroup();
   Answer(Worked());
@@ -239,8 +241,9 @@ TEST_F(CookiesTest, AfterABackKeyAnotherLevelChangesTheRowsButNotTheQuestion) {
   h_.BackKey();
   StepUntilScene("Menu");
   Enter(2, NumberedRows());
-  EXPECT_EQ(CookieSetup::quest_no, 2);
-  EXPECT_EQ(Question(), "2+1");
+  EXPECT_EQ(CookieSetup::quest_no, 1);
+  EXPECT_EQ(Question(), "2+0");
+  EXPECT_EQ(LitStars(), FirstLit(0));
 }
 
 TEST_F(CookiesTest, TheWinPanelLeadsBackToTheMenuOrPlaysAgain) {

@@ -71,5 +71,47 @@ TEST_P(QuestionRoundTest, ASecondRightAnswerInThePauseIsIgnored) {
 INSTANTIATE_TEST_SUITE_P(EveryActivity, QuestionRoundTest, ::testing::ValuesIn(AnsweredScenes()),
                          [](const auto& testInfo) { return testInfo.param; });
 
+// A set resumed by the back key is the same level's set: the child who goes back and picks
+// another level meets that level's first question with no star lit.
+class LevelChangeTest : public QuestionRoundTest {
+ protected:
+  // Right answers until a star counts.
+  void AnswerOne() {
+    const int stars = AnimationSounds::c_star;
+    for (int tries = 0; tries < 10 && AnimationSounds::c_star == stars; ++tries) {
+      ASSERT_TRUE(h_.StepUntil([&] { return !RightGestures().empty(); }, 30.0)) << "nothing to answer";
+      Perform(RightGestures());
+      h_.StepUntil([&] { return AnimationSounds::c_star > stars; }, 3.0);
+    }
+    ASSERT_GT(AnimationSounds::c_star, stars);
+  }
+  void BackAndEnterAt(int level) {
+    h_.BackKey();
+    StepUntilScene("Menu");
+    EnterScene(GetParam(), level);
+    h_.Step();
+  }
+};
+
+TEST_P(LevelChangeTest, AnotherLevelStartsItsOwnSet) {
+  Row().reset();
+  AnimationSounds::c_star = 0;
+  EnterScene(GetParam(), 3);
+  ASSERT_NO_FATAL_FAILURE(AnswerOne());
+  BackAndEnterAt(4);
+  EXPECT_EQ(AnimationSounds::c_star, 0) << "the stars of level 3";
+  EXPECT_EQ(LitStars(), std::vector<bool>(LitStars().size(), false));
+
+  // Back at the same level, the set goes on where it was (the farm's set lives in one scene).
+  if (GetParam() == "MagicFarm") return;
+  ASSERT_NO_FATAL_FAILURE(AnswerOne());
+  const int stars = AnimationSounds::c_star;
+  BackAndEnterAt(4);
+  EXPECT_EQ(AnimationSounds::c_star, stars);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryActivity, LevelChangeTest, ::testing::ValuesIn(AnsweredScenes()),
+                         [](const auto& testInfo) { return testInfo.param; });
+
 }  // namespace
 }  // namespace wumblers::testing

@@ -11,6 +11,7 @@
 #include "engine/ui/graphic.h"
 #include "src/activities/drills/quickfacts/level_build.h"
 #include "src/shell/answer_check.h"
+#include "src/shell/reset_table.h"
 #include "src/shell/ui_manager.h"
 #include "tests/activities/activity_fixture.h"
 
@@ -183,6 +184,7 @@ TEST_F(QuickFactsTest, LevelsOneAndTwoUseTheirOwnRows) {
   Enter("QuickSubtract", 2);
   EXPECT_EQ(Questions().front(), "18+0");
   EXPECT_EQ(Questions().back(), "23+0");
+  ResetTable::Apply("QuickSubtract");  // the second screen of level 1's own set
   LevelBuild::ques_lvl = 2;
   Enter("QuickSubtract", 1);
   EXPECT_EQ(Questions().front(), "6+0");

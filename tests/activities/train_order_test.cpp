@@ -9,6 +9,7 @@
 #include "engine/ui/graphic.h"
 #include "src/activities/sequence/train_order/circus_setup.h"
 #include "src/activities/sequence/train_order/circus_slot.h"
+#include "src/shell/reset_table.h"
 #include "tests/activities/activity_fixture.h"
 
 namespace wumblers {
@@ -20,6 +21,7 @@ class TrainOrderTest : public testing::ActivityFixture {
 
   // Question `question` at `level`, every row `row` (step, start, lowest, highest).
   CircusSetup& Enter(int level, int question, const ReadData::Row4& row) {
+    ResetTable::Apply("TrainOrder");  // a set of its own at every level, as after the menu button
     CircusSetup::quest_no = question;
     EnterScene("TrainOrder", level);
     CircusSetup& setup = *engine::FindObjectOfType<CircusSetup>();
