@@ -6,6 +6,7 @@
 #include "engine/resources/resources.h"
 #include "src/shell/activity_help.h"
 #include "src/shell/clip_queue.h"
+#include "src/shell/question_round.h"
 #include "src/shell/settings.h"
 
 namespace wumblers {
@@ -28,9 +29,27 @@ bool InstructionVoice::speaking() const {
   return playing_ && source && source->isPlaying();
 }
 
+namespace {
+
+int RightAnswers() {
+  const QuestionRound* round = QuestionRound::Active();
+  return round ? round->answers() : 0;
+}
+
+}  // namespace
+
 void InstructionVoice::Speak() {
   if (speaking()) return;
-  if (std::optional<Instruction> now = ActivityHelps::Current(sceneName)) pending_ = now;
+  if (std::optional<Instruction> now = ActivityHelps::Current(sceneName)) {
+    pending_ = now;
+    pendingByItself_ = false;
+  }
+}
+
+bool InstructionVoice::due() const {
+  if (pending_) return true;
+  std::optional<Instruction> now = ActivityHelps::Current(sceneName);
+  return now && saying_ != now && !heard.contains(*now) && Settings::Flag(Settings::kInstructions);
 }
 
 void InstructionVoice::Update() {
@@ -42,8 +61,16 @@ void InstructionVoice::Update() {
   if (!pending_ && !playing_ && untilPoll_ <= 0.0f) {
     untilPoll_ = kPollSeconds;
     std::optional<Instruction> now = ActivityHelps::Current(sceneName);
-    if (now && !heard.contains(*now) && Settings::Flag(Settings::kInstructions) && QuestionReady())
+    if (now && firstSeenAt_.try_emplace(*now, RightAnswers()).first->second < RightAnswers())
+      heard.insert(*now);  // the child answered without it: not due over the next question
+    if (now && !heard.contains(*now) && Settings::Flag(Settings::kInstructions) && QuestionReady()) {
       pending_ = now;
+      pendingByItself_ = true;
+    }
+  }
+  if (pending_ && pendingByItself_ && firstSeenAt_[*pending_] < RightAnswers()) {
+    heard.insert(*pending_);  // answered while it waited for quiet
+    pending_.reset();
   }
   if (pending_ && !playing_ && ClipQueue::QuietFor(kQuietBefore) && !OtherVoiceSpeaking()) {
     Instruction instruction = *pending_;

@@ -5,6 +5,7 @@
 // number answering what the child did) silences it.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,6 +31,8 @@ class InstructionVoice : public engine::Behaviour {
   void Speak();
   // A sentence waits for quiet, or is being said.
   bool waiting() const { return pending_.has_value(); }
+  // The sentence for the question on show is still to be said by itself (it has not begun).
+  bool due() const;
   bool speaking() const;
   // The sentence said last (or being said).
   std::optional<Instruction> said() const { return saying_; }
@@ -45,6 +48,10 @@ class InstructionVoice : public engine::Behaviour {
   void GiveWay();
 
   std::optional<Instruction> pending_;
+  bool pendingByItself_ = false;  // not asked for by the speaker button
+  // The right answers the scene had taken when each sentence first stood for the question on
+  // show: once that question is answered, its sentence is not due by itself any more.
+  std::map<Instruction, int> firstSeenAt_;
   std::optional<Instruction> saying_;
   bool playing_ = false;
   float untilPoll_ = 0.0f;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <numbers>
 
+#include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -15,6 +16,7 @@
 #include "src/shell/activity_help.h"
 #include "src/shell/clip_queue.h"
 #include "src/shell/instruction_voice.h"
+#include "src/shell/question_round.h"
 #include "src/shell/settings.h"
 
 namespace wumblers {
@@ -85,10 +87,19 @@ void ShowMeHand::Update() {
     return;
   }
   if (firstPlayDue_ && !showing_) {
-    // After the question's own voices and once its instruction has begun.
+    const QuestionRound* round = QuestionRound::Active();
+    if (round && round->answers() > 0) {
+      // The first question was answered without it: the child knows the way already.
+      firstPlayDue_ = false;
+      engine::KeyValueStore::SetInt(ShownKey(sceneName), 1);
+      return;
+    }
+    // Never under a finger at work, and after the question's own voices and once its
+    // instruction has begun.
+    if (engine::Input::GetMouseButton(0)) return;
     auto* voice = engine::FindObjectOfType<InstructionVoice>();
-    if (voice && voice->waiting()) return;
-    if (!ClipQueue::QuietFor(InstructionVoice::kQuietBefore)) return;
+    if (voice && voice->due()) return;
+    if (!ClipQueue::QuietFor(InstructionVoice::kQuietBefore) || OtherVoiceSpeaking(voice)) return;
     const ActivityHelp* help = ActivityHelps::For(sceneName);
     if (help->showMe().empty()) return;
     firstPlayDue_ = false;
@@ -98,6 +109,14 @@ void ShowMeHand::Update() {
 }
 
 void ShowMeHand::OnDisable() { PutAway(); }
+
+bool ShowMeHand::OtherVoiceSpeaking(const InstructionVoice* instruction) {
+  const engine::AudioSource* said = instruction ? instruction->GetComponent<engine::AudioSource>() : nullptr;
+  for (engine::AudioSource* source : engine::FindObjectsOfType<engine::AudioSource>())
+    if (source != said && source->category == engine::AudioCategory::Voice && source->isPlaying())
+      return true;
+  return false;
+}
 
 void ShowMeHand::FollowHold() {
   engine::GameObject* button = holdButton.get();

@@ -24,6 +24,8 @@ class Graphic;
 
 namespace wumblers {
 
+class InstructionVoice;
+
 class ShowMeHand : public engine::Behaviour {
  public:
   static constexpr const char* kObjectName = "ShowMe";
@@ -73,6 +75,8 @@ class ShowMeHand : public engine::Behaviour {
   engine::GameObject& Copy(engine::GameObject& piece);
   void Lift(engine::GameObject& piece);
   engine::Color ColourBeforeLift(const engine::Graphic& graphic) const;
+  // A voice other than the instruction's is speaking (a question read out, a number).
+  static bool OtherVoiceSpeaking(const InstructionVoice* instruction);
   engine::Vector2 HandAt() const;
   void PlaceHand(engine::Vector2 world);
   void FollowHold();

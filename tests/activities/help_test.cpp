@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/core/time.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -238,6 +239,61 @@ TEST_F(HelpTest, AFirstPlayIsShownOnceAndAPressPutsTheHandAway) {
   Settings::SetFlag(Settings::kFirstPlayDemo, true);
   EnterScene("Counting", 1);
   EXPECT_TRUE(h_.StepUntil([&] { return Hand().showing(); }, 30.0));
+}
+
+// The help of a child's first play belongs to the first question, waits for a finger at work
+// and follows the instruction.
+TEST_F(HelpTest, AQuickChildGetsNoHelpOverTheSecondQuestion) {
+  engine::KeyValueStore::DeleteKey(Settings::kFirstPlayDemo);  // a new child
+  EnterScene("Cookies", 1);
+  ASSERT_TRUE(QuestionReady());
+  ASSERT_TRUE(AnswerRightly());
+  bool shown = false;
+  h_.StepUntil(
+      [&] {
+        shown |= Hand().showing();
+        return false;
+      },
+      20.0);
+  EXPECT_FALSE(shown) << "the hand over question 2";
+  EXPECT_EQ(InstructionsHeard(), std::vector<std::string>{}) << "the instruction over question 2";
+  EXPECT_EQ(CookieSetup::quest_no, 2);
+}
+
+TEST_F(HelpTest, TheFirstPlayHandWaitsForAFingerOffTheScreen) {
+  engine::KeyValueStore::DeleteKey(Settings::kFirstPlayDemo);
+  EnterScene("Counting", 1);
+  h_.PressScreen({5.0f, 540.0f});  // a child already dragging
+  ASSERT_TRUE(QuestionReady());
+  bool shown = false;
+  h_.StepUntil(
+      [&] {
+        shown |= Hand().showing();
+        return false;
+      },
+      10.0);
+  EXPECT_FALSE(shown) << "under a finger at work";
+  h_.ReleaseScreen({5.0f, 540.0f});
+  EXPECT_TRUE(h_.StepUntil([&] { return Hand().showing(); }, 10.0));
+}
+
+TEST_F(HelpTest, TheFirstPlayHandFollowsTheInstruction) {
+  for (const char* scene : {"FroggyHop", "Counting", "Compare"}) {
+    SCOPED_TRACE(scene);
+    InstructionVoice::heard.clear();
+    engine::KeyValueStore::DeleteKey(Settings::kFirstPlayDemo);
+    engine::KeyValueStore::DeleteKey(ShowMeHand::ShownKey(scene));
+    EnterScene(scene, 1);
+    ASSERT_TRUE(h_.StepUntil([&] { return Hand().showing(); }, 30.0));
+    ASSERT_FALSE(InstructionsHeard().empty()) << "the hand came first";
+    for (const auto& clip : h_.playedClips()) {
+      if (clip.source == InstructionVoice::kObjectName || clip.clip.find("/voice/") == std::string::npos)
+        continue;
+      EXPECT_LE(clip.time + engine::Resources::LoadAudioClip(clip.clip)->length,
+                engine::Time::unscaledTime() + 1e-6)
+          << clip.clip << " still spoken";
+    }
+  }
 }
 
 TEST_F(HelpTest, TheSpeakerButtonHeldShowsTheHandAndSaysNothing) {
