@@ -41,14 +41,15 @@ engine::Text& AddLabel(engine::GameObject& parent, const std::string& text, floa
   return t;
 }
 
-engine::Button& AddButton(engine::GameObject& card, const char* name, float x, engine::Color color) {
+engine::Button& AddButton(engine::GameObject& card, const char* name, const std::string& label, float x,
+                          engine::Color color) {
   auto& object = card.CreateChild(name);
   object.SetLocalPosition({x, -150.0f, 0.0f});
   object.SetSizeDelta({400.0f, 150.0f});
   AddPanel(object, "sprites/ui/button_pill", color).SetColor(color);
-  auto& label = AddLabel(object, name, 84.0f, engine::Color::white());
-  label.outlineColor = kInk;
-  label.outlineWidth = 5.0f;
+  auto& text = AddLabel(object, label, 84.0f, engine::Color::white());
+  text.outlineColor = kInk;
+  text.outlineWidth = 5.0f;
   return object.AddComponent<engine::Button>();
 }
 
@@ -75,8 +76,8 @@ ExitDialog& ExitDialog::Create(engine::GameObject& canvas) {
 
   auto& dialog = root.AddComponent<ExitDialog>();
   dialog.card = &card;
-  AddButton(card, "Yes", -225.0f, kYes).AddListener([&dialog] { dialog.Confirm(); });
-  AddButton(card, "No", 225.0f, kNo).AddListener([&dialog] { dialog.Close(); });
+  AddButton(card, "Yes", Tr("Yes"), -225.0f, kYes).AddListener([&dialog] { dialog.Confirm(); });
+  AddButton(card, "No", Tr("No"), 225.0f, kNo).AddListener([&dialog] { dialog.Close(); });
   root.SetActive(false);
   return dialog;
 }

@@ -48,6 +48,10 @@ TEST_F(LanguagePickerTest, EachLanguageIsNamedInItselfAndATapAppliesAndKeepsIt) 
   h_.Tap(Get("Canvas/MenuButton"));
   StepUntilScene("Menu");
   EXPECT_EQ(TextOf("Canvas/Activities/Cookies/Name"), "Sušenky");
+  h_.BackKey();
+  EXPECT_EQ(TextOf("Canvas/ExitDialog/Card/Question"), "Přestat hrát?");
+  EXPECT_EQ(TextOf("Canvas/ExitDialog/Card/Yes/Label"), "Ano");
+  EXPECT_EQ(TextOf("Canvas/ExitDialog/Card/No/Label"), "Ne");
 }
 
 TEST_F(LanguagePickerTest, TheBackKeyClosesTheCardAndKeepsTheLanguage) {
