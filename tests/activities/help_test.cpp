@@ -14,6 +14,7 @@
 #include "engine/ui/graphic.h"
 #include "src/activities/drills/cookies/cookie_setup.h"
 #include "src/activities/sequence/number_line/light_setup.h"
+#include "src/activities/sequence/spheres/tracing_progress.h"
 #include "src/activities/sequence/train_order/circus_setup.h"
 #include "src/shell/activity_help.h"
 #include "src/shell/activity_hud.h"
@@ -156,6 +157,9 @@ TEST_F(HelpTest, TheVariantFollowsTheRuleOfTheQuestionOnShow) {
       {"NumberLine", [] { Light_Setup::ans = 0; }, Instruction::number_line_zero},
       {"NumberLine", [] { Light_Setup::ans = 3; }, Instruction::number_line},
       {"QuickMultiply", [] {}, Instruction::quick_multiply},
+      {"NumberTracing", [] { TracingProgress::currentShape = 0; }, Instruction::spheres},
+      {"NumberTracing", [] { TracingProgress::currentShape = 4; }, Instruction::spheres_dots},
+      {"NumberTracing", [] { TracingProgress::currentShape = 10; }, Instruction::spheres},
   };
   for (const Case& c : cases) {
     c.set();
@@ -163,6 +167,7 @@ TEST_F(HelpTest, TheVariantFollowsTheRuleOfTheQuestionOnShow) {
   }
   CircusSetup::type = 0;
   Light_Setup::ans = 0;
+  TracingProgress::currentShape = 0;
 }
 
 TEST_F(HelpTest, EveryInstructionHasItsSentenceAndItsClip) {

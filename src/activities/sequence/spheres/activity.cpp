@@ -1,6 +1,7 @@
 // The row of the activity: how it joins the app.
 #include "src/shell/activity.h"
 
+#include "src/activities/sequence/spheres/number_shapes.h"
 #include "src/activities/sequence/spheres/number_tracing_scene.h"
 #include "src/activities/sequence/spheres/tracing_progress.h"
 #include "src/text/text_catalogue.h"
@@ -13,7 +14,13 @@ Activity SpheresActivity() {
   return {.scenes = {{"NumberTracing", 13, "sprites/activities/spheres", Msg("Numbers"), "",
                       Instruction::spheres}},
           .build = NumberTracingScene::Build,
-          .reset = [] { TracingProgress::currentShape = 0; }};
+          .reset = [] { TracingProgress::currentShape = 0; },
+          // Beside the 1 and the 11 lie spheres, beside the others dots.
+          .instructionVariant = []() -> std::optional<Instruction> {
+            const int shape = NumberShapes::Current();
+            if (shape == 0 || shape == NumberShapes::kShapes - 1) return std::nullopt;
+            return Instruction::spheres_dots;
+          }};
 }
 
 }  // namespace wumblers
