@@ -61,7 +61,7 @@ TEST_F(NumberLineTest, AtLevelTwoTheStartLiesInZeroToTwoAndTheTargetUpToThree) {
     ASSERT_GE(t, s);
     ASSERT_LE(t, 3);
     EXPECT_EQ(Light_Setup::ans, t - s);
-    EXPECT_EQ(TextOf("Canvas/Question/Ticks/Tick0/Number"), std::to_string(s - 1));
+    EXPECT_EQ(TextOf("Canvas/Question/Ticks/Tick0/Number"), s > 0 ? std::to_string(s - 1) : "");
     EXPECT_EQ(TextOf("Canvas/Question/Ticks/Tick1/Number"), std::to_string(s));
     EXPECT_FLOAT_EQ(Get("Canvas/Question/Arrow").localPosition().x, 75.0f * (t - s) - 400.0f);
     EXPECT_FLOAT_EQ(Get("Canvas/Question/Ticks/Tick1").localPosition().x, -400.0f) << "the start's tick";
@@ -141,16 +141,27 @@ TEST_F(NumberLineTest, AnswerZeroHasNoRightBarAndAnEmptyLineIsRight) {
   do {
     Enter(1);
   } while (Light_Setup::ans != 0);
-  EXPECT_EQ(TextOf("Canvas/Equation/Answer"), "0");
+  EXPECT_EQ(TextOf("Canvas/Equation/Answer"), "?") << "the answer is not given away";
   for (int place = 0; place < AnswerSetup::kBars; ++place) EXPECT_GT(Bar(place).childCount(), 0);
   DropBar(WrongBar());
   PressCheck();
   EXPECT_EQ(Placement::stars, 0) << "a bar on the line is wrong";
   EXPECT_EQ(Drop().BarOnLine(), nullptr) << "and goes back";
+  EXPECT_EQ(TextOf("Canvas/Equation/Answer"), "?");
   PressCheck();
   EXPECT_EQ(Placement::stars, 1);
+  EXPECT_EQ(TextOf("Canvas/Equation/Answer"), "0");
   EXPECT_EQ(SpriteOf(Get("Canvas/Check")), "sprites/numberline/check_lit");
   EXPECT_EQ(SpriteOf(Get("Canvas/Board")), "sprites/numberline/board_lit");
+}
+
+TEST_F(NumberLineTest, ALineStartingAtZeroShowsNoNumberBelowIt) {
+  do {
+    Enter(1);
+  } while (Start() != 0);
+  EXPECT_EQ(TextOf("Canvas/Question/Ticks/Tick0/Number"), "");
+  EXPECT_EQ(TextOf("Canvas/Question/Ticks/Tick1/Number"), "0");
+  EXPECT_EQ(TextOf("Canvas/Question/Ticks/Tick2/Number"), "1");
 }
 
 TEST_F(NumberLineTest, ADroppedBarSnapsBehindTheLinesBlockAndASecondSendsItBack) {
@@ -207,7 +218,7 @@ TEST_F(NumberLineTest, ARightBarLightsUpCountsOnceAndTheSceneReloads) {
   EXPECT_EQ(h_.loadedScenes().back(), "NumberLine");
   h_.Step();
   EXPECT_EQ(LitStars(), FirstLit(1, Placement::kQuestions));
-  EXPECT_EQ(TextOf("Canvas/Equation/Answer"), Light_Setup::ans == 0 ? "0" : "?");
+  EXPECT_EQ(TextOf("Canvas/Equation/Answer"), "?");
 }
 
 TEST_F(NumberLineTest, SevenRightAnswersOpenTheWinPanelAndTheSetStartsAfreshAfter) {

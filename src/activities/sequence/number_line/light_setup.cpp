@@ -40,10 +40,14 @@ void Light_Setup::QuestionSetup() {
       image->SetSprite(sprites.at(0));
   }
 
+  // The tick before the start shows the number before it; a line starting at 0 shows no
+  // number below 0 (children of this age have not met them).
   for (int i = 0; i < bar->childCount(); ++i) {
-    bar->GetChild(i).GetChild(0).GetComponent<engine::Text>()->SetText(std::to_string(s + i - 1));
+    const int number = s + i - 1;
+    bar->GetChild(i).GetChild(0).GetComponent<engine::Text>()->SetText(number < 0 ? ""
+                                                                                  : std::to_string(number));
   }
-  if (ans == 0) quest->gameObject().parent()->GetChild(3).GetComponent<engine::Text>()->SetText("0");
+  // An answer of 0 is asked as "?" like any other; it is written once it is given.
   QuestionRound::Ask();
 }
 

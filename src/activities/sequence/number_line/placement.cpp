@@ -78,7 +78,7 @@ void Placement::OnTriggerEnter2D(engine::BoxTrigger& other) {
 void Placement::UpdateAnstext() {
   engine::GameObject* bar = BarOnLine();
   if (!bar) {
-    ans->SetText(Light_Setup::ans != 0 ? "?" : "0");
+    ans->SetText("?");
   } else if (bar->childCount() == Light_Setup::ans) {
     ans->SetText(std::to_string(bar->childCount()));
   } else {
@@ -104,6 +104,7 @@ void Placement::CheckAnswer(engine::GameObject& s) {
 
 void Placement::RightAnswerFollows(engine::GameObject& s) {
   QuestionRound::Answer();
+  if (Light_Setup::ans == 0) ans->SetText("0");
   stars += 1;
   if (auto* image = s.GetComponent<engine::Image>()) image->SetSprite(b_LightOn);
   if (engine::Image* background = Q_BG.get()) background->SetSprite(Q_BG_LightOn);
