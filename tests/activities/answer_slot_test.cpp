@@ -6,6 +6,7 @@
 
 #include "engine/ui/canvas.h"
 #include "src/activities/answers/number_palette.h"
+#include "src/shell/question_round.h"
 #include "tests/activities/cookies_fixture.h"
 
 namespace wumblers {
@@ -35,6 +36,19 @@ TEST_F(AnswerSlotTest, AOneDigitAnswerIsJudgedAtOnceAndTheSlotHidesAfterwards) {
   h_.StepSeconds(AnswerSlot::kHideDelay + 0.02);
   EXPECT_FALSE(Slot(1).activeSelf());
   EXPECT_EQ(TilesIn(Slot(1)), 0);
+}
+
+TEST_F(AnswerSlotTest, ATileDroppedBeforeTheQuestionIsAskedGoesHome) {
+  Enter(1, Rows{{"3", "+", "2"}});
+  h_.StepSeconds(0.2);  // the cookies are still being counted
+  ASSERT_EQ(QuestionRound::Current(), QuestionRound::Phase::kShowing);
+  DragTile("5", Slot(1));
+  h_.StepSeconds(AnswerSlot::kHideDelay + 0.05);
+  EXPECT_FALSE(Reacted()) << "no verdict before the question";
+  EXPECT_EQ(TilesIn(Slot(1)), 0) << "the tile stays in the slot";
+  WaitForTheSecondGroup();
+  Answer(5);
+  EXPECT_TRUE(ResultShown()) << "the question is answered as usual";
 }
 
 TEST_F(AnswerSlotTest, ATwoDigitAnswerWaitsForItsSecondTile) {

@@ -3,6 +3,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
+#include "src/activities/answers/answer_slot.h"
 #include "src/shell/reset_table.h"
 #include "src/shell/voice_paths.h"
 #include "tests/activities/cookies_fixture.h"
@@ -132,7 +133,8 @@ TEST_F(CookiesTest, NoVerdictBeforeTheSecondGroupStarts) {
     h_.Step();
     EXPECT_NE(mascot->anim->currentState(), "Lose") << early;
     EXPECT_EQ(CookieSetup::quest_no, 2) << early;
-    EXPECT_TRUE(Slot(1).activeSelf()) << early;
+    h_.StepSeconds(AnswerSlot::kHideDelay + 0.05);
+    EXPECT_FALSE(Slot(1).activeSelf()) << early << ": the tile goes home";
   }
   WaitForTheSecondGroup();
   Answer(4);

@@ -83,14 +83,13 @@ void AnswerSlot::CheckAnswer() {
   waitsForNextDigit_ = false;
   const AnswerCheck* check = AnswerChecks::For(engine::SceneManager::ActiveSceneName());
   if (!check) return;
-  // In the pause after a right answer, and on the win panel, tiles get no verdict: they go.
-  const QuestionRound::Phase phase = QuestionRound::Current();
-  if (phase == QuestionRound::Phase::kAnswered || phase == QuestionRound::Phase::kWon) {
+  // Before the question is asked, in the pause after a right answer and on the win panel,
+  // tiles get no verdict: they go home, never waiting in the slot for a question to come.
+  std::optional<int> expected = QuestionRound::Asking() ? check->expected() : std::nullopt;
+  if (!expected) {
     StartRoutine(wait());
     return;
   }
-  std::optional<int> expected = check->expected();
-  if (!expected) return;
   std::optional<std::string> given = Answer(*expected, check->digits);
   if (!given) {
     waitsForNextDigit_ = Digit(gameObject()) && *expected >= 10 && *expected < Limit(check->digits);
