@@ -160,6 +160,19 @@ TEST_F(MultiDigitTest, ARefusedDigitFadesAloneAndTheOthersWaitOnThePadUntilItIsW
   EXPECT_EQ(Line(), "205");
 }
 
+TEST_F(MultiDigitTest, TheWipeKeyAlsoWipesTheDigitsWaitingOnThePad) {
+  const auto& pad = Get("Canvas/Pad");
+  for (const auto& stroke : PlacedDigit("2", -0.45f)) WriteStroke(h_, pad, stroke);
+  h_.StepSeconds(0.2);
+  WriteStroke(h_, pad, Scribble(0.45f));
+  h_.StepSeconds(2.5);  // the scribble faded; the 2 waits for it to be written again
+  ASSERT_EQ(Line(), "");
+  h_.Tap(Get("Canvas/AnswerLine/Wipe"));
+  for (const auto& stroke : PlacedDigit("7", 0.0f)) WriteStroke(h_, pad, stroke);
+  h_.StepSeconds(1.1);
+  EXPECT_EQ(Line(), "7") << "the wiped 2 joined the next number";
+}
+
 TEST_F(MultiDigitTest, ARightAnswerWrittenAsANumberTeachesThePadEachDigit) {
   auto reader = Orvik::GlyphRecognition::DrawingPad::ScenesReader();
   ASSERT_TRUE(reader);

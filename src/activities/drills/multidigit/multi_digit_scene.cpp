@@ -60,7 +60,7 @@ engine::Text& BuildAnswerLine(engine::GameObject& canvas, NumberAns& ans) {
   auto& wipe =
       UiKit::PictureButton(line, "Wipe", "sprites/multidigit/wipe_button", {176.0f, 110.0f}, {350.0f, 0.0f});
   UiKit::ClickSoundOnTap(wipe);
-  wipe.AddListener([&ans] { ans.ClearAnstext(); });
+  wipe.AddListener([&ans] { ans.Wipe(); });
   return text;
 }
 

@@ -79,6 +79,12 @@ void NumberAns::ClearAnstext() {
   writtenStrokes_.clear();
 }
 
+void NumberAns::Wipe() {
+  ClearAnstext();
+  if (auto* written = listener.get()) written->Clear();
+  if (auto* input = pad.get()) input->Clear();
+}
+
 void NumberAns::CheckAns() {
   // Between a right answer and the next question nothing is judged, so one question earns
   // one star.
@@ -103,14 +109,11 @@ void NumberAns::CheckAns() {
   if (star > MultiDigitSetup::kQuestions - 1) {
     star = 0;
     AnimationSounds::c_star = 0;
-    ClearAnstext();
     QuestionSet::Win(*this, clip, winPanel.get());
   } else {
-    ClearAnstext();
     StartRoutine(waitForNext());
   }
-  if (auto* written = listener.get()) written->Clear();
-  if (auto* input = pad.get()) input->Clear();
+  Wipe();
 }
 
 engine::Routine NumberAns::waitForNext() {

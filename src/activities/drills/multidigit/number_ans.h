@@ -61,6 +61,8 @@ class NumberAns : public engine::Behaviour {
   // The same for one digit of a number read from the pad, with its strokes as written.
   void AddDigit(const std::string& digit, const std::vector<std::vector<std::pair<float, float>>>& written);
   void ClearAnstext();
+  // The red key: the answer line and whatever waits on the pad to join it.
+  void Wipe();
   void CheckAns();
   engine::Routine waitForNext();
   void PlaySFX(const std::shared_ptr<engine::AudioClip>& c);
