@@ -11,6 +11,11 @@ namespace wumblers {
 struct Gesture {
   std::string from;  // pressed here
   std::string to;    // dragged here and released; empty: a tap on `from`
+  // For the "show me" hand, which only demonstrates and sends no event: a label whose text the
+  // gesture changes (a key tapped writes a digit on the answer line), and the text it shows
+  // once the gesture is made. Empty: nothing to show beyond the gesture.
+  std::string shows = {};
+  std::string showsText = {};
 };
 
 // The gestures that answer the question on show in the active scene rightly; empty when

@@ -165,6 +165,9 @@ void ShowMeHand::PutAway() {
     if (graphic && graphic->color() == piece->dimmed) graphic->SetColor(piece->original);
   }
   lifted_.clear();
+  for (auto label = relabelled_.rbegin(); label != relabelled_.rend(); ++label)
+    if (engine::Text* text = label->label.get()) text->SetText(label->original);
+  relabelled_.clear();
   if (engine::GameObject* picture = hand.get()) {
     picture->SetLocalScale(engine::Vector3::one());
     picture->SetActive(false);
@@ -209,22 +212,28 @@ engine::Routine ShowMeHand::Play() {
       continue;
     }
     engine::GameObject& start = carried.get() ? *carried : *from;
-    co_await Glide(CentreOf(start), kTravelSeconds, nullptr);
+    // The finger holds a carried copy by its lower edge, so the digit on it stays in sight.
+    const engine::Vector2 grip{0.0f, start.rect().height * start.lossyScale().y * 0.5f};
+    co_await Glide(CentreOf(start) - (carried.get() ? grip : engine::Vector2{}), kTravelSeconds, nullptr);
     if (!from.get() && !carried.get()) continue;
     if (gesture.to.empty()) {
       co_await Press(true);
+      ShowText(gesture);
       continue;
     }
     engine::Ref<engine::GameObject> to = ActivityHelps::Find(gesture.to);
     if (!to.get()) continue;
-    if (!carried.get()) {
+    const bool pickedUp = !carried.get();
+    if (pickedUp) {
       if (!from.get()) continue;
       carried = &Copy(*from);
       Lift(*from);
     }
     co_await Press(false);
-    co_await Glide(CentreOf(*to), kDragSeconds, carried.get());
+    if (pickedUp && carried.get()) carried->SetPosition(carried->position() + engine::Vector3(grip));
+    co_await Glide(CentreOf(*to) - grip, kDragSeconds, carried.get());
     hand->SetLocalScale(engine::Vector3::one());
+    ShowText(gesture);
     std::string name = from.get() ? from->name() : gesture.from.substr(gesture.from.rfind('/') + 1);
     putDown.push_back({gesture.to, std::move(name), carried});
     co_await engine::WaitForSecondsRealtime(kPressSeconds);
@@ -238,15 +247,58 @@ engine::Routine ShowMeHand::Glide(engine::Vector2 to, float seconds, engine::Gam
   engine::Ref<engine::GameObject> load = carried;
   engine::Vector2 start = HandAt();
   engine::Vector2 at = start;
+  float trailed = 0.0f;
   for (float t = 0.0f; t < seconds;) {
     co_await engine::NextFrame();
     t += engine::Time::unscaledDeltaTime();
     engine::Vector2 next = engine::Vector2::LerpUnclamped(start, to, Smooth(t / seconds));
     PlaceHand(next);
-    if (engine::GameObject* piece = load.get())
+    if (engine::GameObject* piece = load.get()) {
       piece->SetPosition(piece->position() + engine::Vector3(next - at));
+      trailed += (next - at).magnitude();
+      if (trailed >= kTrailSpacing) {
+        trailed = 0.0f;
+        DropTrailDot(next);
+      }
+    }
     at = next;
   }
+}
+
+void ShowMeHand::DropTrailDot(engine::Vector2 at) {
+  auto& dot = gameObject().CreateChild("Trail");
+  dot.SetPosition(engine::Vector3(at));
+  dot.SetSizeDelta({26.0f, 26.0f});
+  auto& image = dot.AddComponent<engine::Image>();
+  image.SetSprite(engine::Resources::LoadSprite("sprites/ui/trail_dot"));
+  image.SetColor({1.0f, 1.0f, 1.0f, kGhostAlpha});
+  image.SetRaycastTarget(false);
+  dot.SetAsFirstSibling();  // under the copies and the hand
+  copies_.push_back(&dot);
+  StartRoutine(Fade(&dot));
+}
+
+engine::Routine ShowMeHand::Fade(engine::Ref<engine::GameObject> dot) {
+  for (float t = 0.0f; t < kTrailSeconds;) {
+    co_await engine::NextFrame();
+    t += engine::Time::unscaledDeltaTime();
+    engine::GameObject* object = dot.get();
+    if (!object) co_return;
+    object->GetComponent<engine::Image>()->SetColor(
+        {1.0f, 1.0f, 1.0f, kGhostAlpha * (1.0f - t / kTrailSeconds)});
+  }
+  if (engine::GameObject* object = dot.get()) engine::Destroy(object);
+}
+
+void ShowMeHand::ShowText(const Gesture& gesture) {
+  if (gesture.shows.empty()) return;
+  engine::GameObject* object = ActivityHelps::Find(gesture.shows);
+  auto* label = object ? object->GetComponent<engine::Text>() : nullptr;
+  if (!label) return;
+  const bool kept = std::any_of(relabelled_.begin(), relabelled_.end(),
+                                [label](const Relabelled& r) { return r.label.get() == label; });
+  if (!kept) relabelled_.push_back({label, label->text()});
+  label->SetText(gesture.showsText);
 }
 
 engine::Routine ShowMeHand::Press(bool ring) {
@@ -286,7 +338,11 @@ engine::GameObject& ShowMeHand::Copy(engine::GameObject& piece) {
   piece.Visit(
       [&](engine::GameObject& part) {
         if (part.activeInHierarchy())
-          CopyPart(copy, part, scale, [this](const engine::Graphic& g) { return ColourBeforeLift(g); });
+          CopyPart(copy, part, scale, [this](const engine::Graphic& g) {
+            engine::Color ghost = ColourBeforeLift(g);
+            ghost.a *= kGhostAlpha;
+            return ghost;
+          });
       },
       false);
   copies_.push_back(&copy);

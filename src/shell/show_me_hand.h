@@ -20,6 +20,7 @@
 namespace engine {
 class GameObject;
 class Graphic;
+class Text;
 }  // namespace engine
 
 namespace wumblers {
@@ -36,6 +37,9 @@ class ShowMeHand : public engine::Behaviour {
   static constexpr float kWaitForQuestion = 8.0f;  // a request made between questions waits this long
   static constexpr float kLiftedAlpha = 0.35f;     // a lifted piece, while its copy travels
   static constexpr float kHoldSeconds = 0.8f;      // the speaker button held this long shows too
+  static constexpr float kGhostAlpha = 0.7f;       // a copy is a see-through ghost of its piece
+  static constexpr float kTrailSpacing = 0.45f;    // world units between the dots of a carried copy's trail
+  static constexpr float kTrailSeconds = 0.7f;     // a trail dot fades in this time
 
   // Set up with the scene.
   std::string sceneName;
@@ -68,10 +72,18 @@ class ShowMeHand : public engine::Behaviour {
     engine::Color original;
     engine::Color dimmed;
   };
+  struct Relabelled {
+    engine::Ref<engine::Text> label;
+    std::string original;
+  };
 
   engine::Routine Play();
   engine::Routine Glide(engine::Vector2 to, float seconds, engine::GameObject* carried);
   engine::Routine Press(bool ring);
+  engine::Routine Fade(engine::Ref<engine::GameObject> dot);
+  void DropTrailDot(engine::Vector2 at);
+  // The text a gesture shows on a label (the digit a key writes), put back with the hand.
+  void ShowText(const Gesture& gesture);
   engine::GameObject& Copy(engine::GameObject& piece);
   void Lift(engine::GameObject& piece);
   engine::Color ColourBeforeLift(const engine::Graphic& graphic) const;
@@ -87,6 +99,7 @@ class ShowMeHand : public engine::Behaviour {
   double holdSince_ = -1.0;  // unscaled time the press on `holdButton` began; negative: none
   bool held_ = false;
   std::vector<Lifted> lifted_;
+  std::vector<Relabelled> relabelled_;
   std::vector<engine::Ref<engine::GameObject>> copies_;
 };
 

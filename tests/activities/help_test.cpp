@@ -219,6 +219,26 @@ TEST_P(ShowMe, ShowsTheAnswerWithoutAnsweringAndLeavesEverythingAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Menu, ShowMe, ::testing::ValuesIn(MenuScenes(true)),
                          [](const auto& testInfo) { return testInfo.param; });
 
+TEST_F(HelpTest, TheHandWritesTheDigitsOfTheKeysItTapsAndWipesThemAfter) {
+  EnterScene("MultiDigit", 1);
+  ASSERT_TRUE(QuestionReady());
+  const std::vector<Gesture> gestures = Gestures();
+  ASSERT_GE(gestures.size(), 3u);
+  const std::string answer = gestures[gestures.size() - 2].showsText;  // the last digit's tap
+  ASSERT_FALSE(answer.empty());
+  h_.Tap(Get("Canvas/ShowMeButton"));
+  std::string longest;
+  ASSERT_TRUE(h_.StepUntil(
+      [&] {
+        const std::string line = TextOf("Canvas/AnswerLine/Answer");
+        if (line.size() > longest.size()) longest = line;
+        return !Hand().showing();
+      },
+      60.0));
+  EXPECT_EQ(longest, answer) << "the answer was made on the line";
+  EXPECT_EQ(TextOf("Canvas/AnswerLine/Answer"), "") << "and wiped when the hand left";
+}
+
 TEST_F(HelpTest, AFirstPlayIsShownOnceAndAPressPutsTheHandAway) {
   engine::KeyValueStore::DeleteKey(Settings::kFirstPlayDemo);  // on, as for a new child
   EnterScene("Counting", 1);

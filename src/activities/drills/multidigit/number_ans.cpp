@@ -49,9 +49,14 @@ std::vector<Gesture> NumberAns::RightAnswer() {
   if (!ans || !QuestionRound::Asking() || !ans->num1.get() || !ans->op.get() || !ans->num2.get()) return {};
   const auto value = Expected(ans->num1->text() + ans->op->text() + ans->num2->text());
   if (!value || *value < 0 || std::to_string(*value).size() > kMaxDigits) return {};
-  std::vector<Gesture> taps = {{std::string("Canvas/") + kAnswerName + "/Wipe", ""}};
-  for (char digit : std::to_string(*value))
-    taps.push_back({std::string("Canvas/") + kDigitsName + "/" + digit, ""});
+  // The hand writes each digit on the line as it taps its key.
+  const std::string line = std::string("Canvas/") + kAnswerName + "/Answer";
+  std::vector<Gesture> taps = {{std::string("Canvas/") + kAnswerName + "/Wipe", "", line, ""}};
+  std::string written;
+  for (char digit : std::to_string(*value)) {
+    written += digit;
+    taps.push_back({std::string("Canvas/") + kDigitsName + "/" + digit, "", line, written});
+  }
   taps.push_back({std::string("Canvas/") + kCheckName, ""});
   return taps;
 }
