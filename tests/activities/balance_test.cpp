@@ -208,16 +208,16 @@ TEST_F(BalanceTest, ASignTileGoesOnlyToASignMark) {
 TEST_F(BalanceTest, TilesTakeTheColourOfTheirLeadingDigit) {
   Enter(1);
   const BalanceSetup& setup = Controller();
-  auto rgb = [](float r, float g, float b) { return engine::Color(r / 255, g / 255, b / 255, 1); };
   struct Case {
     int n;
-    engine::Color colour;
+    int leading;
   };
-  for (const Case& c : {Case{7, rgb(135, 206, 250)}, Case{42, engine::Color(0, 0, 1, 1)},
-                        Case{305, engine::Color(1, 235.0f / 255, 4.0f / 255, 1)}}) {
-    EXPECT_EQ(setup.LeadingDigitColour(c.n), c.colour) << c.n;
-  }
-  EXPECT_EQ(Get(kFirstTray).GetComponent<engine::Image>()->color(), engine::Color(0, 0, 1, 1)) << "4 is blue";
+  for (const Case& c : {Case{7, 7}, Case{42, 4}, Case{305, 3}, Case{999, 9}})
+    EXPECT_EQ(setup.LeadingDigitColour(c.n), setup.color.at(c.leading)) << c.n;
+  EXPECT_EQ(Get(kFirstTray).GetComponent<engine::Image>()->color(), setup.color.at(4)) << "4 is blue";
+  // White digits outlined in ink read on every colour: none is as pale as a light sky blue.
+  for (const engine::Color& c : setup.color)
+    EXPECT_LT(0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b, 0.7f) << c.r << "," << c.g << "," << c.b;
 }
 
 TEST_F(BalanceTest, AQuestionWithEveryMarkGivenIsWeighedASecondAfterItIsBuilt) {

@@ -135,7 +135,7 @@ BalanceSetup& BuildController(engine::Scene& scene) {
   auto& setup = ActivityScene::Controller<BalanceSetup>(scene, "BalanceSetup", "levels/FairBalance");
   setup.question = MarkTemplate();
   setup.numberTypes = {NumberTemplate(110.0f, 80.0f), NumberTemplate(124.0f, 72.0f),
-                       NumberTemplate(130.0f, 64.0f)};
+                       NumberTemplate(130.0f, 56.0f)};
   setup.operatorTypes = {SignTemplate(BalanceSetup::kPlusName, "sprites/balance/plus"),
                          SignTemplate(BalanceSetup::kMinusName, "sprites/balance/minus")};
   return setup;

@@ -169,15 +169,13 @@ void BalanceSetup::OnCreate() {
   RMark_77 = {6.43f, 0.95f, 15.0f};
   RMark_265 = {4.81f, 0.95f, 15.0f};
   RMark_420 = {3.37f, 0.95f, 15.0f};
-  auto rgb = [](float r, float g, float b) {
-    return engine::Color(r / 255.0f, g / 255.0f, b / 255.0f, 1.0f);
-  };
-  color = {engine::Color(1, 0, 0, 1), engine::Color(0, 1, 0, 1),
-           engine::Color(0, 1, 1, 1), engine::Color(1, 235.0f / 255.0f, 4.0f / 255.0f, 1),
-           engine::Color(0, 0, 1, 1), engine::Color(0.5f, 0.5f, 0.5f, 1),
-           engine::Color(1, 0, 1, 1), rgb(135, 206, 250),
-           rgb(255, 69, 0),           rgb(135, 206, 250),
-           rgb(255, 140, 0)};
+  // The leading digit's colour: the hues of the classic set (red, green, cyan, yellow, blue,
+  // grey, magenta, sky, orange-red, a second sky, orange) in the app's softer, deeper shades,
+  // dark enough that the white digits with their dark outline read on every one.
+  color = {engine::Color::Hex(0xf25c5c), engine::Color::Hex(0x3fae3f), engine::Color::Hex(0x2ab3c4),
+           engine::Color::Hex(0xe8a800), engine::Color::Hex(0x4c7bf2), engine::Color::Hex(0x8a8f9c),
+           engine::Color::Hex(0xd35fc9), engine::Color::Hex(0x3f9be0), engine::Color::Hex(0xf2703a),
+           engine::Color::Hex(0x3f9be0), engine::Color::Hex(0xe88a1e)};
   query = {};
   ans = {};
   com = {};
