@@ -11,4 +11,16 @@ int NumberText::Parse(const std::string& text) {
   throw std::invalid_argument("not a whole number: \"" + text + "\"");
 }
 
+std::string NumberText::Shown(const std::string& text) {
+  std::string shown;
+  for (char c : text) {
+    if (c == 'x') {
+      shown += kTimes;
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 }  // namespace wumblers

@@ -160,7 +160,7 @@ TEST_F(FroggyHopTest, ARightPadShowsTheEquationAndTheRowTakesTheFrogToTheEnd) {
   engine::GameObject* row = right.parent();
   h_.Tap(right);
   EXPECT_EQ(TextOf("Canvas/QuestionCard/a"), "56");
-  EXPECT_EQ(TextOf("Canvas/Equation/Text"), "7x8=56");
+  EXPECT_EQ(TextOf("Canvas/Equation/Text"), "7 \u00d7 8 = 56");
   EXPECT_EQ(Pads()[row->GetSiblingIndex()], std::vector<int>{56}) << "the other rows' pads are gone";
   h_.StepSeconds(3.15);
   EXPECT_EQ(row->GetSiblingIndex(), 3) << "moved to the end of the stack";

@@ -68,11 +68,7 @@ void FeedingTimeSetup::ShowPictures(engine::GameObject& side, int count, int kin
 void FeedingTimeSetup::ShowText(engine::GameObject& side, const std::string& text) {
   engine::GameObject* label = engine::Instantiate(question[1], &side);
   if (!label) return;
-  // A product is written with the times sign children know, not the letter of the file.
-  std::string shown = text;
-  for (std::size_t x = shown.find('x'); x != std::string::npos; x = shown.find('x', x))
-    shown.replace(x, 1, "\u00d7");
-  label->GetComponent<engine::Text>()->SetText(shown);
+  label->GetComponent<engine::Text>()->SetText(NumberText::Shown(text));
 }
 
 void FeedingTimeSetup::NextTurn() { StartRoutine(wait()); }

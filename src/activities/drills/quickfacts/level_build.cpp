@@ -10,6 +10,7 @@
 #include "src/activities/answers/number_palette.h"
 #include "src/leveldata/level_row.h"
 #include "src/shell/game_controller.h"
+#include "src/shell/number_text.h"
 #include "src/shell/question_round.h"
 #include "src/shell/question_set.h"
 
@@ -17,7 +18,15 @@ namespace wumblers {
 
 std::optional<int> LevelBuild::QuickFactsExpected(const std::string& question) {
   auto number = [](std::string_view text) { return LevelRow::ParseInt(text); };
-  std::string_view text(question);
+  // A card shows a product with the times sign; the level file writes the letter.
+  std::string written;
+  const std::string_view timesSign = NumberText::kTimes;
+  for (std::size_t at = 0; at < question.size();) {
+    const bool isSign = std::string_view(question).substr(at, timesSign.size()) == timesSign;
+    written += isSign ? 'x' : question[at];
+    at += isSign ? timesSign.size() : 1;
+  }
+  std::string_view text(written);
   if (auto times = text.find('x'); times != std::string_view::npos) {
     auto a = number(text.substr(0, times));
     std::string_view rest = text.substr(times + 1);
@@ -125,7 +134,7 @@ void LevelBuild::BuildLevel(int lvl) {
     engine::GameObject* card = engine::Instantiate(question, questionParent.get());
     if (!card) return;
     quest.emplace_back(card);
-    card->GetChild(0).GetComponent<engine::Text>()->SetText(std::get<2>(row));
+    card->GetChild(0).GetComponent<engine::Text>()->SetText(NumberText::Shown(std::get<2>(row)));
   }
 }
 

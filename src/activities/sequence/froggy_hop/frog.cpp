@@ -97,7 +97,7 @@ engine::Routine Frog::waitforNext(engine::Ref<engine::GameObject> dest) {
 
   a->SetText(std::to_string(HopBuild::ans));
   if (auto* equation = ans->GetChild(0).GetComponent<engine::Text>())
-    equation->SetText(q1->text() + "x" + q2->text() + "=" + a->text());
+    equation->SetText(q1->text() + " " + NumberText::kTimes + " " + q2->text() + " = " + a->text());
   for (const auto& other : rows.children()) {
     if (other.get() == &row) continue;
     for (const auto& pad : other->children()) pad->SetActive(false);

@@ -13,6 +13,7 @@
 #include "src/activities/sequence/froggy_hop/frog.h"
 #include "src/activities/sequence/froggy_hop/hop_build.h"
 #include "src/shell/activity_scene.h"
+#include "src/shell/number_text.h"
 #include "src/shell/ui_kit.h"
 
 namespace wumblers {
@@ -54,12 +55,13 @@ QuestionCard BuildQuestionCard(engine::GameObject& canvas) {
   auto& card =
       Decoration(canvas, "QuestionCard", "sprites/tiles/question_card", kCardSize, {0.0f, kQuestionY});
   QuestionCard labels{};
-  labels.q1 = &UiKit::Label(card, "q1", "", 100.0f, {140.0f, kLabelHeight}, {-226.0f, 4.0f});
-  UiKit::Label(card, "Times", "x", 100.0f, {70.0f, kLabelHeight}, {-125.0f, 4.0f},
+  // One even row, clear of the card's inner border even for "11 × 10 = 110".
+  labels.q1 = &UiKit::Label(card, "q1", "", 92.0f, {124.0f, kLabelHeight}, {-200.0f, 4.0f});
+  UiKit::Label(card, "Times", NumberText::kTimes, 100.0f, {64.0f, kLabelHeight}, {-108.0f, 4.0f},
                engine::Color::Hex(0x2ea84a));
-  labels.q2 = &UiKit::Label(card, "q2", "", 100.0f, {140.0f, kLabelHeight}, {-30.0f, 4.0f});
-  UiKit::Label(card, "Equals", "=", 100.0f, {70.0f, kLabelHeight}, {65.0f, 4.0f});
-  labels.a = &UiKit::Label(card, "a", "?", 100.0f, {190.0f, kLabelHeight}, {185.0f, 4.0f},
+  labels.q2 = &UiKit::Label(card, "q2", "", 92.0f, {124.0f, kLabelHeight}, {-16.0f, 4.0f});
+  UiKit::Label(card, "Equals", "=", 100.0f, {64.0f, kLabelHeight}, {76.0f, 4.0f});
+  labels.a = &UiKit::Label(card, "a", "?", 92.0f, {150.0f, kLabelHeight}, {185.0f, 4.0f},
                            engine::Color::Hex(0xff6fa8));
   return labels;
 }
