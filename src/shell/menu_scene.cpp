@@ -17,6 +17,7 @@
 #include "src/shell/grownups_gate.h"
 #include "src/shell/level_marker.h"
 #include "src/shell/monster_builder.h"
+#include "src/shell/monster_manager.h"
 #include "src/shell/spinner.h"
 #include "src/shell/ui_kit.h"
 #include "src/text/text_catalogue.h"
@@ -213,10 +214,12 @@ void MenuScene::Build(engine::Scene& scene, const std::vector<Entry>& entries) {
   AddLevelButtons(canvas, controller);
   AddActivityButtons(canvas, controller, entries);
   AddMascot(canvas);
-  MonsterBuilder::Build(scene, canvas);
+  MonsterManager& monsters = MonsterBuilder::Build(scene, canvas);
   AddConnectionNotice(scene, canvas);
   controller.loadingPanel = &AddLoadingPanel(canvas);
   GrownUpsGate::Build(canvas);
+  // The builder is a screen of its own: over the notice and the padlock.
+  monsters.monstersPanel->SetAsLastSibling();
 }
 
 }  // namespace wumblers

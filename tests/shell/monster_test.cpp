@@ -47,6 +47,14 @@ TEST_F(MonsterTest, AFirstRunOpensTheBuilderWithoutAWayOutAndNoFinishedMonster) 
   EXPECT_FALSE(Get("Canvas/MonstersPanel/Card/CloseButton").activeSelf());
 }
 
+TEST_F(MonsterTest, TheBuilderCoversEverythingElseOnTheMenu) {
+  KeyValueStore::DeleteKey(MonsterManager::kSelectedKey);
+  OpenMenu();
+  const int builder = Get("Canvas/MonstersPanel").GetSiblingIndex();
+  for (const char* other : {"Canvas/ConnectionPanel", "Canvas/GrownUps", "Canvas/MyMonster", "Canvas/Mascot"})
+    EXPECT_LT(Get(other).GetSiblingIndex(), builder) << other << " over the builder";
+}
+
 TEST_F(MonsterTest, BrowsingStopsAtTheFirstAndTheLastVariant) {
   MonsterManager& m = OpenMenu();
   m.SelectElement(2);
