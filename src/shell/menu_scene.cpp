@@ -37,13 +37,19 @@ constexpr float kActivityTop = 160.0f;
 constexpr float kActivityPicture = 280.0f;  // the largest picture
 constexpr float kCaption = 0.22f;           // caption size, of the picture's
 constexpr float kActivityGap = 28.0f;
-constexpr float kCaptionAdvance = 0.58f;  // a bold outlined letter's width, of the font size
+constexpr float kCaptionAdvance = 0.58f;   // a bold outlined Latin letter's width, of the font size
+constexpr float kCyrillicAdvance = 0.66f;  // Cyrillic letters run wider
 constexpr int kActivityColumns = 5;
 
-// The letters of a UTF-8 text (a Cyrillic letter takes two bytes).
-std::size_t Letters(const std::string& text) {
-  return static_cast<std::size_t>(std::count_if(
-      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
+// The width of a UTF-8 text, in font sizes (a Cyrillic letter takes two bytes, led by 0xd0 or 0xd1).
+float Advance(const std::string& text) {
+  float width = 0.0f;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xc0) == 0x80) continue;  // inside a letter
+    width += byte == 0xd0 || byte == 0xd1 ? kCyrillicAdvance : kCaptionAdvance;
+  }
+  return width;
 }
 
 void AddTitle(engine::GameObject& canvas) {
@@ -78,7 +84,7 @@ void AddLevelButtons(engine::GameObject& canvas, GameController& controller) {
 // the bottom corners (the mascot and the child's monster) allows.
 // A title too wide for `room` at `size` breaks at the space nearest its middle.
 std::string Wrapped(const std::string& title, float size, float room) {
-  if (kCaptionAdvance * size * static_cast<float>(Letters(title)) <= room) return title;
+  if (size * Advance(title) <= room) return title;
   std::size_t best = std::string::npos;
   for (std::size_t at = title.find(' '); at != std::string::npos; at = title.find(' ', at + 1)) {
     auto off = [&](std::size_t i) {
@@ -90,13 +96,13 @@ std::string Wrapped(const std::string& title, float size, float room) {
   return title.substr(0, best) + "\n" + title.substr(best + 1);
 }
 
-// The widest line of a caption, in letters.
-std::size_t LongestLine(const std::string& caption) {
-  std::size_t longest = 0;
+// The widest line of a caption, in font sizes.
+float LongestLine(const std::string& caption) {
+  float longest = 0.0f;
   for (std::size_t start = 0; start <= caption.size();) {
     std::size_t end = caption.find('\n', start);
     if (end == std::string::npos) end = caption.size();
-    longest = std::max(longest, Letters(caption.substr(start, end - start)));
+    longest = std::max(longest, Advance(caption.substr(start, end - start)));
     start = end + 1;
   }
   return longest;
@@ -137,7 +143,7 @@ void AddActivityButtons(engine::GameObject& canvas, GameController& controller,
   const float room = cell + kActivityGap / 2.0f;
   float caption = cell * kCaption;
   for (const std::string& text : captions)
-    caption = std::min(caption, room / (kCaptionAdvance * std::max<std::size_t>(1, LongestLine(text))));
+    caption = std::min(caption, room / std::max(kCaptionAdvance, LongestLine(text)));
   const float captionHeight = cell * kCaption * (twoLines ? 2.4f : 1.3f);
   engine::Vector2 cellSize{cell, cell + captionHeight};
   auto& grid = canvas.CreateChild("Activities");

@@ -157,6 +157,32 @@ TEST_P(LayoutTest, EveryLabelFitsInEveryScene) {
   EXPECT_TRUE(faults.empty()) << faults.size() << " labels do not fit:" << all;
 }
 
+TEST_P(LayoutTest, EveryMenuTitleIsDrawnAtOneSize) {
+  for (Size size : kSizes) {
+    engine::Runtime runtime;
+    engine::sdl::PlatformOptions options;
+    options.headless = true;
+    options.width = size.width;
+    options.height = size.height;
+    engine::sdl::Platform platform(runtime, options);
+    engine::SceneManager::LoadScene("Menu");
+    for (int frame = 0; frame < 30; ++frame) runtime.Frame(1.0 / 60.0);
+    platform.Capture(true);
+    float smallest = 1e9f, largest = 0.0f;
+    std::string smallestTitle;
+    for (const auto& drawn : platform.sceneRenderer().drawnTexts()) {
+      const std::string path = ObjectPath::Of(drawn.text->gameObject());
+      if (!path.starts_with("Canvas/Activities/") || drawn.text->gameObject().name() != "Name") continue;
+      if (drawn.fontSize < smallest) smallestTitle = drawn.text->text();
+      smallest = std::min(smallest, drawn.fontSize);
+      largest = std::max(largest, drawn.fontSize);
+    }
+    ASSERT_GT(largest, 0.0f);
+    EXPECT_LE(largest, smallest * 1.03f) << size.width << "x" << size.height << ": \"" << smallestTitle
+                                         << "\" drawn at " << smallest << " beside " << largest;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, LayoutTest, ::testing::Values("en", "it", "cs", "fi", "ru", "ca"),
                          [](const auto& testInfo) { return std::string(testInfo.param); });
 
