@@ -32,9 +32,18 @@ void LanguagePicker::Add(engine::GameObject& page, engine::GameObject& canvas) {
   auto& picker = canvas.CreateChild("LanguagePicker");
   picker.Stretch();
   UiKit::Dim(picker, 0.5f);
+  engine::GameObject* pickerObject = &picker;
+  // A tap beside the card, or on its close button, closes it and keeps the language.
+  auto& shade = picker.CreateChild("Shade");
+  shade.Stretch();
+  shade.AddComponent<engine::Image>().SetColor(engine::Color::clear());
+  shade.AddComponent<engine::Button>().AddListener([pickerObject] { pickerObject->SetActive(false); });
   auto& card =
       UiKit::Picture(picker, "Card", "sprites/ui/panel", {860.0f, 600.0f}, {0.0f, 0.0f}, UiKit::kCream);
   UiKit::Label(card, "Title", Tr("Language"), 56.0f, {780.0f, 90.0f}, {0.0f, 220.0f});
+  UiKit::IconButton(card, "CloseButton", "sprites/ui/icon_close", {110.0f, 110.0f}, {385.0f, 255.0f},
+                    engine::Color::Hex(0xff6f6f), 70.0f)
+      .AddListener([pickerObject] { pickerObject->SetActive(false); });
   const auto& languages = TextCatalogue::Languages();
   for (std::size_t i = 0; i < languages.size(); ++i) {
     const Language& language = languages[i];
@@ -51,7 +60,6 @@ void LanguagePicker::Add(engine::GameObject& page, engine::GameObject& canvas) {
   picker.SetActive(false);
 
   const Language* current = TextCatalogue::Find(TextCatalogue::language());
-  engine::GameObject* pickerObject = &picker;
   NamedButton(page, "Language", current ? current->name : "English", {300.0f, 84.0f}, {540.0f, 480.0f}, kBlue)
       .AddListener([pickerObject] { pickerObject->SetActive(true); });
 }

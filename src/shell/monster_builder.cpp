@@ -43,18 +43,6 @@ std::string VariantSprite(int group, int variant) {
          std::to_string(variant);
 }
 
-engine::Button& IconButton(engine::GameObject& parent, std::string name, const char* icon,
-                           engine::Vector2 size, engine::Vector2 position, engine::Color colour,
-                           float iconSize) {
-  const char* sprite = size.x > size.y ? "sprites/ui/button_pill" : "sprites/ui/button_round";
-  auto& button = UiKit::PictureButton(parent, std::move(name), sprite, size, position, colour);
-  UiKit::Picture(button.gameObject(), "Icon", icon, {iconSize, iconSize}, {0.0f, 6.0f})
-      .GetComponent<engine::Image>()
-      ->SetRaycastTarget(false);
-  UiKit::ClickSoundOnTap(button);
-  return button;
-}
-
 // The six group buttons; the ring marks the group being edited.
 engine::GameObject& GroupButtons(engine::GameObject& card, MonsterManager& manager) {
   auto& groups = card.CreateChild("Groups");
@@ -139,21 +127,21 @@ MonsterManager& MonsterBuilder::Build(engine::Scene& scene, engine::GameObject& 
       Monster(card, "MyMonsterInProgress", 600.0f, {-330.0f, -30.0f}, progressParts);
 
   GroupButtons(card, manager);
-  IconButton(card, "Previous", "sprites/ui/icon_back", {190.0f, 190.0f}, {130.0f, -175.0f},
-             engine::Color::Hex(0x2ec4b6), 120.0f)
+  UiKit::IconButton(card, "Previous", "sprites/ui/icon_back", {190.0f, 190.0f}, {130.0f, -175.0f},
+                    engine::Color::Hex(0x2ec4b6), 120.0f)
       .AddListener([&manager] { manager.PreviousElement(); });
-  IconButton(card, "Next", "sprites/ui/icon_next", {190.0f, 190.0f}, {470.0f, -175.0f},
-             engine::Color::Hex(0x2ec4b6), 120.0f)
+  UiKit::IconButton(card, "Next", "sprites/ui/icon_next", {190.0f, 190.0f}, {470.0f, -175.0f},
+                    engine::Color::Hex(0x2ec4b6), 120.0f)
       .AddListener([&manager] { manager.NextElement(); });
   engine::GameObject* panelObject = &panel;
-  IconButton(card, "Done", "sprites/ui/icon_check", {340.0f, 150.0f}, {300.0f, -360.0f},
-             engine::Color::Hex(0x7ed957), 110.0f)
+  UiKit::IconButton(card, "Done", "sprites/ui/icon_check", {340.0f, 150.0f}, {300.0f, -360.0f},
+                    engine::Color::Hex(0x7ed957), 110.0f)
       .AddListener([&manager, panelObject] {
         manager.SelectMonster();
         panelObject->SetActive(false);
       });
-  auto& close = IconButton(card, "CloseButton", "sprites/ui/icon_close", {120.0f, 120.0f}, {620.0f, 410.0f},
-                           engine::Color::Hex(0xff6f6f), 76.0f);
+  auto& close = UiKit::IconButton(card, "CloseButton", "sprites/ui/icon_close", {120.0f, 120.0f},
+                                  {620.0f, 410.0f}, engine::Color::Hex(0xff6f6f), 76.0f);
   close.AddListener([panelObject] { panelObject->SetActive(false); });
   close.gameObject().SetActive(false);
   open.AddListener([panelObject] { panelObject->SetActive(true); });

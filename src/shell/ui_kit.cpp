@@ -79,4 +79,16 @@ engine::GameObject& UiKit::Dim(engine::GameObject& parent, float alpha) {
   return dim;
 }
 
+engine::Button& UiKit::IconButton(engine::GameObject& parent, std::string name, const char* icon,
+                                  engine::Vector2 size, engine::Vector2 position, engine::Color colour,
+                                  float iconSize) {
+  const char* sprite = size.x > size.y ? "sprites/ui/button_pill" : "sprites/ui/button_round";
+  auto& button = PictureButton(parent, std::move(name), sprite, size, position, colour);
+  Picture(button.gameObject(), "Icon", icon, {iconSize, iconSize}, {0.0f, 6.0f})
+      .GetComponent<engine::Image>()
+      ->SetRaycastTarget(false);
+  ClickSoundOnTap(button);
+  return button;
+}
+
 }  // namespace wumblers

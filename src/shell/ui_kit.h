@@ -41,6 +41,10 @@ class UiKit {
                                        const std::string& sprite, engine::Vector2 size,
                                        engine::Vector2 position, engine::Color tint = engine::Color::white());
   static void ClickSoundOnTap(engine::Button& button);
+  // A round (or, wider than high, pill-shaped) button of `colour` with the picture `icon` on it.
+  static engine::Button& IconButton(engine::GameObject& parent, std::string name, const char* icon,
+                                    engine::Vector2 size, engine::Vector2 position, engine::Color colour,
+                                    float iconSize);
   // A full-screen background picture (16:9 art) over a flat fill, kept covering the width.
   static engine::GameObject& Background(engine::GameObject& canvas, const std::string& sprite,
                                         engine::Color fill);

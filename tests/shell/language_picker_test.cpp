@@ -54,6 +54,27 @@ TEST_F(LanguagePickerTest, EachLanguageIsNamedInItselfAndATapAppliesAndKeepsIt) 
   EXPECT_EQ(TextOf("Canvas/ExitDialog/Card/No/Label"), "Ne");
 }
 
+TEST_F(LanguagePickerTest, ATapBesideTheCardOrOnItsCloseButtonClosesIt) {
+  h_.Load("GrownUps");
+  h_.Step();
+  for (const char* close : {"", "Canvas/LanguagePicker/Card/CloseButton"}) {
+    SCOPED_TRACE(close);
+    h_.Tap(Get("Canvas/Page/Language"));
+    ASSERT_TRUE(Get("Canvas/LanguagePicker").activeSelf());
+    h_.Tap(Get("Canvas/LanguagePicker/Card/Title"));  // on the card: it stays
+    EXPECT_TRUE(Get("Canvas/LanguagePicker").activeSelf());
+    if (*close) {
+      h_.Tap(Get(close));
+    } else {
+      h_.PressScreen({20.0f, 20.0f});
+      h_.ReleaseScreen({20.0f, 20.0f});
+    }
+    h_.Step();
+    EXPECT_FALSE(Get("Canvas/LanguagePicker").activeSelf());
+    EXPECT_EQ(TextCatalogue::language(), "en");
+  }
+}
+
 TEST_F(LanguagePickerTest, TheBackKeyClosesTheCardAndKeepsTheLanguage) {
   h_.Load("GrownUps");
   h_.Step();
