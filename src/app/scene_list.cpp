@@ -131,8 +131,9 @@ void SceneList::Install() {
       names.push_back(scene.name);
       if (activity.check) checks.emplace_back(scene.name, *activity.check);
       if (scene.instruction || activity.instructionVariant || activity.rightAnswer)
-        helps.emplace_back(
-            scene.name, ActivityHelp{scene.instruction, activity.instructionVariant, activity.rightAnswer});
+        helps.emplace_back(scene.name,
+                           ActivityHelp{scene.instruction, activity.instructionVariant,
+                                        activity.rightAnswer ? activity.rightAnswer : activity.showMe});
     }
     if (activity.reset) resets.push_back({names, activity.reset});
   }

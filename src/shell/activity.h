@@ -48,6 +48,9 @@ struct Activity {
   // Where the rule changes from question to question (the train's orders, an answer of 0 on
   // the number line): the instruction for the question on show; none: the scene's own.
   std::function<std::optional<Instruction>()> instructionVariant = {};
+  // Where there is no right answer to give (a board that only counts): the gestures the "show
+  // me" hand makes to show what to do.
+  RightAnswer showMe = {};
 };
 
 }  // namespace wumblers

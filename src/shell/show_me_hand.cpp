@@ -165,8 +165,12 @@ void ShowMeHand::PutAway() {
     if (graphic && graphic->color() == piece->dimmed) graphic->SetColor(piece->original);
   }
   lifted_.clear();
-  for (auto label = relabelled_.rbegin(); label != relabelled_.rend(); ++label)
-    if (engine::Text* text = label->label.get()) text->SetText(label->original);
+  for (auto label = relabelled_.rbegin(); label != relabelled_.rend(); ++label) {
+    if (engine::Text* text = label->label.get()) {
+      text->SetText(label->original);
+      text->gameObject().SetActive(label->wasShown);
+    }
+  }
   relabelled_.clear();
   if (engine::GameObject* picture = hand.get()) {
     picture->SetLocalScale(engine::Vector3::one());
@@ -219,6 +223,9 @@ engine::Routine ShowMeHand::Play() {
     if (gesture.to.empty()) {
       co_await Press(true);
       ShowText(gesture);
+      // A count shown on the tapped piece itself: the finger steps aside to let it be seen.
+      if (!gesture.shows.empty() && gesture.shows.starts_with(gesture.from + "/"))
+        co_await Glide(HandAt() + engine::Vector2{0.7f, -0.7f}, kPressSeconds, nullptr);
       continue;
     }
     engine::Ref<engine::GameObject> to = ActivityHelps::Find(gesture.to);
@@ -297,8 +304,9 @@ void ShowMeHand::ShowText(const Gesture& gesture) {
   if (!label) return;
   const bool kept = std::any_of(relabelled_.begin(), relabelled_.end(),
                                 [label](const Relabelled& r) { return r.label.get() == label; });
-  if (!kept) relabelled_.push_back({label, label->text()});
+  if (!kept) relabelled_.push_back({label, label->text(), object->activeSelf()});
   label->SetText(gesture.showsText);
+  object->SetActive(true);
 }
 
 engine::Routine ShowMeHand::Press(bool ring) {

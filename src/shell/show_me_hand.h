@@ -75,6 +75,7 @@ class ShowMeHand : public engine::Behaviour {
   struct Relabelled {
     engine::Ref<engine::Text> label;
     std::string original;
+    bool wasShown;
   };
 
   engine::Routine Play();

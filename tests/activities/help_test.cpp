@@ -239,6 +239,31 @@ TEST_F(HelpTest, TheHandWritesTheDigitsOfTheKeysItTapsAndWipesThemAfter) {
   EXPECT_EQ(TextOf("Canvas/AnswerLine/Answer"), "") << "and wiped when the hand left";
 }
 
+TEST_F(HelpTest, OnTheNumberShapesTheHandCountsOnePieceAndPutsItBack) {
+  for (int shape : {0, 4}) {  // spheres beside the 1, dots beside the 5
+    SCOPED_TRACE(shape);
+    TracingProgress::currentShape = shape;
+    EnterScene("NumberTracing", 1);
+    ASSERT_TRUE(QuestionReady());
+    const Gesture tap = Gestures().at(0);
+    ASSERT_TRUE(tap.to.empty());
+    h_.Tap(Get("Canvas/ShowMeButton"));
+    bool shown = false;
+    ASSERT_TRUE(h_.StepUntil(
+        [&] {
+          const engine::GameObject& count = Get(tap.shows);
+          shown |= count.activeInHierarchy() && count.GetComponent<engine::Text>()->text() == "1";
+          return !Hand().showing();
+        },
+        30.0));
+    EXPECT_TRUE(shown) << "the piece showed its count";
+    h_.Step();
+    EXPECT_FALSE(Get(tap.shows).activeSelf()) << "and is still to count";
+    EXPECT_EQ(Gestures().at(0).from, tap.from);
+  }
+  TracingProgress::currentShape = 0;
+}
+
 TEST_F(HelpTest, AFirstPlayIsShownOnceAndAPressPutsTheHandAway) {
   engine::KeyValueStore::DeleteKey(Settings::kFirstPlayDemo);  // on, as for a new child
   EnterScene("Counting", 1);
