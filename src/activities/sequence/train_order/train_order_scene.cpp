@@ -65,7 +65,8 @@ engine::Prefab NumberTile() {
     tile->SetLocalPosition({0.0f, CircusSetup::kRackY});
     tile->AddComponent<engine::Image>().SetSprite(engine::Resources::LoadSprite("sprites/tiles/tile"));
     auto& label = tile->CreateChild("Label");
-    label.SetSizeDelta(kTileSize);
+    label.SetSizeDelta(
+        {kTileSize.x - 40.0f, kTileSize.y});  // within the tile's outline: "154" shrinks to fit
     label.SetLocalPosition({0.0f, 6.0f});
     auto& text = label.AddComponent<engine::Text>();
     text.fontSize = 80.0f;
@@ -171,7 +172,8 @@ engine::GameObject& BuildTrain(engine::GameObject& canvas, CircusSetup& setup) {
 engine::GameObject& BuildRack(engine::GameObject& canvas) {
   int places = GameController::Level <= 1 ? 3 : GameController::Level == 2 ? 4 : 5;
   float middle = CircusSetup::kFirstPlace + CircusSetup::kPlacePitch * (places - 1) / 2.0f;
-  engine::Vector2 size{CircusSetup::kPlacePitch * places - 10.0f, 180.0f};
+  // A tile's width and a little beyond the pitch of the places: the end tiles clear the tray's frame.
+  engine::Vector2 size{CircusSetup::kPlacePitch * places + 40.0f, 180.0f};
   Decoration(canvas, "Tray", "sprites/train/rack", size, {0.0f, kRackY + CircusSetup::kRackY});
   auto& rack = canvas.CreateChild("Numbers");
   rack.SetSizeDelta(size);
