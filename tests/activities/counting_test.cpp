@@ -13,6 +13,7 @@
 #include "engine/ui/layout.h"
 #include "src/activities/drills/counting/counting_setup.h"
 #include "src/activities/drills/counting/show_count.h"
+#include "src/activities/drills/counting/tray_zoom.h"
 #include "src/shell/answer_check.h"
 #include "src/shell/ui_manager.h"
 #include "tests/activities/activity_fixture.h"
@@ -239,9 +240,12 @@ TEST_F(CountingTest, TappingAGroupShowsHowManyItHolds) {
   engine::GameObject& count = groups[2]->GetChild(groups[2]->childCount() - 1);
   EXPECT_FALSE(count.activeSelf());
   h_.Tap(*groups[2]);
-  EXPECT_TRUE(count.activeSelf());
   EXPECT_EQ(count.GetChild(0).GetComponent<engine::Text>()->text(), "45");
   EXPECT_EQ(CountingSetup::counter, 0) << "groups are not counted one by one";
+  // The big copy shows the count; the group's own badge waits under it, never twice on show.
+  EXPECT_FALSE(count.activeSelf());
+  h_.StepSeconds(TrayZoom::kShown + 0.1);
+  EXPECT_TRUE(count.activeSelf());
 
   Enter(1, Rows{{"34", "", ""}});
   engine::GameObject& four = *Shown()[3];

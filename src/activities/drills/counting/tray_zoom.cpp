@@ -28,10 +28,10 @@ void CopyLook(const engine::GameObject& from, engine::GameObject& to) {
 
 }  // namespace
 
-void TrayZoom::Show(const engine::GameObject& group, const engine::Prefab& prefab) {
+void TrayZoom::Show(engine::GameObject& group, const engine::Prefab& prefab) {
   engine::GameObject* place = holder.get();
   if (!place) return;
-  for (const auto& old : place->children()) engine::Destroy(*old);
+  Hide();
   engine::GameObject* copy = engine::Instantiate(prefab, place);
   if (!copy) return;
   // A picture to look at, not a second group to tap.
@@ -41,6 +41,10 @@ void TrayZoom::Show(const engine::GameObject& group, const engine::Prefab& prefa
   copy->SetActive(true);
   copy->SetLocalPosition({0.0f, 0.0f});
   copy->SetLocalScale({kScale, kScale, 1.0f});
+  if (engine::GameObject* badge = group.FindChild("Count"); badge && badge->activeSelf()) {
+    badge->SetActive(false);
+    hiddenBadge_ = badge;
+  }
   gameObject().SetAsLastSibling();
   gameObject().SetActive(true);
   shownSince_ = engine::Time::time();
@@ -55,6 +59,8 @@ void TrayZoom::Hide() {
   if (engine::GameObject* place = holder.get()) {
     for (const auto& copy : place->children()) engine::Destroy(*copy);
   }
+  if (engine::GameObject* badge = hiddenBadge_.get()) badge->SetActive(true);
+  hiddenBadge_ = nullptr;
   gameObject().SetActive(false);
 }
 

@@ -17,13 +17,15 @@ class TrayZoom : public engine::Behaviour {
 
   engine::Ref<engine::GameObject> holder;  // where the copy stands
 
-  // Shows a copy of `group`, built from `prefab` (the template `group` was made from).
-  void Show(const engine::GameObject& group, const engine::Prefab& prefab);
+  // Shows a copy of `group`, built from `prefab` (the template `group` was made from). The
+  // group's own count badge waits hidden meanwhile: the copy shows it, large.
+  void Show(engine::GameObject& group, const engine::Prefab& prefab);
   void Hide();
   void Update() override;
 
  private:
   double shownSince_ = 0.0;
+  engine::Ref<engine::GameObject> hiddenBadge_;
 };
 
 }  // namespace wumblers
