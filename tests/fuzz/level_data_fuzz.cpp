@@ -70,6 +70,7 @@ constexpr Target kTargets[] = {
     {"ReadTSVFile", &Rows<ReadData::Row5, &ReadData::ReadTSVFile>},
     {"ReadBalanceFile", &BalanceRows},
     {"ReadFeedingFile", &Rows<ReadData::Row4, &ReadData::ReadFeedingFile>},
+    {"ReadClockFile", &Rows<ReadData::Row3, &ReadData::ReadClockFile>},
 };
 
 Reader ChosenReader() {

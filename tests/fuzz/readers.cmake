@@ -2,4 +2,4 @@
 # corpus/READER/ their seeds). The activity rows test checks every row's reader against it.
 set(WUMBLERS_FUZZ_READERS
   ReadCookieFile ReadCountFile ReadCSVFile ReadMultiDigitFile ReadCircusTrainFile
-  ReadHopFile ReadTSVFile ReadBalanceFile ReadFeedingFile)
+  ReadHopFile ReadTSVFile ReadBalanceFile ReadFeedingFile ReadClockFile)

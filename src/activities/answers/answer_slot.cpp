@@ -83,9 +83,11 @@ void AnswerSlot::CheckAnswer() {
   waitsForNextDigit_ = false;
   const AnswerCheck* check = AnswerChecks::For(engine::SceneManager::ActiveSceneName());
   if (!check) return;
-  // In the pause after a right answer, and on the win panel, tiles get no verdict: they go.
+  // Between a question's steps, in the pause after a right answer, and on the win panel,
+  // tiles get no verdict: they go.
   const QuestionRound::Phase phase = QuestionRound::Current();
-  if (phase == QuestionRound::Phase::kAnswered || phase == QuestionRound::Phase::kWon) {
+  if (phase == QuestionRound::Phase::kBetweenSteps || phase == QuestionRound::Phase::kAnswered ||
+      phase == QuestionRound::Phase::kWon) {
     StartRoutine(wait());
     return;
   }
