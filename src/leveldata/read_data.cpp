@@ -204,7 +204,8 @@ void ReadData::ReadClockFile(const std::string& path, std::vector<Row3>& query) 
   for (const LevelRow& row : LevelRow::SplitText(path)) {
     row.Require(4);
     const std::string& asks = row.Field(1);
-    if (asks != "hour" && asks != "time") row.Fail(1, "\"" + asks + "\" is neither \"hour\" nor \"time\"");
+    if (asks != "hour" && asks != "time" && asks != "hands")
+      row.Fail(1, "\"" + asks + "\" is none of \"hour\", \"time\" and \"hands\"");
     // A range must lie on the clock whatever it draws, not only where this draw falls.
     if (std::optional<Bounds> hours = row.Range(row.Field(2), 2); hours && (hours->lo < 1 || hours->hi > 12))
       row.Fail(2, row.Field(2) + " goes beyond the clock's hours");

@@ -3,6 +3,7 @@
 // panel.
 #include <gtest/gtest.h>
 
+#include "src/activities/drills/clock/clock_hands.h"
 #include "src/activities/drills/clock/clock_setup.h"
 #include "src/shell/question_round.h"
 #include "src/shell/voice_paths.h"
@@ -96,6 +97,37 @@ TEST_F(ClockTest, TheHourThenTheMinutesAreOneQuestion) {
   EXPECT_EQ(VoicePaths::Time(7, 5)[1], VoicePaths::Adult() + "time/oh") << "seven oh five";
 }
 
+// Setting the hands: the minute hand stops on whole minutes and takes the hour hand along;
+// the hour hand stops on the hours; the tick judges them.
+TEST_F(ClockTest, TheHandsAreSetByDraggingThemAndJudgedByTheTick) {
+  ClockSetup& clock = Enter(5, Rows(25, {"hands", "7", "40"}));
+  EXPECT_EQ(Written(), "7:40");
+  EXPECT_EQ(clock.hands->hour(), 12);
+  EXPECT_EQ(clock.hands->minutes(), 0);
+  EXPECT_TRUE(ClockSetup::RightAnswer().size() == 3u);
+  Drag(Get("Canvas/Face/MinuteHand/Tip"), Get("Canvas/Face/Minute40"));
+  EXPECT_EQ(clock.hands->minutes(), 40);
+  EXPECT_FLOAT_EQ(Turn("MinuteHand"), -240.0f);
+  EXPECT_FLOAT_EQ(Turn("HourHand"), -350.0f) << "turned back past twelve: eleven, two thirds to twelve";
+  h_.Tap(Get("Canvas/Check"));
+  h_.StepSeconds(0.3);
+  EXPECT_TRUE(Wrong()) << "the hour hand still near twelve";
+  EXPECT_EQ(AnimationSounds::c_star, 0);
+  Drag(Get("Canvas/Face/HourHand/Tip"), Get("Canvas/Face/Number6"));
+  EXPECT_EQ(clock.hands->hour(), 6) << "pointed at the six";
+  Drag(Get("Canvas/Face/HourHand/Tip"), Get("Canvas/Face/Number7"));
+  EXPECT_EQ(clock.hands->hour(), 7);
+  EXPECT_EQ(clock.hands->minutes(), 40) << "the minute hand stays";
+  EXPECT_FLOAT_EQ(Turn("HourHand"), -230.0f);
+  Answer(7);
+  h_.StepSeconds(0.3);
+  EXPECT_EQ(AnimationSounds::c_star, 0) << "tiles answer nothing while the hands are set";
+  h_.Tap(Get("Canvas/Check"));
+  EXPECT_EQ(AnimationSounds::c_star, 1);
+  Drag(Get("Canvas/Face/MinuteHand/Tip"), Get("Canvas/Face/Minute10"));
+  EXPECT_EQ(clock.hands->minutes(), 40) << "the hands stay once the time is right";
+}
+
 // Every level from the shipped file, played with tiles the way a child drags them (a wrong
 // hour first each time), to the win panel.
 TEST_F(ClockTest, EveryLevelPlaysToItsWinPanel) {
@@ -106,11 +138,21 @@ TEST_F(ClockTest, EveryLevelPlaysToItsWinPanel) {
     ClockSetup& clock = Enter(level);
     for (int question = 1; question <= ClockSetup::kQuestions; ++question) {
       ASSERT_TRUE(QuestionRound::Asking());
+      if (clock.asks == ClockSetup::Asks::kHands) {
+        if (clock.hands->hour() != clock.hour || clock.hands->minutes() != clock.minutes) {
+          h_.Tap(Get("Canvas/Check"));
+          ASSERT_EQ(ClockSetup::quest_no, question) << "the hands still at twelve";
+        }
+        ASSERT_TRUE(AnswerRightly()) << "the drags of the hands and the tap on the tick";
+        EXPECT_EQ(ClockSetup::quest_no, question + 1);
+        h_.StepSeconds(ClockSetup::kBeforeNextQuestion + 0.1);
+        continue;
+      }
       Answer(clock.hour % 12 + 1);
       h_.StepSeconds(0.3);
       ASSERT_EQ(ClockSetup::quest_no, question) << "a wrong hour keeps the question";
       Answer(clock.hour);
-      if (clock.asksTime) {
+      if (clock.asks == ClockSetup::Asks::kTime) {
         h_.StepSeconds(ClockSetup::kBeforeMinutes + 0.1);
         Answer(clock.minutes);
       }

@@ -18,7 +18,8 @@ Activity ClockActivity() {
           .rightAnswer = ClockSetup::RightAnswer,
           .instructionVariant = []() -> std::optional<Instruction> {
             ClockSetup* clock = ClockSetup::instance.get();
-            if (clock && clock->asksTime) return Instruction::clock_time;
+            if (clock && clock->asks == ClockSetup::Asks::kTime) return Instruction::clock_time;
+            if (clock && clock->asks == ClockSetup::Asks::kHands) return Instruction::clock_hands;
             return std::nullopt;
           }};
 }

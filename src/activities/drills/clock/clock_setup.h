@@ -1,6 +1,7 @@
 // Clock: telling the time from a clock face with an hour and a minute hand. The child
 // answers the hour with number tiles (whole, half and quarter hours), and from level 4 the
-// hour and then the minutes, each a step of the question. Five questions make a set.
+// hour and then the minutes, each a step of the question; at level 5 the child may also set
+// the hands to a time written on the card and tap the tick. Five questions make a set.
 #pragma once
 
 #include <memory>
@@ -24,6 +25,8 @@ struct AudioClip;
 
 namespace wumblers {
 
+class ClockHands;
+
 class ClockSetup : public ActivityController<ClockSetup> {
  public:
   static constexpr const char* kActivity = "Clock";
@@ -39,9 +42,9 @@ class ClockSetup : public ActivityController<ClockSetup> {
 
   // Set up with the scene.
   std::string path;
-  engine::Ref<engine::GameObject> hourHand;  // turned about its middle, 0 pointing at twelve
-  engine::Ref<engine::GameObject> minuteHand;
-  engine::Ref<engine::Text> hourText;  // the time written under the clock, "?" where asked
+  engine::Ref<ClockHands> hands;
+  engine::Ref<engine::GameObject> checkButton;  // on show while the hands are set
+  engine::Ref<engine::Text> hourText;           // the time written under the clock, "?" where asked
   engine::Ref<engine::Text> minuteText;
   engine::Ref<engine::GameObject> winPanel;
   engine::Ref<engine::GameObject> questionParent;        // the clock face
@@ -53,19 +56,19 @@ class ClockSetup : public ActivityController<ClockSetup> {
   std::vector<ReadData::Row3> query;
   int hour = 12;
   int minutes = 0;
-  bool asksTime = false;  // the hour, then the minutes; else the hour only
+  enum class Asks { kHour, kTime, kHands };
+  Asks asks = Asks::kHour;  // the hour; the hour, then the minutes; or the hands set to the time
 
   // How tile answers are judged in "Clock", and the tiles that answer the step asked.
   static AnswerCheck Check();
   static std::vector<Gesture> RightAnswer();
   // The statics' start values: a set begins at its first question.
   static void ResetStatics() { quest_no = 1; }
-  // The value the step asked expects (the hour, then the minutes); none while nothing is asked.
+  // The value the step asked expects (the hour, then the minutes); none while nothing is asked
+  // with tiles.
   static std::optional<int> Asked(const ClockSetup& clock);
-
-  // The hands' turns, clockwise from twelve in degrees, for a time.
-  static float HourAngle(int hour, int minutes);
-  static float MinuteAngle(int minutes);
+  // The tick: judges the time the hands were set to.
+  void CheckHands();
 
   void BuildLevel(int lvl);
   void NextTurn();
@@ -76,6 +79,8 @@ class ClockSetup : public ActivityController<ClockSetup> {
 
  private:
   void ShowTime(bool hourKnown, bool minutesKnown);
+  // The drags that set the hands to the time asked, and the tap on the tick.
+  std::vector<Gesture> SetHands() const;
   engine::Routine AskMinutes();
 };
 
