@@ -106,7 +106,8 @@ void ClockScene::Build(engine::Scene& scene) {
   check.gameObject().SetActive(false);
   setup.checkButton = &check.gameObject();
   ActivityScene::Finish(scene, canvas, setup, {.mascot = {560.0f, -250.0f}, .mascotSize = 220.0f});
-  NumberPalette::BuildPalette(canvas, slots);
+  engine::GameObject& palette = NumberPalette::BuildPalette(canvas, slots);
+  setup.tileEntry = {slots[0]->parent(), &palette};
 }
 
 }  // namespace wumblers

@@ -55,6 +55,9 @@ void ClockSetup::BuildLevel(int lvl) {
   hands->Show(setting ? 12 : hour, setting ? 0 : minutes);
   hands->turnable = setting;
   checkButton->SetActive(setting);
+  for (const auto& entry : tileEntry) {
+    if (engine::GameObject* object = entry.get()) object->SetActive(!setting);
+  }
   ShowTime(setting, asks != Asks::kTime);
   QuestionRound::Show();
   QuestionRound::Ask(asks == Asks::kTime ? 2 : 1);

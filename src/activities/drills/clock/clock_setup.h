@@ -43,8 +43,9 @@ class ClockSetup : public ActivityController<ClockSetup> {
   // Set up with the scene.
   std::string path;
   engine::Ref<ClockHands> hands;
-  engine::Ref<engine::GameObject> checkButton;  // on show while the hands are set
-  engine::Ref<engine::Text> hourText;           // the time written under the clock, "?" where asked
+  engine::Ref<engine::GameObject> checkButton;             // on show while the hands are set
+  std::vector<engine::Ref<engine::GameObject>> tileEntry;  // the slots and the palette, hidden then
+  engine::Ref<engine::Text> hourText;  // the time written under the clock, "?" where asked
   engine::Ref<engine::Text> minuteText;
   engine::Ref<engine::GameObject> winPanel;
   engine::Ref<engine::GameObject> questionParent;        // the clock face
