@@ -3,6 +3,7 @@
 
 #include "src/activities/drills/clock/clock_scene.h"
 #include "src/activities/drills/clock/clock_setup.h"
+#include "src/leveldata/reader_name.h"
 #include "src/text/text_catalogue.h"
 
 namespace wumblers {
@@ -11,7 +12,7 @@ namespace wumblers {
 Activity ClockActivity() {
   return {.scenes = {{"Clock", 18, "sprites/activities/clock", Msg("Clock"), "levels/Clock",
                       Instruction::clock_hour}},
-          .reader = "ReadClockFile",
+          .reader = ReaderName<&ReadData::ReadClockFile>::value,
           .build = ClockScene::Build,
           .reset = ClockSetup::ResetStatics,
           .check = ClockSetup::Check(),

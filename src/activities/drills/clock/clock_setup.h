@@ -32,6 +32,7 @@ class ClockSetup : public ActivityController<ClockSetup> {
   static constexpr const char* kActivity = "Clock";
   static constexpr int kQuestions = 5;
   static constexpr auto kReader = ReadData::ReadClockFile;
+  static constexpr bool kSpeaks = true;
   static constexpr float kBeforeMinutes = 0.6f;  // the hour written in, then the minutes are asked
   static constexpr float kBeforeNextQuestion = 2.0f;
 
