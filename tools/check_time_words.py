@@ -3,15 +3,37 @@
 times as a speaker of the language says them: the forms that change with the hour (one
 o'clock, the half of the next hour, the twelve that turns into one) and a plain time of each
 kind. Every time of a language must also be said differently from every other one, and
-every clip have words.
+every clip have words. Where Festival and a language's voice are installed, the voice's
+text front end must read every time clip as those words (none dropped, none read otherwise).
 
 Usage: check_time_words.py [--verbose]
 """
 
+import shutil
 import sys
+import tempfile
 
+from check_number_words import front_end_words, voice_of
+from number_words import LANGUAGES, comparable
 from time_words import HOURS, QUARTERS, time_clips, time_words
-from number_words import LANGUAGES
+
+
+def read_alike(heard, words, language):
+    """The front end's words and the clip's, the same but for spaces and apostrophes (Catalan's
+    front end splits "d'una" into "d'" and "una")."""
+    return comparable(heard.replace("'", ""), language) == comparable(words.replace("'", ""), language)
+
+
+def front_end_faults(language, tmp_dir):
+    """The time clips of `language` its voice reads otherwise than written; none without a voice."""
+    voice = voice_of(language) if shutil.which("festival") else None
+    if not voice:
+        print(f"check_time_words: {language}: no voice installed, its front end is not checked")
+        return []
+    texts = sorted({words for _, words in time_clips(language)})
+    heard = front_end_words(voice[0], voice[1], texts, tmp_dir)
+    return [f"{language}: the voice reads \"{words}\" as \"{' '.join(heard.get(words, []))}\""
+            for words in texts if not read_alike(" ".join(heard.get(words, [])), words, language)]
 
 # (h, m, words) as they are said.
 SAID = {
@@ -51,6 +73,9 @@ def main():
         if len(set(names)) != len(names):
             faults.append(f"{language}: two clips share a name")
         faults += [f"{language} {name}: no words" for name, words in time_clips(language) if not words.strip()]
+    with tempfile.TemporaryDirectory() as tmp_dir:
+        for language in LANGUAGES:
+            faults += front_end_faults(language, tmp_dir)
     for fault in faults:
         print(f"check_time_words: {fault}", file=sys.stderr)
     return 1 if faults else 0
