@@ -18,8 +18,6 @@ engine::Vector3 PointerPoint() {
 
 }  // namespace
 
-void MenuPages::Start() { Show(page_); }
-
 void MenuPages::Update() {
   if (engine::Input::GetMouseButtonDown(0)) pressedAt_ = PointerPoint();
   if (!engine::Input::GetMouseButtonUp(0) || !pressedAt_) return;

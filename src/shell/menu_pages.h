@@ -28,7 +28,6 @@ class MenuPages : public engine::Behaviour {
   engine::Ref<engine::GameObject> next;
   std::vector<engine::Ref<engine::Image>> dots;
 
-  void Start() override;
   void Update() override;
 
   // Shows page `page` (from 0; kept within the pages) and hides the others.

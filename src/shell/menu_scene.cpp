@@ -143,6 +143,8 @@ void AddPages(engine::GameObject& grid, engine::GameObject& canvas, int perPage)
     dot.GetComponent<engine::Image>()->SetRaycastTarget(false);
     pages.dots.emplace_back(dot.GetComponent<engine::Image>());
   }
+  // The first page from the first frame on: the grid lays out the buttons on show only.
+  pages.Show(0);
 }
 
 void AddActivityButtons(engine::GameObject& canvas, GameController& controller,
