@@ -43,6 +43,8 @@ constexpr int kActivityColumns = 5;
 constexpr int kActivitiesPerPage = 15;
 constexpr float kArrowSize = 150.0f;
 constexpr float kDotSize = 30.0f;
+// The arrows stand a little above the middle of the buttons, clear of the offline notice.
+constexpr float kArrowRise = 150.0f;
 
 // The letters of a UTF-8 text (a Cyrillic letter takes two bytes).
 std::size_t Letters(const std::string& text) {
@@ -119,7 +121,7 @@ void AddPages(engine::GameObject& grid, engine::GameObject& canvas, int perPage)
   const float side = grid.sizeDelta().x / 2.0f + kArrowSize * 0.75f;
   auto arrow = [&](const char* name, float x, float turn) -> engine::GameObject& {
     auto& button = UiKit::PictureButton(turns, name, "sprites/ui/button_round", {kArrowSize, kArrowSize},
-                                        {middle.x + x, middle.y + 40.0f}, engine::Color::Hex(0x2ec4b6));
+                                        {middle.x + x, middle.y + kArrowRise}, engine::Color::Hex(0x2ec4b6));
     auto& icon =
         UiKit::Picture(button.gameObject(), "Icon", "sprites/ui/icon_next", {96.0f, 96.0f}, {0.0f, 4.0f});
     icon.SetLocalRotation(turn);
@@ -135,7 +137,7 @@ void AddPages(engine::GameObject& grid, engine::GameObject& canvas, int perPage)
   pages.previous = &previous;
   pages.next = &next;
   const float count = static_cast<float>(pages.pages.size());
-  const float dotsY = middle.y + 40.0f - kArrowSize * 0.8f;
+  const float dotsY = middle.y + kArrowRise - kArrowSize * 0.8f;
   for (std::size_t p = 0; p < pages.pages.size(); ++p) {
     auto& dot = UiKit::Picture(
         turns, "Page" + std::to_string(p + 1), "sprites/ui/button_round", {kDotSize, kDotSize},
