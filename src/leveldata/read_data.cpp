@@ -200,6 +200,35 @@ void ReadData::ReadHopFile(const std::string& path, std::vector<Row2>& query) {
   }
 }
 
+void ReadData::ReadClockFile(const std::string& path, std::vector<Row3>& query) {
+  for (const LevelRow& row : LevelRow::SplitText(path)) {
+    row.Require(4);
+    const std::string& asks = row.Field(1);
+    if (asks != "hour" && asks != "time" && asks != "hands")
+      row.Fail(1, "\"" + asks + "\" is none of \"hour\", \"time\" and \"hands\"");
+    // A range must lie on the clock whatever it draws, not only where this draw falls.
+    if (std::optional<Bounds> hours = row.Range(row.Field(2), 2); hours && (hours->lo < 1 || hours->hi > 12))
+      row.Fail(2, row.Field(2) + " goes beyond the clock's hours");
+    const int hour = row.Number(row.Resolve(row.Field(2), 2), 2);
+    if (hour < 1 || hour > 12) row.Fail(2, "the hour " + std::to_string(hour) + " is not on the clock");
+    const int step = row.Has(4) && !row.Field(4).empty() ? row.Number(row.Field(4), 4) : 1;
+    if (step < 1 || step > 60) row.Fail(4, "a step of " + std::to_string(step) + " minutes");
+    int minutes = 0;
+    if (std::optional<Bounds> bounds = row.Range(row.Field(3), 3)) {
+      if (bounds->lo < 0 || bounds->hi > 59) row.Fail(3, row.Field(3) + " goes beyond the clock's minutes");
+      // The multiples of `step` in the range, each as likely.
+      const int first = (bounds->lo + step - 1) / step;
+      const int last = bounds->hi / step;
+      if (first > last) row.Fail(3, "no multiple of " + std::to_string(step) + " lies in " + row.Field(3));
+      minutes = row.DrawInclusive(first, last, 3) * step;
+    } else {
+      minutes = row.Number(row.Field(3), 3);
+    }
+    if (minutes < 0 || minutes > 59) row.Fail(3, std::to_string(minutes) + " minutes is not on the clock");
+    query.emplace_back(asks, std::to_string(hour), std::to_string(minutes));
+  }
+}
+
 void ReadData::ReadTSVFile(const std::string& path, std::vector<Row5>& query) {
   for (const LevelRow& row : LevelRow::SplitText(path)) {
     row.Require(8);

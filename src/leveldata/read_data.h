@@ -35,6 +35,11 @@ struct ReadData {
   static void ReadBalanceFile(const std::string& path, std::vector<std::tuple<std::string>>& com,
                               std::vector<Row6>& query, std::vector<Row6>& ans);
   static void ReadFeedingFile(const std::string& path, std::vector<Row4>& query);
+  // The clock's rows `level, asks, hour, minutes[, step]`: (asks, hour, minutes) with the
+  // hour drawn from 1 to 12 and the minutes from 0 to 59, a range of minutes drawn as a
+  // multiple of `step`. `asks` is "hour" (the hour only), "time" (the hour, then the minutes)
+  // or "hands" (the hands set to the time).
+  static void ReadClockFile(const std::string& path, std::vector<Row3>& query);
 
   // The first of "+", "-" and "x" in `value`, scanning from the left; '\0' when there is none.
   static char OperatorSeparate(const std::string& value);

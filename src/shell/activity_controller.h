@@ -1,6 +1,8 @@
 // The lifecycle that the controllers of question sets share, for a controller `Setup` that
-// derives from ActivityController<Setup> (and names its `kActivity`, `kQuestions` and its
-// level data reader `kReader`, with its statics `instance`, `ques_lvl` and `quest_no`):
+// derives from ActivityController<Setup> (and names its `kActivity`, `kQuestions`, its level
+// data reader `kReader` and whether it speaks, `kSpeaks`, with its statics `instance`,
+// `ques_lvl` and `quest_no`, and its `path` and `query`; a controller that speaks has its
+// voice `s` and its `clipQueue`, one that does not has neither):
 //   when created: a set won and left without a reset starts afresh, `ques_lvl` is the first
 //                 row of the selected level, the level data at `path` is read into `query`;
 //   at start:     `instance` is this controller, and the question at `quest_no` is built;
@@ -34,7 +36,14 @@ class ActivityController : public engine::Behaviour {
   }
 
   void SpeakQueued() {
-    if constexpr (requires(Setup & setup) { setup.clipQueue.Step(*setup.s); }) {
+    // A voice member misspelt is found here, not by a silent scene.
+    static_assert(
+        Setup::kSpeaks == requires(Setup & setup) { setup.s; },
+        "kSpeaks says whether the controller has its voice `s`");
+    static_assert(
+        Setup::kSpeaks == requires(Setup & setup) { setup.clipQueue.Step(*setup.s); },
+        "kSpeaks says whether the controller has its `clipQueue`");
+    if constexpr (Setup::kSpeaks) {
       if (engine::AudioSource* voice = self().s.get()) self().clipQueue.Step(*voice);
     }
   }

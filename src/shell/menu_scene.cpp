@@ -16,6 +16,7 @@
 #include "src/shell/game_controller.h"
 #include "src/shell/grownups_gate.h"
 #include "src/shell/level_marker.h"
+#include "src/shell/menu_pages.h"
 #include "src/shell/monster_builder.h"
 #include "src/shell/monster_manager.h"
 #include "src/shell/spinner.h"
@@ -40,6 +41,12 @@ constexpr float kActivityGap = 28.0f;
 constexpr float kCaptionAdvance = 0.58f;   // a bold outlined Latin letter's width, of the font size
 constexpr float kCyrillicAdvance = 0.66f;  // Cyrillic letters run wider
 constexpr int kActivityColumns = 5;
+// The most buttons a page holds; more go on pages of their own, as many on each.
+constexpr int kActivitiesPerPage = 15;
+constexpr float kArrowSize = 150.0f;
+constexpr float kDotSize = 30.0f;
+// The arrows stand a little above the middle of the buttons, clear of the offline notice.
+constexpr float kArrowRise = 150.0f;
 
 // The width of a UTF-8 text, in font sizes (a Cyrillic letter takes two bytes, led by 0xd0 or 0xd1).
 float Advance(const std::string& text) {
@@ -108,13 +115,58 @@ float LongestLine(const std::string& caption) {
   return longest;
 }
 
+// The pages of the buttons of `grid`, `perPage` on each in their order, with an arrow on
+// either side and a dot for each page under the next page's arrow.
+void AddPages(engine::GameObject& grid, engine::GameObject& canvas, int perPage) {
+  auto& pages = grid.AddComponent<MenuPages>();
+  for (int i = 0; i < grid.childCount(); ++i) {
+    if (i % perPage == 0) pages.pages.emplace_back();
+    pages.pages.back().emplace_back(&grid.GetChild(i));
+  }
+  auto& turns = canvas.CreateChild("MenuPages");
+  const engine::Vector2 middle{grid.localPosition().x, grid.localPosition().y};
+  const float side = grid.sizeDelta().x / 2.0f + kArrowSize * 0.75f;
+  auto arrow = [&](const char* name, float x, float turn) -> engine::GameObject& {
+    auto& button = UiKit::PictureButton(turns, name, "sprites/ui/button_round", {kArrowSize, kArrowSize},
+                                        {middle.x + x, middle.y + kArrowRise}, engine::Color::Hex(0x2ec4b6));
+    auto& icon =
+        UiKit::Picture(button.gameObject(), "Icon", "sprites/ui/icon_next", {96.0f, 96.0f}, {0.0f, 4.0f});
+    icon.SetLocalRotation(turn);
+    icon.GetComponent<engine::Image>()->SetRaycastTarget(false);
+    UiKit::ClickSoundOnTap(button);
+    return button.gameObject();
+  };
+  MenuPages* turner = &pages;
+  engine::GameObject& previous = arrow("Previous", -side, 180.0f);
+  previous.GetComponent<engine::Button>()->AddListener([turner] { turner->Previous(); });
+  engine::GameObject& next = arrow("Next", side, 0.0f);
+  next.GetComponent<engine::Button>()->AddListener([turner] { turner->Next(); });
+  pages.previous = &previous;
+  pages.next = &next;
+  const float count = static_cast<float>(pages.pages.size());
+  const float dotsY = middle.y + kArrowRise - kArrowSize * 0.8f;
+  for (std::size_t p = 0; p < pages.pages.size(); ++p) {
+    auto& dot = UiKit::Picture(
+        turns, "Page" + std::to_string(p + 1), "sprites/ui/button_round", {kDotSize, kDotSize},
+        {middle.x + side + (static_cast<float>(p) - (count - 1.0f) / 2.0f) * kDotSize * 1.6f, dotsY});
+    dot.GetComponent<engine::Image>()->SetRaycastTarget(false);
+    pages.dots.emplace_back(dot.GetComponent<engine::Image>());
+  }
+  // The first page from the first frame on: the grid lays out the buttons on show only.
+  pages.Show(0);
+}
+
 void AddActivityButtons(engine::GameObject& canvas, GameController& controller,
                         const std::vector<MenuScene::Entry>& entries) {
   std::vector<const MenuScene::Entry*> shown;
   for (const auto& entry : entries) {
     if (engine::SceneManager::IndexOf(entry.scene) >= 0) shown.push_back(&entry);
   }
-  int count = std::max(1, static_cast<int>(shown.size()));
+  // The buttons of a page: all of them, or as many as a page holds where they take more
+  // pages (the last may hold fewer), laid out alike.
+  const int total = std::max(1, static_cast<int>(shown.size()));
+  const int pages = (total + kActivitiesPerPage - 1) / kActivitiesPerPage;
+  int count = std::min(total, kActivitiesPerPage);
   // As few rows as five columns allow, and the buttons spread evenly over them.
   int rows = (count + kActivityColumns - 1) / kActivityColumns;
   int columns = (count + rows - 1) / rows;
@@ -167,6 +219,7 @@ void AddActivityButtons(engine::GameObject& canvas, GameController& controller,
     // GameController::Load plays the button's click sound.
     button.AddListener([&controller, index] { controller.LoadScene(index); });
   }
+  if (pages > 1) AddPages(grid, canvas, count);
 }
 
 void AddMascot(engine::GameObject& canvas) {

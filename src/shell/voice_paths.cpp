@@ -55,4 +55,16 @@ std::vector<std::string> VoicePaths::ChildNumber(int n) {
   return {Child() + "C_" + std::to_string(n / 100 * 100), ChildBelowHundred(n % 100)};
 }
 
+std::vector<std::string> VoicePaths::Time(int hour, int minutes) {
+  const std::string folder = Adult() + "time/";
+  if (minutes % 15 == 0) {
+    const char* pad = minutes < 10 ? "0" : "";
+    return {folder + "T_" + std::to_string(hour) + "_" + pad + std::to_string(minutes)};
+  }
+  std::vector<std::string> clips{folder + "H_" + std::to_string(hour)};
+  if (Spoken() == "en" && minutes < 10) clips.push_back(folder + "oh");
+  clips.push_back(AdultNumber(minutes));
+  return clips;
+}
+
 }  // namespace wumblers

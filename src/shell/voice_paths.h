@@ -32,6 +32,10 @@ class VoicePaths {
   static std::string Times();
   // One clip below 100 (C_007, C_045); from 100 on the hundreds first (C_300, then C_045).
   static std::vector<std::string> ChildNumber(int n);
+  // The time hour:minutes (hour 1 to 12) as the language tells it: a whole, half or quarter
+  // hour in words ("time/T_3_30", half past three); any other the hour as said before minutes
+  // ("time/H_3"), in English an "oh" before minutes below ten, then the minutes' number.
+  static std::vector<std::string> Time(int hour, int minutes);
 };
 
 }  // namespace wumblers

@@ -84,7 +84,7 @@ TEST(ActivityRows, LevelFilesPicturesAndFuzzTargetsAreThere) {
     const std::string& name = activity.scenes.front().name;
     ASSERT_FALSE(activity.reader.empty()) << name << ": level files without a reader";
     EXPECT_NE(std::find(fuzzed.begin(), fuzzed.end(), activity.reader), fuzzed.end())
-        << name << ": its reader " << activity.reader << " is no fuzz target (tests/fuzz/CMakeLists.txt)";
+        << name << ": its reader " << activity.reader << " is no fuzz target (src/leveldata/readers.def)";
     EXPECT_TRUE(fs::is_directory(corpus / activity.reader))
         << name << ": no seed corpus tests/fuzz/corpus/" << activity.reader;
   }

@@ -59,6 +59,9 @@ TEST_P(PlayToWin, FromTheMenuButtonToTheWinPanel) {
   ASSERT_TRUE(app.Ask("tap Canvas/MonstersPanel/Card/Done").value("ok", false))
       << "a first run builds a monster";
   app.Ask("tap Canvas/Levels/Level5");  // the longest answers
+  // The menu's pages turn to the activity's button.
+  for (int page = 1; page < 4 && !Shown(app, "Canvas/Activities/" + scene); ++page)
+    app.Ask("tap Canvas/MenuPages/Next");
   ASSERT_TRUE(app.Ask("tap Canvas/Activities/" + scene).value("ok", false));
   app.Ask("step 2");
   ASSERT_EQ(app.Ask("scene").value("scene", ""), scene);

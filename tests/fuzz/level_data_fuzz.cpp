@@ -20,8 +20,10 @@ using wumblers::ReadData;
 // Reads `text` and gives the number of rows appended.
 using Reader = std::size_t (*)(const std::string& text);
 
-template <typename Row, void (*read)(const std::string&, std::vector<Row>&)>
-std::size_t Rows(const std::string& text) {
+// The rows a reader of one list appends; the readers that fill more lists, or merge by a
+// limit, have their own below.
+template <typename Row>
+std::size_t RowsOf(void (*read)(const std::string&, std::vector<Row>&), const std::string& text) {
   std::vector<Row> rows;
   try {
     read(text, rows);
@@ -31,7 +33,8 @@ std::size_t Rows(const std::string& text) {
 }
 
 // The quick facts reader merges up to a limit that depends on the drill: every drill's limit.
-std::size_t DrillRows(const std::string& text) {
+std::size_t RowsOf(void (*)(const std::string&, std::vector<ReadData::Row3>&, std::size_t),
+                   const std::string& text) {
   std::size_t most = 0;
   for (std::size_t limit : {std::size_t{144}, std::size_t{156}, std::size_t{240}}) {
     std::vector<ReadData::Row3> rows;
@@ -44,7 +47,9 @@ std::size_t DrillRows(const std::string& text) {
   return most;
 }
 
-std::size_t BalanceRows(const std::string& text) {
+std::size_t RowsOf(void (*)(const std::string&, std::vector<std::tuple<std::string>>&,
+                            std::vector<ReadData::Row6>&, std::vector<ReadData::Row6>&),
+                   const std::string& text) {
   std::vector<std::tuple<std::string>> com;
   std::vector<ReadData::Row6> query, ans;
   try {
@@ -55,21 +60,20 @@ std::size_t BalanceRows(const std::string& text) {
   return query.size();
 }
 
+template <auto read>
+std::size_t Rows(const std::string& text) {
+  return RowsOf(read, text);
+}
+
 struct Target {
   std::string_view name;
   Reader read;
 };
 
 constexpr Target kTargets[] = {
-    {"ReadCookieFile", &Rows<ReadData::Row3, &ReadData::ReadCookieFile>},
-    {"ReadCountFile", &Rows<ReadData::Row3, &ReadData::ReadCountFile>},
-    {"ReadCSVFile", &DrillRows},
-    {"ReadMultiDigitFile", &Rows<ReadData::Row3, &ReadData::ReadMultiDigitFile>},
-    {"ReadCircusTrainFile", &Rows<ReadData::Row4, &ReadData::ReadCircusTrainFile>},
-    {"ReadHopFile", &Rows<ReadData::Row2, &ReadData::ReadHopFile>},
-    {"ReadTSVFile", &Rows<ReadData::Row5, &ReadData::ReadTSVFile>},
-    {"ReadBalanceFile", &BalanceRows},
-    {"ReadFeedingFile", &Rows<ReadData::Row4, &ReadData::ReadFeedingFile>},
+#define READER(name) {#name, &Rows<&ReadData::name>},
+#include "src/leveldata/readers.def"
+#undef READER
 };
 
 Reader ChosenReader() {

@@ -537,5 +537,48 @@ TEST(LevelFiles, CompareSidesWithARangeVary) {
   }
 }
 
+// ---- Clock: the hour, then the minutes; whole, half and quarter hours first ------------
+
+TEST(LevelFiles, ClockTellsTheTimesOfItsLevels) {
+  const std::string text = LevelFileText("Clock");
+  Findings findings;
+  std::map<int, std::set<int>> minutesMet;  // level -> minutes shown
+  std::map<int, std::set<int>> hoursMet;
+  bool handsSet = false;
+  ForEachRead([&](int seed) {
+    std::vector<ReadData::Row3> rows;
+    ReadData::ReadClockFile(text, rows);
+    ForEachReachedRow(
+        findings, seed, rows.size(), 5, [&](int level, std::size_t r, const std::string& where) {
+          const auto& [asks, hourText, minutesText] = rows[r];
+          std::optional<int> hour = Digits(hourText, 2);
+          std::optional<int> minutes = Digits(minutesText, 2);
+          findings.Expect(hour && *hour >= 1 && *hour <= 12, where, "hour " + hourText);
+          findings.Expect(minutes && *minutes <= 59, where, "minutes " + minutesText);
+          if (!hour || !minutes) return;
+          hoursMet[level].insert(*hour);
+          minutesMet[level].insert(*minutes);
+          // Up to level 3 the hour alone is asked, at a whole, half or quarter hour; then the
+          // time, and at level 5 the hands may be set too.
+          handsSet = handsSet || asks == "hands";
+          findings.Expect(asks == (level <= 3 ? "hour" : "time") || (level == 5 && asks == "hands"), where,
+                          "asks " + asks);
+          if (level == 1) findings.Expect(*minutes == 0, where, "not a whole hour");
+          if (level == 2) findings.Expect(*minutes == 0 || *minutes == 30, where, "not a whole or half hour");
+          if (level == 3) findings.Expect(*minutes % 15 == 0, where, "not a quarter hour");
+          if (level == 4) findings.Expect(*minutes % 5 == 0, where, "not a five-minute step");
+        });
+  });
+  EXPECT_EQ(hoursMet[1].size(), 12u) << "every hour of the clock at level 1";
+  EXPECT_TRUE(minutesMet[2].contains(30));
+  EXPECT_TRUE(minutesMet[3].contains(15) && minutesMet[3].contains(45)) << "quarter past and quarter to";
+  EXPECT_GT(minutesMet[4].size(), 6u) << "many five-minute steps";
+  bool oneMinuteSteps = false;
+  for (int m : minutesMet[5]) oneMinuteSteps = oneMinuteSteps || m % 5 != 0;
+  EXPECT_TRUE(oneMinuteSteps) << "minutes between the fives at level 5";
+  EXPECT_TRUE(handsSet) << "the hands set at level 5";
+  EXPECT_TRUE(findings.empty()) << findings.Report();
+}
+
 }  // namespace
 }  // namespace wumblers

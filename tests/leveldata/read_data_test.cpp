@@ -493,6 +493,7 @@ TEST_F(ReadDataTest, AnErrorStopsAtItsRowAndNamesLineAndField) {
   const auto hop = Outcomes(&ReadData::ReadHopFile);
   const auto boxes = Outcomes(&ReadData::ReadTSVFile);
   const auto compare = Outcomes(&ReadData::ReadFeedingFile);
+  const auto clock = Outcomes(&ReadData::ReadClockFile);
   const std::vector<ErrorCase> cases = {
       {"cookie bound", cookies, "0,+,2+3", "0,+,3+x~4", 3},
       {"cookie take-away with nothing to draw", cookies, "0,+,2+3", "0,+,3-5~9", 3},
@@ -512,6 +513,14 @@ TEST_F(ReadDataTest, AnErrorStopsAtItsRowAndNamesLineAndField) {
       {"missing numbers short row", boxes, "a,b,c,1,?,3,4,2", "1,2,3,4,5,6,7", 8},
       {"compare left", compare, "a,b,c,4,number,5", "a,b,c,5~x,d,3", 4},
       {"compare right below its low bound", compare, "a,b,c,4,number,5", "a,b,c,5,d,2+3~9", 6},
+      {"clock asks neither hour nor time", clock, "1,hour,3,0", "1,minute,3,0", 2},
+      {"clock hour beyond twelve", clock, "1,hour,3,0", "1,hour,10~13,0", 3},
+      {"clock hour zero", clock, "1,hour,3,0", "1,hour,0,0", 3},
+      {"clock minutes beyond the hour", clock, "1,hour,3,0", "1,time,3,60", 4},
+      {"clock range beyond the hour", clock, "1,hour,3,0", "1,time,3,0~99,5", 4},
+      {"clock range without a multiple", clock, "1,hour,3,0", "1,time,3,56~59,5", 4},
+      {"clock step of no minutes", clock, "1,hour,3,0", "1,time,3,0~55,0", 5},
+      {"clock short row", clock, "1,hour,3,0", "1,hour,3", 4},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -523,6 +532,25 @@ TEST_F(ReadDataTest, AnErrorStopsAtItsRowAndNamesLineAndField) {
     const std::string message = outcome.error->what();
     EXPECT_NE(message.find("line 2, field " + std::to_string(c.field)), std::string::npos) << message;
   }
+}
+
+// The clock's minutes come in steps: every multiple of the step within the range, and
+// nothing else; a row without a step draws every minute.
+TEST_F(ReadDataTest, ClockMinutesAreDrawnInTheirSteps) {
+  std::set<std::string> fives, minutes, hours;
+  for (int i = 0; i < kDraws; ++i) {
+    std::vector<Row3> rows;
+    ReadData::ReadClockFile("4,time,1~12,3~27,5\n5,time,7,0~3\n", rows);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(std::get<0>(rows[0]), "time");
+    hours.insert(std::get<1>(rows[0]));
+    fives.insert(std::get<2>(rows[0]));
+    EXPECT_EQ(std::get<1>(rows[1]), "7");
+    minutes.insert(std::get<2>(rows[1]));
+  }
+  EXPECT_EQ(fives, (std::set<std::string>{"5", "10", "15", "20", "25"}));
+  EXPECT_EQ(minutes, (std::set<std::string>{"0", "1", "2", "3"}));
+  EXPECT_EQ(hours.size(), 12u);
 }
 
 TEST_F(ReadDataTest, BalanceErrorKeepsTheThreeListsInStep) {

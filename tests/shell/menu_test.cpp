@@ -6,6 +6,7 @@
 #include "src/activities/activities.h"
 #include "src/activities/drills/cookies/cookie_setup.h"
 #include "src/shell/menu_scene.h"
+#include "src/shell/ui_kit.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace wumblers {
@@ -104,6 +105,86 @@ TEST_F(MenuTest, EverySceneButTheMenuAndTheLogoHasAMenuButtonBack) {
     StepUntilScene("Menu", 1.0);
     EXPECT_EQ(AnimationSounds::c_star, 0);  // the way back starts the stars over
   }
+}
+
+// The activities on the menu as the app lists them, the first `count` of them.
+std::vector<MenuScene::Entry> FirstEntries(std::size_t count) {
+  std::vector<MenuScene::Entry> entries;
+  for (const Activity& activity : Activities::All()) {
+    for (const Activity::Scene& scene : activity.scenes) {
+      if (!scene.picture.empty() && entries.size() < count)
+        entries.push_back({scene.name, scene.picture, scene.title});
+    }
+  }
+  return entries;
+}
+
+class MenuPagesTest : public MenuTest {
+ protected:
+  void OpenMenuOf(std::size_t count) {
+    h_.Load("Menu", [count](engine::Scene& scene) { MenuScene::Build(scene, FirstEntries(count)); });
+    h_.Step();
+  }
+  // The names of the buttons on show.
+  std::vector<std::string> OnShow() {
+    std::vector<std::string> names;
+    for (const auto& button : Get("Canvas/Activities").children())
+      if (button->activeSelf()) names.push_back(button->name());
+    return names;
+  }
+  void Swipe(engine::Vector2 from, engine::Vector2 to) {
+    h_.PressScreen(from);
+    h_.Step();
+    for (int i = 1; i <= 6; ++i) {
+      h_.MoveScreen(engine::Vector2::Lerp(from, to, i / 6.0f));
+      h_.Step();
+    }
+    h_.ReleaseScreen(to);
+    h_.Step();
+  }
+};
+
+// Fifteen buttons fit one page; a sixteenth goes on a second page and no button shrinks.
+TEST_F(MenuPagesTest, MoreThanFifteenActivitiesGoOnPagesOfButtonsAsBigAsBefore) {
+  OpenMenuOf(15);
+  EXPECT_EQ(OnShow().size(), 15u);
+  EXPECT_EQ(h_.Find("Canvas/MenuPages"), nullptr) << "one page needs no arrows";
+  const engine::Vector2 size = Get("Canvas/Activities/Cookies").sizeDelta();
+
+  const std::vector<MenuScene::Entry> all = FirstEntries(30);
+  ASSERT_GT(all.size(), 15u);
+  OpenMenuOf(all.size());
+  EXPECT_EQ(OnShow().size(), 15u);
+  EXPECT_EQ(Get("Canvas/Activities/Cookies").sizeDelta(), size);
+  EXPECT_FALSE(Get("Canvas/MenuPages/Previous").activeSelf());
+  h_.Tap(Get("Canvas/MenuPages/Next"));
+  std::vector<std::string> second;
+  for (std::size_t i = 15; i < all.size(); ++i) second.push_back(all[i].scene);
+  EXPECT_EQ(OnShow(), second);
+  EXPECT_EQ(Get("Canvas/Activities/" + second[0]).sizeDelta(), size);
+  EXPECT_TRUE(Get("Canvas/MenuPages/Previous").activeSelf());
+  EXPECT_FALSE(Get("Canvas/MenuPages/Next").activeSelf()) << "the last page";
+  EXPECT_EQ(Get("Canvas/MenuPages/Page2").GetComponent<engine::Image>()->color(), UiKit::kInk);
+  h_.Tap(Get("Canvas/MenuPages/Previous"));
+  EXPECT_EQ(OnShow().size(), 15u);
+  EXPECT_TRUE(Get("Canvas/Activities/Cookies").activeSelf());
+}
+
+TEST_F(MenuPagesTest, ASwipeAcrossTurnsThePageAndATapOrAFallDoesNot) {
+  OpenMenuOf(30);
+  const engine::Vector2 middle = h_.ScreenPointOf(Get("Canvas/Activities"));
+  const engine::Vector2 across = h_.ScreenPointOf(Get("Canvas/MenuPages/Next")) - middle;
+  Swipe(middle, middle - across * 0.2f);
+  EXPECT_TRUE(Get("Canvas/Activities/Cookies").activeSelf()) << "too short for a swipe";
+  Swipe(middle, middle + engine::Vector2{across.x * 0.1f, across.x * 0.8f});
+  EXPECT_TRUE(Get("Canvas/Activities/Cookies").activeSelf()) << "up and down";
+  Swipe(middle + across * 0.4f, middle - across * 0.4f);
+  EXPECT_FALSE(Get("Canvas/Activities/Cookies").activeSelf()) << "to the left: the next page";
+  Swipe(middle - across * 0.4f, middle - across * 0.9f);
+  EXPECT_FALSE(Get("Canvas/Activities/Cookies").activeSelf()) << "no page after the last";
+  Swipe(middle - across * 0.4f, middle + across * 0.4f);
+  EXPECT_TRUE(Get("Canvas/Activities/Cookies").activeSelf()) << "to the right: back";
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Menu") << "no swipe opened an activity";
 }
 
 }  // namespace

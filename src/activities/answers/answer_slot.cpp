@@ -83,8 +83,9 @@ void AnswerSlot::CheckAnswer() {
   waitsForNextDigit_ = false;
   const AnswerCheck* check = AnswerChecks::For(engine::SceneManager::ActiveSceneName());
   if (!check) return;
-  // Before the question is asked, in the pause after a right answer and on the win panel,
-  // tiles get no verdict: they go home, never waiting in the slot for a question to come.
+  // Before the question is asked, between a question's steps, in the pause after a right
+  // answer and on the win panel, tiles get no verdict: they go home, never waiting in the slot
+  // for a question to come.
   std::optional<int> expected = QuestionRound::Asking() ? check->expected() : std::nullopt;
   if (!expected) {
     StartRoutine(wait());

@@ -3,6 +3,7 @@
 
 #include "src/activities/comparison/balance/balance_scene.h"
 #include "src/activities/comparison/balance/balance_setup.h"
+#include "src/leveldata/reader_name.h"
 #include "src/text/text_catalogue.h"
 
 namespace wumblers {
@@ -11,7 +12,7 @@ namespace wumblers {
 Activity BalanceActivity() {
   return {.scenes = {{"FairBalance", 7, "sprites/activities/balance", Msg("Balance"), "levels/FairBalance",
                       Instruction::balance}},
-          .reader = "ReadBalanceFile",
+          .reader = ReaderName<&ReadData::ReadBalanceFile>::value,
           .build = BalanceScene::Build,
           .reset = BalanceSetup::ResetStatics,
           .rightAnswer = BalanceSetup::RightAnswer};

@@ -3,6 +3,7 @@
 
 #include "src/activities/comparison/compare/compare_scene.h"
 #include "src/activities/comparison/compare/feeding_time_setup.h"
+#include "src/leveldata/reader_name.h"
 #include "src/text/text_catalogue.h"
 
 namespace wumblers {
@@ -11,7 +12,7 @@ namespace wumblers {
 Activity CompareActivity() {
   return {.scenes = {{"Compare", 8, "sprites/activities/compare", Msg("Compare"), "levels/Compare",
                       Instruction::compare}},
-          .reader = "ReadFeedingFile",
+          .reader = ReaderName<&ReadData::ReadFeedingFile>::value,
           .build = CompareScene::Build,
           .reset = FeedingTimeSetup::ResetStatics,
           .rightAnswer = FeedingTimeSetup::RightAnswer};

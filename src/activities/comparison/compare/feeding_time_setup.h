@@ -27,6 +27,7 @@ class FeedingTimeSetup : public ActivityController<FeedingTimeSetup> {
   static constexpr const char* kActivity = "Compare";
   static constexpr int kQuestions = 5;
   static constexpr auto kReader = ReadData::ReadFeedingFile;
+  static constexpr bool kSpeaks = false;
   static constexpr int kLastPictureLevel = 3;
   static constexpr int kPictureKinds = 10;
   static constexpr float kBeforeReward = 1.5f;        // from the right tap

@@ -4,6 +4,7 @@
 #include "engine/ui/graphic.h"
 #include "src/activities/drills/cookies/cookie_setup.h"
 #include "src/activities/drills/cookies/cookies_scene.h"
+#include "src/leveldata/reader_name.h"
 #include "src/text/text_catalogue.h"
 
 namespace wumblers {
@@ -12,7 +13,7 @@ namespace wumblers {
 Activity CookiesActivity() {
   return {.scenes = {{"Cookies", 2, "sprites/activities/cookies", Msg("Cookies"), "levels/Cookies",
                       Instruction::cookies_add}},
-          .reader = "ReadCookieFile",
+          .reader = ReaderName<&ReadData::ReadCookieFile>::value,
           .build = CookiesScene::Build,
           .reset = CookieSetup::ResetStatics,
           .check = CookieSetup::Check(),

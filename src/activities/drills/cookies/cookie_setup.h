@@ -32,6 +32,7 @@ class CookieSetup : public ActivityController<CookieSetup> {
   static constexpr const char* kActivity = "Cookies";
   static constexpr int kQuestions = 5;
   static constexpr auto kReader = ReadData::ReadCookieFile;
+  static constexpr bool kSpeaks = true;
   static constexpr float kPawTravel = 0.4f;     // from the paw's trigger to the cookie on the plate
   static constexpr float kCookieSettle = 0.2f;  // before the next cookie
   static constexpr float kBeforeSecondGroup = 0.5f;

@@ -4,6 +4,7 @@
 #include "src/activities/answers/pad_answer.h"
 #include "src/activities/drills/counting/counting_scene.h"
 #include "src/activities/drills/counting/counting_setup.h"
+#include "src/leveldata/reader_name.h"
 #include "src/text/text_catalogue.h"
 
 namespace wumblers {
@@ -12,7 +13,7 @@ namespace wumblers {
 Activity CountingActivity() {
   return {.scenes = {{"Counting", 3, "sprites/activities/counting", Msg("Counting"), "levels/Counting",
                       Instruction::counting}},
-          .reader = "ReadCountFile",
+          .reader = ReaderName<&ReadData::ReadCountFile>::value,
           .build = CountingScene::Build,
           .reset =
               [] {

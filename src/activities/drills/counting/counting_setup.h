@@ -30,6 +30,7 @@ class CountingSetup : public ActivityController<CountingSetup> {
   static constexpr const char* kActivity = "Counting";
   static constexpr int kQuestions = 10;
   static constexpr auto kReader = ReadData::ReadCountFile;
+  static constexpr bool kSpeaks = true;
   static constexpr int kFruitKinds = 3;
   static constexpr float kBeforeNextQuestion = 2.0f;
 

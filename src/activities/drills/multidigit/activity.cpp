@@ -4,6 +4,7 @@
 #include "src/activities/drills/multidigit/multi_digit_scene.h"
 #include "src/activities/drills/multidigit/multi_digit_setup.h"
 #include "src/activities/drills/multidigit/number_ans.h"
+#include "src/leveldata/reader_name.h"
 #include "src/text/text_catalogue.h"
 
 namespace wumblers {
@@ -12,7 +13,7 @@ namespace wumblers {
 Activity MultiDigitActivity() {
   return {.scenes = {{"MultiDigit", 6, "sprites/activities/multidigit", Msg("Big sums"), "levels/MultiDigit",
                       Instruction::multi_digit}},
-          .reader = "ReadMultiDigitFile",
+          .reader = ReaderName<&ReadData::ReadMultiDigitFile>::value,
           .build = MultiDigitScene::Build,
           .reset =
               [] {

@@ -4,6 +4,7 @@
 #include "src/activities/answers/pad_answer.h"
 #include "src/activities/drills/quickfacts/level_build.h"
 #include "src/activities/drills/quickfacts/quick_facts_scene.h"
+#include "src/leveldata/reader_name.h"
 #include "src/text/text_catalogue.h"
 
 namespace wumblers {
@@ -18,7 +19,7 @@ Activity QuickFactsActivity() {
                       "levels/QuickSubtract", Instruction::quick_subtract},
                      {"QuickMultiply", 16, "sprites/activities/quickmultiply", Msg("Times"),
                       "levels/QuickMultiply", Instruction::quick_multiply}},
-          .reader = "ReadCSVFile",
+          .reader = ReaderName<&ReadData::ReadCSVFile>::value,
           .build = QuickFactsScene::Build,
           .reset =
               [] {

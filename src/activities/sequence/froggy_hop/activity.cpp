@@ -3,6 +3,7 @@
 
 #include "src/activities/sequence/froggy_hop/froggy_hop_scene.h"
 #include "src/activities/sequence/froggy_hop/hop_build.h"
+#include "src/leveldata/reader_name.h"
 #include "src/text/text_catalogue.h"
 
 namespace wumblers {
@@ -11,7 +12,7 @@ namespace wumblers {
 Activity FroggyHopActivity() {
   return {.scenes = {{"FroggyHop", 10, "sprites/activities/frog", Msg("Froggy hop"), "levels/FroggyHop",
                       Instruction::froggy_hop}},
-          .reader = "ReadHopFile",
+          .reader = ReaderName<&ReadData::ReadHopFile>::value,
           .build = FroggyHopScene::Build,
           .reset = HopBuild::ResetStatics,
           .rightAnswer = HopBuild::RightAnswer};

@@ -26,6 +26,7 @@ class HopBuild : public ActivityController<HopBuild> {
   static constexpr const char* kActivity = "Froggy hop";
   static constexpr int kQuestions = 10;
   static constexpr auto kReader = ReadData::ReadHopFile;
+  static constexpr bool kSpeaks = true;
   static constexpr float kBeforeReward = 1.9f;
   static constexpr float kBeforeNextQuestion = 3.0f;
   static constexpr float kBeforeWinPanel = 2.0f;

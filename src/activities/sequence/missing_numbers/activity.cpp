@@ -3,6 +3,7 @@
 
 #include "src/activities/sequence/missing_numbers/level_setup.h"
 #include "src/activities/sequence/missing_numbers/missing_numbers_scene.h"
+#include "src/leveldata/reader_name.h"
 #include "src/text/text_catalogue.h"
 
 namespace wumblers {
@@ -11,7 +12,7 @@ namespace wumblers {
 Activity MissingNumbersActivity() {
   return {.scenes = {{"MissingNumbers", 11, "sprites/activities/missing", Msg("Missing"),
                       "levels/MissingNumbers", Instruction::missing_numbers}},
-          .reader = "ReadTSVFile",
+          .reader = ReaderName<&ReadData::ReadTSVFile>::value,
           .build = MissingNumbersScene::Build,
           .reset =
               [] {

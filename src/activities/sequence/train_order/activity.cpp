@@ -3,6 +3,7 @@
 
 #include "src/activities/sequence/train_order/circus_setup.h"
 #include "src/activities/sequence/train_order/train_order_scene.h"
+#include "src/leveldata/reader_name.h"
 #include "src/text/text_catalogue.h"
 
 namespace wumblers {
@@ -11,7 +12,7 @@ namespace wumblers {
 Activity TrainOrderActivity() {
   return {.scenes = {{"TrainOrder", 9, "sprites/activities/train", Msg("Train"), "levels/TrainOrder",
                       Instruction::train_podiums}},
-          .reader = "ReadCircusTrainFile",
+          .reader = ReaderName<&ReadData::ReadCircusTrainFile>::value,
           .build = TrainOrderScene::Build,
           .reset = CircusSetup::ResetStatics,
           .rightAnswer = CircusSetup::RightAnswer,

@@ -31,6 +31,7 @@ class CircusSetup : public ActivityController<CircusSetup> {
   static constexpr const char* kActivity = "Train order";
   static constexpr int kQuestions = 6;
   static constexpr auto kReader = ReadData::ReadCircusTrainFile;
+  static constexpr bool kSpeaks = false;
   static constexpr float kBlocksDelay = 1.0f;
   static constexpr float kRollOut = 1.0f;  // then the question is cleared
   static constexpr float kBeforeNext = 1.0f;
