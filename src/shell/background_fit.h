@@ -1,5 +1,6 @@
-// Keeps a full-screen picture covering the screen's width: wider screens than the art
-// stretch it sideways, narrower ones crop its sides. Its height stays the canvas height.
+// Keeps a full-screen picture covering the whole canvas at every shape, scaled evenly (its
+// circles stay round): the picture grows until both sides cover the canvas, and what
+// passes the edges of the screen is cut off, equally on both sides.
 #pragma once
 
 #include "engine/core/behaviour.h"

@@ -1,8 +1,11 @@
 #include "src/shell/ui_kit.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "src/shell/background_fit.h"
 
@@ -44,9 +47,18 @@ engine::Text& UiKit::OutlinedLabel(engine::GameObject& parent, std::string name,
   return label;
 }
 
+float UiKit::Finger(float size) { return std::max(size, engine::Canvas::MinimumButton()); }
+
+engine::Vector2 UiKit::Finger(engine::Vector2 size) {
+  // Both sides grow by the same factor, so the picture keeps its shape.
+  float smaller = std::min(size.x, size.y);
+  if (smaller <= 0.0f) return size;
+  return size * (Finger(smaller) / smaller);
+}
+
 engine::Button& UiKit::PictureButton(engine::GameObject& parent, std::string name, const std::string& sprite,
                                      engine::Vector2 size, engine::Vector2 position, engine::Color tint) {
-  auto& object = Picture(parent, std::move(name), sprite, size, position, tint);
+  auto& object = Picture(parent, std::move(name), sprite, Finger(size), position, tint);
   if (auto* image = object.GetComponent<engine::Image>(); image && image->sprite()) image->SetColor(tint);
   object.AddComponent<engine::AudioSource>().clip = engine::Resources::LoadAudioClip(kClickSound);
   return object.AddComponent<engine::Button>();

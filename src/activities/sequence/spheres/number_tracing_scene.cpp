@@ -155,7 +155,7 @@ void NumberTracingScene::Build(engine::Scene& scene) {
 
   auto& manager = scene.CreateObject("UIManager").AddComponent<UIManager>();
   ActivityHud::MenuButton(canvas).AddListener([&manager] { manager.LoadScene(0); });
-  ActivityHud::HelpButtons(scene, canvas, 270.0f);  // no level badge here
+  ActivityHud::HelpButtons(scene, canvas, ActivityHud::HelpButtonsLeftWithoutBadge());  // no level badge here
 }
 
 }  // namespace wumblers
