@@ -138,6 +138,8 @@ void WeekChart(engine::GameObject& page) {
 engine::Button& TextButton(engine::GameObject& parent, std::string name, const std::string& text,
                            engine::Vector2 size, engine::Vector2 at, engine::Color colour) {
   auto& button = UiKit::PictureButton(parent, std::move(name), "sprites/ui/button_pill", size, at, colour);
+  // The page is for grown-ups and holds many settings: its buttons keep the size asked for.
+  button.gameObject().SetSizeDelta(size);
   UiKit::OutlinedLabel(button.gameObject(), "Text", text, 36.0f, {size.x - 20.0f, size.y}, {0.0f, 4.0f});
   UiKit::ClickSoundOnTap(button);
   return button;
@@ -278,8 +280,11 @@ void GrownUpsScene::Build(engine::Scene& scene,
   auto& background = Box(canvas, "Background", {0.0f, 0.0f}, {0.0f, 0.0f}, kPaper);
   background.Stretch();
   auto& back = UiKit::PictureButton(canvas, "MenuButton", "sprites/ui/menu_button", {130.0f, 130.0f},
-                                    {95.0f, -85.0f}, engine::Color::Hex(0x2ec4b6));
+                                    {0.0f, 0.0f}, engine::Color::Hex(0x2ec4b6));
   back.gameObject().SetAnchors({0.0f, 1.0f});
+  const float half = back.gameObject().sizeDelta().x / 2.0f;
+  back.gameObject().AddComponent<engine::SafeAreaAnchor>().offset = {std::max(95.0f, 25.0f + half),
+                                                                     -std::max(85.0f, 25.0f + half)};
   UiKit::ClickSoundOnTap(back);
   back.AddListener([] {
     UIManager::ResetAll();

@@ -38,6 +38,10 @@ constexpr float kCaption = 0.22f;           // caption size, of the picture's
 constexpr float kActivityGap = 28.0f;
 constexpr float kCaptionAdvance = 0.58f;  // a bold outlined letter's width, of the font size
 constexpr int kActivityColumns = 5;
+constexpr int kMostColumns = 8;
+constexpr float kCornerRoom = 400.0f;  // of a wider screen's extra width, kept for the corners
+// The mascot and the child's monster stand in the bottom corners of the safe area.
+constexpr engine::Vector2 kMascotCorner{160.0f, 210.0f};  // from the bottom left
 // Upright, the menu stands in a column: the title, the levels and the activities from the top
 // of the safe area down, the mascot and the child's monster along its bottom.
 constexpr float kUprightTitle = 190.0f;        // below the safe area's top
@@ -127,19 +131,23 @@ void AddActivityButtons(engine::GameObject& canvas, GameController& controller,
   int count = std::max(1, static_cast<int>(shown.size()));
   const bool upright = engine::Canvas::Upright();
   const engine::Rect safe = engine::Canvas::SafeArea();
+  // Upright, the column below the levels; on a landscape screen, the room between the bottom
+  // corners, wider on a wider screen.
   const engine::Vector2 area =
-      upright ? engine::Vector2{kUprightWidth, safe.height - kUprightActivities - kUprightFoot} : kActivityArea;
-  // As few rows as five columns allow, and the buttons spread evenly over them; upright, the
-  // columns that give the largest pictures in the column's room.
+      upright ? engine::Vector2{kUprightWidth, safe.height - kUprightActivities - kUprightFoot}
+              : engine::Vector2{kActivityArea.x + std::max(0.0f, safe.width - engine::Canvas::kPlayArea.x - kCornerRoom),
+                                kActivityArea.y};
+  // As few rows as five columns allow, and the buttons spread evenly over them; where the room
+  // is wider or taller than that, the columns that give the largest pictures.
   int rows = (count + kActivityColumns - 1) / kActivityColumns;
   int columns = (count + rows - 1) / rows;
-  if (upright) {
+  {
     float best = 0.0f;
-    for (int c = 2; c <= kActivityColumns; ++c) {
+    for (int c = 2; c <= kMostColumns; ++c) {
       int r = (count + c - 1) / c;
       float side = std::min((area.x - (c - 1) * kActivityGap) / c,
                             (area.y - (r - 1) * kActivityGap) / r / (1.0f + kCaption * 2.4f));
-      if (side > best) {
+      if (side > best + 1.0f) {
         best = side;
         columns = c;
         rows = r;
@@ -203,7 +211,10 @@ void AddMascot(engine::GameObject& canvas) {
       UiKit::Picture(canvas, "Mascot", "sprites/mascot/wumbler", {300.0f, 300.0f}, {-560.0f, -330.0f});
   mascot.GetComponent<engine::Image>()->preserveAspect = true;
   mascot.GetComponent<engine::Image>()->SetRaycastTarget(false);
-  if (engine::Canvas::Upright()) Anchor(mascot, {0.5f, 0.0f}, {-440.0f, 200.0f});
+  if (engine::Canvas::Upright())
+    Anchor(mascot, {0.5f, 0.0f}, {-440.0f, 200.0f});
+  else
+    Anchor(mascot, {0.0f, 0.0f}, kMascotCorner);
   mascot.AddComponent<engine::Animator>().SetController(
       engine::Resources::LoadController("Animations/Mascot"));
 }
@@ -218,7 +229,10 @@ void AddConnectionNotice(engine::Scene& scene, engine::GameObject& canvas) {
       .GetComponent<engine::Image>()
       ->SetRaycastTarget(false);
   UiKit::Label(notice, "Text", Tr("Offline"), 40.0f, {150.0f, 70.0f}, {38.0f, 3.0f});
-  if (engine::Canvas::Upright()) Anchor(notice, {0.5f, 0.0f}, {-440.0f, 390.0f});
+  if (engine::Canvas::Upright())
+    Anchor(notice, {0.5f, 0.0f}, {-440.0f, 390.0f});
+  else
+    Anchor(notice, {0.0f, 0.0f}, {kMascotCorner.x - 35.0f, kMascotCorner.y + 125.0f});
   notice.SetActive(false);
   auto& manager = scene.CreateObject("ConnectionManager").AddComponent<ConnectionManager>();
   manager.connectionPanel = &notice;

@@ -36,6 +36,7 @@ constexpr std::array<engine::Color, MonsterManager::kGroups> kGroupColours = {
     engine::Color::Hex(0xff9f43), engine::Color::Hex(0xff6fa8), engine::Color::Hex(0xb28dff)};
 
 constexpr engine::Vector2 kFinishedAt{570.0f, -385.0f};
+constexpr engine::Vector2 kFinishedCorner{-150.0f, 155.0f};  // from the bottom right of the safe area
 constexpr float kFinishedSize = 270.0f;
 constexpr engine::Vector2 kUprightFinishedAt{440.0f, 185.0f};  // from the bottom of the safe area
 constexpr float kGroupButton = 170.0f;
@@ -133,12 +134,12 @@ MonsterManager& MonsterBuilder::Build(engine::Scene& scene, engine::GameObject& 
   auto& openObject = canvas.CreateChild("MonsterButton");
   openObject.SetSizeDelta({kFinishedSize, kFinishedSize});
   openObject.SetLocalPosition(kFinishedAt);
-  // Upright, it stands in the bottom right of the column, across from the mascot.
-  if (engine::Canvas::Upright()) {
-    for (engine::GameObject* object : {&finished, &openObject}) {
-      object->SetAnchors({0.5f, 0.0f});
-      object->AddComponent<engine::SafeAreaAnchor>().offset = kUprightFinishedAt;
-    }
+  // In the bottom right corner of the safe area, across from the mascot; upright, of the
+  // column the menu stands in.
+  for (engine::GameObject* object : {&finished, &openObject}) {
+    const bool upright = engine::Canvas::Upright();
+    object->SetAnchors(upright ? engine::Vector2{0.5f, 0.0f} : engine::Vector2{1.0f, 0.0f});
+    object->AddComponent<engine::SafeAreaAnchor>().offset = upright ? kUprightFinishedAt : kFinishedCorner;
   }
   openObject.AddComponent<engine::Image>().SetColor(engine::Color::clear());
   openObject.AddComponent<engine::AudioSource>().clip = engine::Resources::LoadAudioClip(UiKit::kClickSound);

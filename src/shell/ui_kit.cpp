@@ -49,12 +49,7 @@ engine::Text& UiKit::OutlinedLabel(engine::GameObject& parent, std::string name,
 
 float UiKit::Finger(float size) { return std::max(size, engine::Canvas::MinimumButton()); }
 
-engine::Vector2 UiKit::Finger(engine::Vector2 size) {
-  // Both sides grow by the same factor, so the picture keeps its shape.
-  float smaller = std::min(size.x, size.y);
-  if (smaller <= 0.0f) return size;
-  return size * (Finger(smaller) / smaller);
-}
+engine::Vector2 UiKit::Finger(engine::Vector2 size) { return {Finger(size.x), Finger(size.y)}; }
 
 engine::Button& UiKit::PictureButton(engine::GameObject& parent, std::string name, const std::string& sprite,
                                      engine::Vector2 size, engine::Vector2 position, engine::Color tint) {

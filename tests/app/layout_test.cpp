@@ -201,6 +201,13 @@ bool TakesPresses(const engine::GameObject& object) {
   return false;
 }
 
+// The grown-ups' own controls (the menu's padlock, the grown-ups' page) must be on the screen
+// but keep the size they were drawn at: no child is meant to press them.
+bool ForGrownUps(const engine::GameObject& object) {
+  return ObjectPath::Of(object) == "Canvas/GrownUps" ||
+         (object.scene() && object.scene()->name() == "GrownUps");
+}
+
 void CheckReach(const engine::GameObject& object, const engine::sdl::ScreenSpace& space, float smallest,
                 const std::string& where, std::vector<std::string>& faults) {
   if (!object.activeInHierarchy()) return;
@@ -209,7 +216,7 @@ void CheckReach(const engine::GameObject& object, const engine::sdl::ScreenSpace
     Box box = OnScreen(object, space);
     std::string label = where + " " + ObjectPath::Of(object) + " " + Describe(box);
     if (!box.Inside(screen)) faults.push_back(label + ": not wholly on the screen");
-    if (std::min(box.right - box.left, box.bottom - box.top) < smallest - kTolerance)
+    if (!ForGrownUps(object) && std::min(box.right - box.left, box.bottom - box.top) < smallest - kTolerance)
       faults.push_back(label + ": smaller than " + std::to_string(smallest) + " pixels");
   }
   for (const auto& child : object.children()) CheckReach(*child, space, smallest, where, faults);

@@ -1,5 +1,7 @@
 #include "src/activities/comparison/balance/balance_scene.h"
 
+#include <algorithm>
+
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/scene.h"
@@ -24,6 +26,9 @@ constexpr engine::Color kWall = engine::Color::Hex(0xe6f3ff);
 // marks of a level scale sit at y 95 in the pans' dishes.
 constexpr engine::Vector2 kPivot{0.0f, 240.0f};
 constexpr float kArm = 490.0f;
+// Upright, the arms are shorter, so that the outer tiles of the pans, a finger wide, stay on
+// the screen.
+float Arm() { return engine::Canvas::Upright() ? 380.0f : kArm; }
 constexpr engine::Vector2 kPanSize{460.0f, 260.0f};
 constexpr float kMarkSize = 120.0f;
 constexpr float kTileHeight = 110.0f;
@@ -76,25 +81,26 @@ engine::GameObjectPtr Tile(const char* name, const char* tag, const char* sprite
 
 engine::Prefab NumberTemplate(float width, float fontSize) {
   return engine::Prefab([width, fontSize] {
-    auto tile = Tile("Number(Clone)", BalanceSetup::kNumberTag, "sprites/balance/tile", {width, kTileHeight});
-    UiKit::OutlinedLabel(*tile, "Value", "", fontSize, {width, kTileHeight}, {0.0f, 4.0f});
+    const engine::Vector2 size = UiKit::Finger(engine::Vector2{width, kTileHeight});
+    auto tile = Tile("Number(Clone)", BalanceSetup::kNumberTag, "sprites/balance/tile", size);
+    UiKit::OutlinedLabel(*tile, "Value", "", fontSize, size, {0.0f, 4.0f});
     return tile;
   });
 }
 
 engine::Prefab SignTemplate(const char* name, const char* sprite) {
   return engine::Prefab([name, sprite] {
-    return Tile(name, BalanceSetup::kOperatorTag, sprite, {kSignTileSize, kSignTileSize});
+    return Tile(name, BalanceSetup::kOperatorTag, sprite, UiKit::Finger(engine::Vector2{kSignTileSize, kSignTileSize}));
   });
 }
 
 // The stand, the beam with its anchors (children 0 and 1) and the lamp on top.
 engine::Animator& BuildScale(engine::GameObject& canvas, BalanceSetup& setup) {
   NoHits(UiKit::Picture(canvas, "Stand", "sprites/balance/stand", {300.0f, 520.0f}, {0.0f, -5.0f}));
-  auto& beam = UiKit::Picture(canvas, "Beam", "sprites/balance/beam", {1100.0f, 70.0f}, kPivot);
+  auto& beam = UiKit::Picture(canvas, "Beam", "sprites/balance/beam", {2.0f * Arm() + 120.0f, 70.0f}, kPivot);
   NoHits(beam);
-  beam.CreateChild("LeftAnchor").SetLocalPosition({-kArm, 0.0f});
-  beam.CreateChild("RightAnchor").SetLocalPosition({kArm, 0.0f});
+  beam.CreateChild("LeftAnchor").SetLocalPosition({-Arm(), 0.0f});
+  beam.CreateChild("RightAnchor").SetLocalPosition({Arm(), 0.0f});
   auto& animator = beam.AddComponent<engine::Animator>();
   animator.SetController(engine::Resources::LoadController("Animations/Beam"));
   NoHits(UiKit::Picture(canvas, "Lamp", "sprites/balance/lamp_off", {104.0f, 104.0f}, {0.0f, 318.0f}));
@@ -106,7 +112,7 @@ engine::Animator& BuildScale(engine::GameObject& canvas, BalanceSetup& setup) {
 }
 
 engine::GameObject& BuildPan(engine::GameObject& canvas, const char* name, float side) {
-  auto& pan = UiKit::Picture(canvas, name, "sprites/balance/pan", kPanSize, {side * kArm, kPivot.y});
+  auto& pan = UiKit::Picture(canvas, name, "sprites/balance/pan", kPanSize, {side * Arm(), kPivot.y});
   pan.SetPivot({0.5f, 1.0f});
   NoHits(pan);
   return pan;
@@ -119,15 +125,19 @@ engine::Text& BuildEquation(engine::GameObject& canvas, const char* name, float 
   return label;
 }
 
+// The tray of tiles below the scale; its places at least a finger's size (it grows for them).
 engine::GameObject& BuildTray(engine::GameObject& canvas) {
-  auto& tray = UiKit::Picture(canvas, "Tray", "sprites/balance/tray", kTraySize, kTray);
+  constexpr float kGap = 14.0f;
+  const float slot = UiKit::Finger(kSlotSize);
+  const engine::Vector2 size{std::max(kTraySize.x, 6 * (slot + kGap) + 2 * kGap),
+                             std::max(kTraySize.y, slot + 40.0f)};
+  auto& tray = UiKit::Picture(canvas, "Tray", "sprites/balance/tray", size, kTray);
   NoHits(tray);
-  tray.AddComponent<engine::BoxTrigger>().size = kTraySize;
+  tray.AddComponent<engine::BoxTrigger>().size = size;
   tray.AddComponent<BalanceAnswerSlot>();
   auto& layout = tray.AddComponent<engine::HorizontalLayout>();
-  layout.spacing = {14.0f, 0.0f};
-  for (int k = 0; k < 6; ++k)
-    tray.CreateChild("Slot" + std::to_string(k)).SetSizeDelta({kSlotSize, kSlotSize});
+  layout.spacing = {kGap, 0.0f};
+  for (int k = 0; k < 6; ++k) tray.CreateChild("Slot" + std::to_string(k)).SetSizeDelta({slot, slot});
   return tray;
 }
 
