@@ -26,9 +26,10 @@ constexpr engine::Color kWall = engine::Color::Hex(0xe6f3ff);
 // marks of a level scale sit at y 95 in the pans' dishes.
 constexpr engine::Vector2 kPivot{0.0f, 240.0f};
 constexpr float kArm = 490.0f;
-// Upright, the arms are shorter, so that the outer tiles of the pans, a finger wide, stay on
-// the screen.
-float Arm() { return engine::Canvas::Upright() ? 380.0f : kArm; }
+// The outer marks of the pans stand this far from the middle (BalanceSetup): a tile there
+// must stay on the narrowest screen (4:3, or upright) however wide a finger needs it.
+constexpr float kOuterMark = 643.0f;
+constexpr float kWidestTile = 2.0f * (720.0f - kOuterMark - 8.0f);
 constexpr engine::Vector2 kPanSize{460.0f, 260.0f};
 constexpr float kMarkSize = 120.0f;
 constexpr float kTileHeight = 110.0f;
@@ -81,7 +82,8 @@ engine::GameObjectPtr Tile(const char* name, const char* tag, const char* sprite
 
 engine::Prefab NumberTemplate(float width, float fontSize) {
   return engine::Prefab([width, fontSize] {
-    const engine::Vector2 size = UiKit::Finger(engine::Vector2{width, kTileHeight});
+    const engine::Vector2 size{std::min(UiKit::Finger(width), std::max(width, kWidestTile)),
+                               UiKit::Finger(kTileHeight)};
     auto tile = Tile("Number(Clone)", BalanceSetup::kNumberTag, "sprites/balance/tile", size);
     UiKit::OutlinedLabel(*tile, "Value", "", fontSize, size, {0.0f, 4.0f});
     return tile;
@@ -97,10 +99,10 @@ engine::Prefab SignTemplate(const char* name, const char* sprite) {
 // The stand, the beam with its anchors (children 0 and 1) and the lamp on top.
 engine::Animator& BuildScale(engine::GameObject& canvas, BalanceSetup& setup) {
   NoHits(UiKit::Picture(canvas, "Stand", "sprites/balance/stand", {300.0f, 520.0f}, {0.0f, -5.0f}));
-  auto& beam = UiKit::Picture(canvas, "Beam", "sprites/balance/beam", {2.0f * Arm() + 120.0f, 70.0f}, kPivot);
+  auto& beam = UiKit::Picture(canvas, "Beam", "sprites/balance/beam", {1100.0f, 70.0f}, kPivot);
   NoHits(beam);
-  beam.CreateChild("LeftAnchor").SetLocalPosition({-Arm(), 0.0f});
-  beam.CreateChild("RightAnchor").SetLocalPosition({Arm(), 0.0f});
+  beam.CreateChild("LeftAnchor").SetLocalPosition({-kArm, 0.0f});
+  beam.CreateChild("RightAnchor").SetLocalPosition({kArm, 0.0f});
   auto& animator = beam.AddComponent<engine::Animator>();
   animator.SetController(engine::Resources::LoadController("Animations/Beam"));
   NoHits(UiKit::Picture(canvas, "Lamp", "sprites/balance/lamp_off", {104.0f, 104.0f}, {0.0f, 318.0f}));
@@ -112,7 +114,7 @@ engine::Animator& BuildScale(engine::GameObject& canvas, BalanceSetup& setup) {
 }
 
 engine::GameObject& BuildPan(engine::GameObject& canvas, const char* name, float side) {
-  auto& pan = UiKit::Picture(canvas, name, "sprites/balance/pan", kPanSize, {side * Arm(), kPivot.y});
+  auto& pan = UiKit::Picture(canvas, name, "sprites/balance/pan", kPanSize, {side * kArm, kPivot.y});
   pan.SetPivot({0.5f, 1.0f});
   NoHits(pan);
   return pan;
