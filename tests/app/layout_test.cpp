@@ -48,7 +48,7 @@ constexpr float kReadable = 0.6f;
 struct Size {
   int width, height;
 };
-constexpr Size kSizes[] = {{1440, 1080}, {1920, 1080}, {2160, 1080}};
+constexpr Size kSizes[] = {{1440, 1080}, {1920, 1080}, {2160, 1080}, {768, 1024}, {1080, 1920}, {1170, 2532}};
 
 // Phones (6 inches) and tablets (10 inches; a desktop window counts as one), each way up.
 struct Device {
