@@ -72,8 +72,15 @@ Runtime& Runtime::Current() {
 bool Runtime::HasCurrent() { return current != nullptr; }
 
 void Runtime::SetScreenSize(int width, int height) {
+  const bool wasUpright = impl_->screen.y > impl_->screen.x;
   impl_->screen = {static_cast<float>(width), static_cast<float>(height)};
   FitCanvases();
+  // Scenes arrange themselves for the screen's way up as they are built: turned over, the
+  // active scene is built again (what outlives a scene, such as a question set's statics,
+  // carries on).
+  const bool upright = impl_->screen.y > impl_->screen.x;
+  if (upright != wasUpright)
+    if (Scene* scene = SceneManager::activeScene()) SceneManager::LoadScene(scene->name());
 }
 
 void Runtime::SetSafeInsets(Insets pixels) {

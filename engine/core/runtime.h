@@ -51,7 +51,8 @@ class Runtime {
   static Runtime& Current();
   static bool HasCurrent();
 
-  // The size of the screen in pixels; the canvas follows it.
+  // The size of the screen in pixels; the canvas follows it. When the screen turns (upright
+  // to landscape or back) the active scene is loaded again, to be arranged for its new shape.
   void SetScreenSize(int width, int height);
   Vector2 screenSize() const;
   // What the platform keeps clear at each edge (a notch, rounded corners), in pixels; the

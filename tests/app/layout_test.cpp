@@ -264,6 +264,35 @@ TEST_F(ReachTest, EveryButtonIsOnTheScreenAndBigEnoughForAFinger) {
   EXPECT_TRUE(faults.empty()) << faults.size() << " buttons out of reach:" << all;
 }
 
+// A phone turned while a child plays: the scene is built again for its new way up (the number
+// keys in two rows of five), and every button is in reach.
+TEST_F(ReachTest, TurningTheScreenArrangesTheSceneForItsNewWayUp) {
+  engine::Runtime runtime;
+  runtime.SetScreenInches(6.0f);
+  engine::sdl::PlatformOptions options;
+  options.headless = true;
+  options.width = 1920;
+  options.height = 1080;
+  engine::sdl::Platform platform(runtime, options);
+  engine::SceneManager::LoadScene("Cookies");
+  for (int frame = 0; frame < 30; ++frame) runtime.Frame(1.0 / 60.0);
+  auto keyY = [](const char* key) {
+    return engine::SceneManager::activeScene()->Find(std::string("Canvas/Numbers/") + key)->position().y;
+  };
+  EXPECT_FLOAT_EQ(keyY("5"), keyY("0"));
+
+  runtime.SetScreenSize(1080, 1920);
+  for (int frame = 0; frame < 30; ++frame) runtime.Frame(1.0 / 60.0);
+  ASSERT_EQ(engine::SceneManager::activeScene()->name(), "Cookies");
+  EXPECT_LT(keyY("5"), keyY("0"));
+  std::vector<std::string> faults;
+  engine::sdl::ScreenSpace space({1080.0f, 1920.0f});
+  const float smallest = engine::Canvas::MinimumButton() / engine::Canvas::main()->unitsPerPixel();
+  for (const auto& root : engine::SceneManager::activeScene()->roots())
+    CheckReach(*root, space, smallest, "turned", faults);
+  EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, LayoutTest, ::testing::Values("en", "it", "cs", "fi", "ru", "ca"),
                          [](const auto& testInfo) { return std::string(testInfo.param); });
 
