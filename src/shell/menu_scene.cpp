@@ -66,7 +66,13 @@ void AddTitle(engine::GameObject& canvas) {
   engine::Text& title =
       UiKit::OutlinedLabel(canvas, "Title", "Wumblers", 150.0f, {1200.0f, 200.0f}, {0.0f, 400.0f}, kTitle);
   title.outlineWidth = 9.0f;
-  if (engine::Canvas::Upright()) Anchor(title.gameObject(), {0.5f, 1.0f}, {0.0f, -kUprightTitle});
+  if (engine::Canvas::Upright()) {
+    Anchor(title.gameObject(), {0.5f, 1.0f}, {0.0f, -kUprightTitle});
+  } else {
+    // Up as far as the level buttons grew for a finger, and no further than the top edge allows.
+    float grown = UiKit::Finger(kLevelButtonSize) - kLevelButtonSize;
+    title.gameObject().SetLocalPosition({0.0f, std::min(440.0f, 400.0f + grown * 0.7f)});
+  }
 }
 
 void AddLevelButtons(engine::GameObject& canvas, GameController& controller) {
