@@ -51,8 +51,8 @@ class Canvas : public Component {
   static Canvas* main();  // the first canvas of the active scene
 
   // The rule, for the runtime's screen now.
-  static bool Upright();        // taller than wide
-  static Rect SafeArea();       // canvas units about the centre
+  static bool Upright();         // taller than wide
+  static Rect SafeArea();        // canvas units about the centre
   static float MinimumButton();  // canvas units
 
  private:

@@ -1,8 +1,6 @@
 #include "src/shell/activity_hud.h"
 
 #include <algorithm>
-
-#include <algorithm>
 #include <memory>
 
 #include "engine/anim/animator.h"
@@ -41,7 +39,10 @@ void AtTopLeft(engine::GameObject& object, engine::Vector2 offset) {
 constexpr float kMenuButtonSize = 150.0f;
 constexpr engine::Vector2 kBadgeSize{260.0f, 98.0f};
 float MenuButtonSide() { return UiKit::Finger(kMenuButtonSize); }
-float BadgeCentre() { return std::max(110.0f, kBarMargin + MenuButtonSide() / 2.0f) + MenuButtonSide() / 2.0f + kBarGap + kBadgeSize.x / 2.0f; }
+float BadgeCentre() {
+  return std::max(110.0f, kBarMargin + MenuButtonSide() / 2.0f) + MenuButtonSide() / 2.0f + kBarGap +
+         kBadgeSize.x / 2.0f;
+}
 
 engine::Prefab StarTemplate(float size) {
   return engine::Prefab([size] {
@@ -120,8 +121,9 @@ void ActivityHud::HelpButtons(engine::Scene& scene, engine::GameObject& canvas, 
     });
   }
   if (help->showMe) {
-    engine::Button& show = HelpButton(canvas, "ShowMeButton", "sprites/ui/show_me_hand",
-                                      left + UiKit::Finger(kHelpButtonSize) + 14.0f, engine::Color::Hex(0xffd23f));
+    engine::Button& show =
+        HelpButton(canvas, "ShowMeButton", "sprites/ui/show_me_hand",
+                   left + UiKit::Finger(kHelpButtonSize) + 14.0f, engine::Color::Hex(0xffd23f));
     auto& layer = canvas.CreateChild(ShowMeHand::kObjectName);
     layer.Stretch();
     auto& hand = UiKit::Picture(layer, "Hand", "sprites/ui/show_me_hand", {170.0f, 170.0f}, {0.0f, 0.0f});
@@ -139,16 +141,18 @@ void ActivityHud::HelpButtons(engine::Scene& scene, engine::GameObject& canvas, 
 }
 
 engine::Button& ActivityHud::MenuButton(engine::GameObject& canvas) {
-  auto& button = UiKit::PictureButton(canvas, "MenuButton", "sprites/ui/menu_button",
-                                      {kMenuButtonSize, kMenuButtonSize}, {0.0f, 0.0f}, engine::Color::Hex(0x2ec4b6));
+  auto& button =
+      UiKit::PictureButton(canvas, "MenuButton", "sprites/ui/menu_button", {kMenuButtonSize, kMenuButtonSize},
+                           {0.0f, 0.0f}, engine::Color::Hex(0x2ec4b6));
   const float side = MenuButtonSide();
-  AtTopLeft(button.gameObject(), {std::max(110.0f, kBarMargin + side / 2.0f), -std::max(100.0f, kBarMargin + side / 2.0f)});
+  AtTopLeft(button.gameObject(),
+            {std::max(110.0f, kBarMargin + side / 2.0f), -std::max(100.0f, kBarMargin + side / 2.0f)});
   return button;
 }
 
 UIManager& ActivityHud::LevelBadge(engine::Scene& scene, engine::GameObject& canvas) {
-  auto& badge = UiKit::Picture(canvas, "LevelBadge", "sprites/ui/button_pill", kBadgeSize, {0.0f, 0.0f},
-                               UiKit::kCream);
+  auto& badge =
+      UiKit::Picture(canvas, "LevelBadge", "sprites/ui/button_pill", kBadgeSize, {0.0f, 0.0f}, UiKit::kCream);
   AtTopLeft(badge, {BadgeCentre(), -std::max(100.0f, kBarMargin + MenuButtonSide() / 2.0f)});
   badge.GetComponent<engine::Image>()->SetColor(engine::Color::Hex(0xffd23f));
   badge.GetComponent<engine::Image>()->SetRaycastTarget(false);

@@ -44,10 +44,10 @@ constexpr float kCornerRoom = 400.0f;  // of a wider screen's extra width, kept 
 constexpr engine::Vector2 kMascotCorner{160.0f, 210.0f};  // from the bottom left
 // Upright, the menu stands in a column: the title, the levels and the activities from the top
 // of the safe area down, the mascot and the child's monster along its bottom.
-constexpr float kUprightTitle = 190.0f;        // below the safe area's top
-constexpr float kUprightLevels = 420.0f;       // below the safe area's top
-constexpr float kUprightActivities = 580.0f;   // the grid's top, below the safe area's top
-constexpr float kUprightFoot = 430.0f;         // kept for the mascot and the monster
+constexpr float kUprightTitle = 190.0f;       // below the safe area's top
+constexpr float kUprightLevels = 420.0f;      // below the safe area's top
+constexpr float kUprightActivities = 580.0f;  // the grid's top, below the safe area's top
+constexpr float kUprightFoot = 430.0f;        // kept for the mascot and the monster
 constexpr float kUprightWidth = 1320.0f;
 
 // Keeps `object` `offset` from the safe area's edge `anchor` names (0.5, 1: the top's middle).
@@ -141,8 +141,9 @@ void AddActivityButtons(engine::GameObject& canvas, GameController& controller,
   // corners, wider on a wider screen.
   const engine::Vector2 area =
       upright ? engine::Vector2{kUprightWidth, safe.height - kUprightActivities - kUprightFoot}
-              : engine::Vector2{kActivityArea.x + std::max(0.0f, safe.width - engine::Canvas::kPlayArea.x - kCornerRoom),
-                                kActivityArea.y};
+              : engine::Vector2{
+                    kActivityArea.x + std::max(0.0f, safe.width - engine::Canvas::kPlayArea.x - kCornerRoom),
+                    kActivityArea.y};
   // As few rows as five columns allow, and the buttons spread evenly over them; where the room
   // is wider or taller than that, the columns that give the largest pictures.
   int rows = (count + kActivityColumns - 1) / kActivityColumns;
@@ -163,9 +164,8 @@ void AddActivityButtons(engine::GameObject& canvas, GameController& controller,
   // Every caption takes one size; a title too long for one line at that size takes two, and
   // then every caption has the room of two lines (the pictures a little smaller for it).
   auto cellFor = [&](float captionLines) {
-    return std::min(
-        {kActivityPicture, (area.x - (columns - 1) * kActivityGap) / columns,
-         (area.y - (rows - 1) * kActivityGap) / rows / (1.0f + kCaption * captionLines)});
+    return std::min({kActivityPicture, (area.x - (columns - 1) * kActivityGap) / columns,
+                     (area.y - (rows - 1) * kActivityGap) / rows / (1.0f + kCaption * captionLines)});
   };
   auto wrapAll = [&](float cellSide, std::vector<std::string>& captions) {
     captions.clear();

@@ -46,10 +46,11 @@ constexpr float kGroupButton = 170.0f;
 struct CardLayout {
   engine::Vector2 card, title, monster, groups, previous, next, done, close;
 };
-constexpr CardLayout kLandscapeCard{{1380.0f, 960.0f}, {0.0f, 385.0f},   {-330.0f, -30.0f}, {300.0f, 130.0f},
-                                    {130.0f, -175.0f},  {470.0f, -175.0f}, {300.0f, -360.0f}, {620.0f, 410.0f}};
-constexpr CardLayout kUprightCard{{1380.0f, 1880.0f}, {0.0f, 840.0f},    {0.0f, 420.0f},    {0.0f, -190.0f},
-                                  {-190.0f, -560.0f}, {190.0f, -560.0f}, {0.0f, -770.0f},   {620.0f, 870.0f}};
+constexpr CardLayout kLandscapeCard{{1380.0f, 960.0f}, {0.0f, 385.0f},    {-330.0f, -30.0f},
+                                    {300.0f, 130.0f},  {130.0f, -175.0f}, {470.0f, -175.0f},
+                                    {300.0f, -360.0f}, {620.0f, 410.0f}};
+constexpr CardLayout kUprightCard{{1380.0f, 1880.0f}, {0.0f, 840.0f},    {0.0f, 420.0f},  {0.0f, -190.0f},
+                                  {-190.0f, -560.0f}, {190.0f, -560.0f}, {0.0f, -770.0f}, {620.0f, 870.0f}};
 
 std::string VariantSprite(int group, int variant) {
   return std::string("sprites/monster/") + MonsterBuilder::kFolders[static_cast<std::size_t>(group)] + "/" +
@@ -69,7 +70,8 @@ engine::Button& IconButton(engine::GameObject& parent, std::string name, const c
 }
 
 // The six group buttons; the ring marks the group being edited.
-engine::GameObject& GroupButtons(engine::GameObject& card, MonsterManager& manager, engine::Vector2 position) {
+engine::GameObject& GroupButtons(engine::GameObject& card, MonsterManager& manager,
+                                 engine::Vector2 position) {
   auto& groups = card.CreateChild("Groups");
   groups.SetLocalPosition(position);
   groups.SetSizeDelta({3 * kGroupButton + 80.0f, 2 * kGroupButton + 40.0f});

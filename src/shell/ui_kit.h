@@ -40,8 +40,8 @@ class UiKit {
   static engine::Text& OutlinedLabel(engine::GameObject& parent, std::string name, std::string text,
                                      float fontSize, engine::Vector2 size, engine::Vector2 position,
                                      engine::Color colour = engine::Color::white());
-  // A picture with a button and the click sound (at least a finger's size, see Finger) on its own audio source (played by
-  // `ClickSoundOnTap`, or by whoever the button calls).
+  // A picture with a button and the click sound (at least a finger's size, see Finger) on its own audio
+  // source (played by `ClickSoundOnTap`, or by whoever the button calls).
   static engine::Button& PictureButton(engine::GameObject& parent, std::string name,
                                        const std::string& sprite, engine::Vector2 size,
                                        engine::Vector2 position, engine::Color tint = engine::Color::white());

@@ -23,10 +23,10 @@
 #include "engine/sdl/platform.h"
 #include "engine/sdl/scene_renderer.h"
 #include "engine/sdl/screen_space.h"
+#include "engine/storage/key_value_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
-#include "engine/storage/key_value_store.h"
 #include "engine/ui/graphic.h"
 #include "src/app/object_path.h"
 #include "src/app/scene_list.h"
@@ -55,8 +55,8 @@ struct Device {
   Size size;
   float inches;
 };
-constexpr Device kDevices[] = {{{768, 1024}, 10.0f}, {{1080, 1920}, 6.0f}, {{1170, 2532}, 6.0f},
-                               {{2532, 1170}, 6.0f}, {{2048, 1536}, 10.0f}, {{1440, 1080}, 10.0f},
+constexpr Device kDevices[] = {{{768, 1024}, 10.0f},  {{1080, 1920}, 6.0f},  {{1170, 2532}, 6.0f},
+                               {{2532, 1170}, 6.0f},  {{2048, 1536}, 10.0f}, {{1440, 1080}, 10.0f},
                                {{1920, 1080}, 10.0f}, {{2160, 1080}, 10.0f}};
 
 struct Box {
@@ -177,7 +177,8 @@ TEST_P(LayoutTest, EveryLabelFitsInEveryScene) {
     options.width = size.width;
     options.height = size.height;
     engine::sdl::Platform platform(runtime, options);
-    std::string at = std::string(GetParam()) + " " + std::to_string(size.width) + "x" + std::to_string(size.height);
+    std::string at =
+        std::string(GetParam()) + " " + std::to_string(size.width) + "x" + std::to_string(size.height);
     EveryScene(runtime, at, [&](const std::string& where) { Check(platform, size, where, faults); });
   }
   std::string all;
@@ -192,8 +193,8 @@ bool TakesPresses(const engine::GameObject& object) {
   for (const auto& component : object.components()) {
     auto* c = component.get();
     if (auto* button = dynamic_cast<engine::Button*>(c); button && !button->interactable) return false;
-    takes = takes || dynamic_cast<engine::IPointerDownHandler*>(c) || dynamic_cast<engine::IPointerClickHandler*>(c) ||
-            dynamic_cast<engine::IBeginDragHandler*>(c);
+    takes = takes || dynamic_cast<engine::IPointerDownHandler*>(c) ||
+            dynamic_cast<engine::IPointerClickHandler*>(c) || dynamic_cast<engine::IBeginDragHandler*>(c);
   }
   if (!takes) return false;
   for (const engine::Graphic* g : object.GetComponentsInChildren<engine::Graphic>())
@@ -226,7 +227,8 @@ void CheckReach(const engine::GameObject& object, const engine::sdl::ScreenSpace
     Box box = OnScreen(object, space);
     std::string label = where + " " + ObjectPath::Of(object) + " " + Describe(box);
     if (!box.Inside(screen)) faults.push_back(label + ": not wholly on the screen");
-    if (!ForGrownUps(object) && !SizeFixedByTheQuestion(object) && std::min(box.right - box.left, box.bottom - box.top) < smallest - kTolerance)
+    if (!ForGrownUps(object) && !SizeFixedByTheQuestion(object) &&
+        std::min(box.right - box.left, box.bottom - box.top) < smallest - kTolerance)
       faults.push_back(label + ": smaller than " + std::to_string(smallest) + " pixels");
   }
   for (const auto& child : object.children()) CheckReach(*child, space, smallest, where, faults);

@@ -45,8 +45,8 @@ class PlayToWin : public ::testing::TestWithParam<std::tuple<std::string, int>> 
  protected:
   void SetUp() override {
     dataDir_ = std::filesystem::temp_directory_path() /
-               ("wumblers-win-" + std::get<0>(GetParam()) + "-" + kScreens[std::get<1>(GetParam())].name + "-" +
-                std::to_string(getpid()));
+               ("wumblers-win-" + std::get<0>(GetParam()) + "-" + kScreens[std::get<1>(GetParam())].name +
+                "-" + std::to_string(getpid()));
     std::filesystem::create_directories(dataDir_);
   }
   void TearDown() override { std::filesystem::remove_all(dataDir_); }
@@ -116,9 +116,11 @@ TEST_P(PlayToWin, FromTheMenuButtonToTheWinPanel) {
   sqlite3_close(db);
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, PlayToWin, ::testing::Combine(::testing::ValuesIn(MenuScenes()), ::testing::Values(0, 1)),
+INSTANTIATE_TEST_SUITE_P(Menu, PlayToWin,
+                         ::testing::Combine(::testing::ValuesIn(MenuScenes()), ::testing::Values(0, 1)),
                          [](const auto& testInfo) {
-                           return std::get<0>(testInfo.param) + "_" + kScreens[std::get<1>(testInfo.param)].name;
+                           return std::get<0>(testInfo.param) + "_" +
+                                  kScreens[std::get<1>(testInfo.param)].name;
                          });
 
 }  // namespace

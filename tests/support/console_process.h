@@ -23,8 +23,8 @@ class ConsoleProcess {
   // `extra`: more options for the app (such as a screen size).
   ConsoleProcess(const std::string& executable, const std::string& dataDir, const std::string& seed,
                  const std::vector<std::string>& extra = {}) {
-    std::vector<std::string> args = {executable, "--headless", "--control", "--seed", seed,
-                                     "--data-dir", dataDir,    "--no-network"};
+    std::vector<std::string> args = {executable, "--headless", "--control", "--seed",
+                                     seed,       "--data-dir", dataDir,     "--no-network"};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());

@@ -68,7 +68,8 @@ engine::GameObject& NumberPalette::BuildTray(engine::GameObject& canvas,
   const engine::Vector2 size{columns * pitch + kTrayPadding, rows * pitch - (pitch - key) + 30.0f};
   auto& palette = canvas.CreateChild(DraggableObject::kPaletteName);
   palette.SetAnchors({0.5f, 0.0f});
-  palette.AddComponent<engine::SafeAreaAnchor>().offset = {0.0f, std::max(kPaletteY, kMargin + size.y / 2.0f)};
+  palette.AddComponent<engine::SafeAreaAnchor>().offset = {0.0f,
+                                                           std::max(kPaletteY, kMargin + size.y / 2.0f)};
   palette.SetSizeDelta(size);
   // The tray the keys stand on. No layout here: the tiles being dragged are its children too.
   auto& tray = palette.AddComponent<engine::Image>();
@@ -78,8 +79,8 @@ engine::GameObject& NumberPalette::BuildTray(engine::GameObject& canvas,
   for (int digit = 0; digit <= 9; ++digit) {
     const int row = digit / columns, column = digit % columns;
     const engine::Vector2 at{(column - (columns - 1) / 2.0f) * pitch, ((rows - 1) / 2.0f - row) * pitch};
-    auto& keyObject = UiKit::Picture(palette, std::to_string(digit), "sprites/tiles/palette_key", {key, key}, at,
-                                     engine::Color::Hex(0x4cb8f5));
+    auto& keyObject = UiKit::Picture(palette, std::to_string(digit), "sprites/tiles/palette_key", {key, key},
+                                     at, engine::Color::Hex(0x4cb8f5));
     UiKit::OutlinedLabel(keyObject, "Digit", std::to_string(digit), 84.0f * key / kKeySize, {key, key},
                          {0.0f, 6.0f});
     dressKey(keyObject);

@@ -92,7 +92,8 @@ engine::Prefab NumberTemplate(float width, float fontSize) {
 
 engine::Prefab SignTemplate(const char* name, const char* sprite) {
   return engine::Prefab([name, sprite] {
-    return Tile(name, BalanceSetup::kOperatorTag, sprite, UiKit::Finger(engine::Vector2{kSignTileSize, kSignTileSize}));
+    return Tile(name, BalanceSetup::kOperatorTag, sprite,
+                UiKit::Finger(engine::Vector2{kSignTileSize, kSignTileSize}));
   });
 }
 

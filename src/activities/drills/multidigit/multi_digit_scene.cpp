@@ -58,9 +58,10 @@ struct Arrangement {
       const float keysX = kColumn + 2.0f * (a.pitch - kKeyPitch);
       const float secondRow = kKeyRows[0] - std::max(kKeyRows[0] - kKeyRows[1], a.pitch - 4.0f);
       const engine::Vector2 check{kColumn, std::min(kCheck.y, secondRow - a.key / 2.0f - 85.0f)};
-      const engine::Vector2 mascot{std::max(kMascot.x, keysX + 2.0f * a.pitch + a.key / 2.0f + 110.0f), kMascot.y};
-      return {kBoard, kAnswerLine, check, kPad, kPadControls, mascot, keysX, {kKeyRows[0], secondRow}, a.key,
-              a.pitch};
+      const engine::Vector2 mascot{std::max(kMascot.x, keysX + 2.0f * a.pitch + a.key / 2.0f + 110.0f),
+                                   kMascot.y};
+      return {kBoard, kAnswerLine, check, kPad, kPadControls, mascot, keysX, {kKeyRows[0], secondRow},
+              a.key,  a.pitch};
     }
     a.board = {0.0f, kBoard.y};
     a.answerLine = {0.0f, kAnswerLine.y};

@@ -1,7 +1,6 @@
 #include "src/activities/sequence/froggy_hop/froggy_hop_scene.h"
 
 #include <algorithm>
-
 #include <string>
 
 #include "engine/anim/animator.h"
