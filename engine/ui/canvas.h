@@ -13,7 +13,7 @@
 //     density is the screen's diagonal in pixels over its diagonal in inches
 //     (Runtime::screenInches: a desktop window counts as a 10-inch tablet).
 //     MinimumButton() gives it in canvas units.
-//   * Full-screen pictures are scaled evenly to cover the whole canvas.
+//   * Full-screen pictures are scaled evenly to cover the whole canvas (CoverScreen).
 //
 // The canvas is a root object whose rectangle is the whole screen in canvas units. Its scale
 // is 0.01, so 100 canvas units make one world unit, and its centre is the world origin. The

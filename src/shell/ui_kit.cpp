@@ -6,8 +6,8 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/cover_screen.h"
 #include "engine/ui/graphic.h"
-#include "src/shell/background_fit.h"
 
 namespace wumblers {
 
@@ -75,7 +75,7 @@ engine::GameObject& UiKit::Background(engine::GameObject& canvas, const std::str
   flat.SetRaycastTarget(false);
   auto& picture = Picture(canvas, "Background", sprite, {1920.0f, 1080.0f}, {0.0f, 0.0f}, fill);
   picture.GetComponent<engine::Image>()->SetRaycastTarget(false);
-  picture.AddComponent<BackgroundFit>();
+  picture.AddComponent<engine::CoverScreen>();
   return picture;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/cover_screen.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 
@@ -120,6 +122,24 @@ TEST(Canvas, SafeAreaKeepsClearOfTheNotchAndAnchoredItemsFollowIt) {
   topLeft = Camera::WorldToScreenPoint(harness.Find("Canvas/Menu")->position());
   const float perUnit = (1170.0f - 63.0f) / 1080.0f;
   ExpectNear(topLeft, Vector2{141.0f + 60.0f * perUnit, 60.0f * perUnit});
+}
+
+// A 16:9 picture covers the whole screen at every shape and keeps its shape (a round sun).
+TEST(CoverScreen, ScalesEvenlyToCoverTheScreen) {
+  for (Vector2 screen :
+       {Vector2{1440, 1080}, Vector2{2160, 1080}, Vector2{1080, 1920}, Vector2{1170, 2532}}) {
+    engine::testing::Harness harness(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    harness.Load("Cover", [](engine::Scene& scene) {
+      Canvas::Create(scene).CreateChild("Picture").AddComponent<engine::CoverScreen>();
+    });
+    harness.Step(1);
+    Vector2 canvas = Canvas::main()->gameObject().size();
+    Vector2 picture = harness.Find("Canvas/Picture")->size();
+    EXPECT_NEAR(picture.x / picture.y, 1920.0f / 1080.0f, 1e-3f) << screen;
+    EXPECT_GE(picture.x, canvas.x - 0.01f) << screen;
+    EXPECT_GE(picture.y, canvas.y - 0.01f) << screen;
+    EXPECT_TRUE(std::fabs(picture.x - canvas.x) < 0.01f || std::fabs(picture.y - canvas.y) < 0.01f) << screen;
+  }
 }
 
 // The minimum button is 9 mm on the device: 6-inch phones and 10-inch tablets differ in
