@@ -5,6 +5,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
@@ -272,6 +273,23 @@ void ExportButton(engine::GameObject& page) {
       .AddListener([&runner] { runner.Begin(); });
 }
 
+// Upright, the page's two columns stand one above the other, in one column as large as the
+// screen's height allows (never smaller than on a landscape screen).
+void StackForUpright(engine::GameObject& page) {
+  constexpr float kColumnHeight = 1960.0f;  // the title, the table, the chart, the export, the settings
+  constexpr float kTopBar = 260.0f;         // left for the menu button
+  const float scale = (engine::Canvas::SafeArea().height - kTopBar) / kColumnHeight;
+  if (scale < 1.0f) return;
+  page.SetLocalScale({std::min(scale, 1.3f), std::min(scale, 1.3f), 1.0f});
+  page.SetLocalPosition({0.0f, -kTopBar / 2.0f});
+  const std::pair<const char*, engine::Vector2> places[] = {
+      {"Title", {-120.0f, 935.0f}}, {"Language", {420.0f, 935.0f}}, {"Progress", {-40.0f, 460.0f}},
+      {"Week", {0.0f, -130.0f}},    {"History", {0.0f, -350.0f}},   {"Settings", {0.0f, -690.0f}},
+      {"Notice", {0.0f, -965.0f}}};
+  for (const auto& [name, at] : places)
+    if (engine::GameObject* child = page.FindChild(name)) child->SetLocalPosition(at);
+}
+
 }  // namespace
 
 void GrownUpsScene::Build(engine::Scene& scene,
@@ -302,6 +320,7 @@ void GrownUpsScene::Build(engine::Scene& scene,
                engine::Color::Hex(0xc0392b));
   SettingsColumn(page, canvas);  // its confirmation stands over the whole page
   LanguagePicker::Add(page, canvas);
+  if (engine::Canvas::Upright()) StackForUpright(page);
 }
 
 }  // namespace wumblers
