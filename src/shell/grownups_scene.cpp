@@ -113,7 +113,7 @@ void WeekChart(engine::GameObject& page) {
   auto& chart = page.CreateChild("Week");
   chart.SetLocalPosition({400.0f, 265.0f});
   chart.SetSizeDelta({560.0f, 300.0f});
-  UiKit::Label(chart, "Heading", Tr("Questions, last 7 days"), 40.0f, {560.0f, 56.0f}, {0.0f, 145.0f});
+  UiKit::Label(chart, "Heading", Tr("Questions, last 7 days"), 40.0f, {540.0f, 56.0f}, {0.0f, 145.0f});
   std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
   std::array<int, 7> days = ProgressStore::LastSevenDays(now);
   int most = std::max(1, *std::max_element(days.begin(), days.end()));
@@ -280,10 +280,10 @@ void StackForUpright(engine::GameObject& page) {
   constexpr float kTopBar = 260.0f;         // left for the menu button
   const float scale = (engine::Canvas::SafeArea().height - kTopBar) / kColumnHeight;
   if (scale < 1.0f) return;
-  page.SetLocalScale({std::min(scale, 1.3f), std::min(scale, 1.3f), 1.0f});
+  page.SetLocalScale({std::min(scale, 1.25f), std::min(scale, 1.25f), 1.0f});
   page.SetLocalPosition({0.0f, -kTopBar / 2.0f});
   const std::pair<const char*, engine::Vector2> places[] = {
-      {"Title", {-120.0f, 935.0f}}, {"Language", {420.0f, 935.0f}}, {"Progress", {-40.0f, 460.0f}},
+      {"Title", {-160.0f, 935.0f}}, {"Language", {380.0f, 935.0f}}, {"Progress", {-40.0f, 460.0f}},
       {"Week", {0.0f, -130.0f}},    {"History", {0.0f, -350.0f}},   {"Settings", {0.0f, -690.0f}},
       {"Notice", {0.0f, -965.0f}}};
   for (const auto& [name, at] : places)
