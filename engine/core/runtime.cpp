@@ -38,6 +38,8 @@ void ResetServices() {
 
 struct Runtime::Impl {
   Vector2 screen{1920.0f, 1080.0f};
+  Insets safeInsets;
+  float inches = kTabletInches;
   std::unique_ptr<AudioBackend> audio = std::make_unique<HeadlessAudioBackend>();
   std::vector<PointerEvent> pointerQueue;
   int backKeys = 0;
@@ -70,7 +72,31 @@ Runtime& Runtime::Current() {
 bool Runtime::HasCurrent() { return current != nullptr; }
 
 void Runtime::SetScreenSize(int width, int height) {
+  const bool wasUpright = impl_->screen.y > impl_->screen.x;
   impl_->screen = {static_cast<float>(width), static_cast<float>(height)};
+  FitCanvases();
+  // Scenes arrange themselves for the screen's way up as they are built: turned over, the
+  // active scene is built again (what outlives a scene, such as a question set's statics,
+  // carries on).
+  const bool upright = impl_->screen.y > impl_->screen.x;
+  if (upright != wasUpright)
+    if (Scene* scene = SceneManager::activeScene()) SceneManager::LoadScene(scene->name());
+}
+
+void Runtime::SetSafeInsets(Insets pixels) {
+  impl_->safeInsets = pixels;
+  FitCanvases();
+}
+
+Insets Runtime::safeInsets() const { return impl_->safeInsets; }
+
+void Runtime::SetScreenInches(float inches) {
+  if (inches > 0.0f) impl_->inches = inches;
+}
+
+float Runtime::screenInches() const { return impl_->inches; }
+
+void Runtime::FitCanvases() {
   if (Scene* scene = SceneManager::activeScene())
     for (Canvas* canvas : scene->FindObjectsOfType<Canvas>(true))
       CallSafely("Exception in fitting a canvas", [&] { canvas->FitToScreen(impl_->screen); });

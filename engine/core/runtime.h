@@ -30,6 +30,11 @@ class AudioBackend;
 class Scene;
 
 // What a platform (the SDL backend, or the headless harness) gives the runtime.
+// Widths kept clear at the four edges of a screen.
+struct Insets {
+  float left = 0.0f, top = 0.0f, right = 0.0f, bottom = 0.0f;
+};
+
 struct PointerEvent {
   enum class Type { Down, Move, Up } type;
   Vector2 screen;  // pixels, origin top-left
@@ -46,9 +51,19 @@ class Runtime {
   static Runtime& Current();
   static bool HasCurrent();
 
-  // The size of the screen in pixels; the canvas follows it.
+  // The size of the screen in pixels; the canvas follows it. When the screen turns (upright
+  // to landscape or back) the active scene is loaded again, to be arranged for its new shape.
   void SetScreenSize(int width, int height);
   Vector2 screenSize() const;
+  // What the platform keeps clear at each edge (a notch, rounded corners), in pixels; the
+  // canvas fits its play area inside the rest (see canvas.h). None unless the platform says.
+  void SetSafeInsets(Insets pixels);
+  Insets safeInsets() const;
+  // The screen's diagonal in inches, for sizes a finger needs (see canvas.h). A desktop
+  // window counts as a 10-inch tablet.
+  static constexpr float kTabletInches = 10.0f;
+  void SetScreenInches(float inches);
+  float screenInches() const;
 
   void SetAudioBackend(std::unique_ptr<AudioBackend> backend);  // default: headless
   AudioBackend& audio();
@@ -68,6 +83,7 @@ class Runtime {
   bool quitRequested() const;
 
  private:
+  void FitCanvases();
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -1,5 +1,5 @@
 // World units to screen pixels (origin top-left, y down) for the orthographic camera: the
-// screen shows 2 × Camera::kOrthographicSize world units from bottom to top, centred on
+// screen shows the canvas's height in world units from bottom to top (canvas.h), centred on
 // the world origin.
 #pragma once
 
@@ -11,7 +11,7 @@ namespace engine::sdl {
 class ScreenSpace {
  public:
   explicit ScreenSpace(Vector2 screenPixels)
-      : size_(screenPixels), pixelsPerUnit_(screenPixels.y / (2.0f * Camera::kOrthographicSize)) {}
+      : size_(screenPixels), pixelsPerUnit_(static_cast<float>(Camera::PixelsPerWorldUnit(screenPixels))) {}
 
   Vector2 ToScreen(Vector2 world) const {
     return {size_.x * 0.5f + world.x * pixelsPerUnit_, size_.y * 0.5f - world.y * pixelsPerUnit_};

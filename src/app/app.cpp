@@ -105,6 +105,7 @@ std::optional<int> App::Start() {
     po.fullscreen = options_.fullscreen || Settings::Flag(Settings::kFullScreen);
     po.width = options_.width;
     po.height = options_.height;
+    runtime_.SetScreenInches(static_cast<float>(options_.inches));
     platform_ = std::make_unique<engine::sdl::Platform>(runtime_, po);
     Settings::setFullScreen = [this](bool on) { platform_->SetFullscreen(on); };
   } catch (const std::exception& e) {

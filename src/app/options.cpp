@@ -104,6 +104,12 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
         error = "--size needs WIDTHxHEIGHT in pixels, not " + v;
         return std::nullopt;
       }
+    } else if (a == "--inches") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseDouble(v, o.inches) || o.inches < 2.0 || o.inches > 100.0) {
+        error = "--inches needs the screen's diagonal in inches (2 to 100), not " + v;
+        return std::nullopt;
+      }
     } else {
       error = "unknown option " + a;
       return std::nullopt;
@@ -120,6 +126,8 @@ Wumblers, maths with friendly monsters for children of four to eight.
 Options:
   --fullscreen         fill the screen (default: a 1280 x 800 window)
   --size WxH           window (or off-screen) size in pixels, e.g. 1920x1080
+  --inches N           the screen's diagonal in inches, for the size of buttons
+                       (default 10: a window counts as a 10-inch tablet; 6 for a phone)
   --headless           no window and no sound: draw off-screen on a fixed 1/60 s clock
   --scene NAME         start in the scene NAME instead of the logo (e.g. Menu)
   --data-dir DIR       keep the saved avatar in DIR (default: the user's data folder)

@@ -27,6 +27,7 @@ class Options {
   bool forgetDigits = false;            // the digits the pad has learned are forgotten at start
   std::string recordGlyphs;             // a developer's glyph-set file to record digits into; empty: off
   std::optional<std::string> language;  // --language CODE: this run's language, not kept
+  double inches = 10.0;                 // the screen's diagonal, for the size of buttons
   int width = 1280;
   int height = 800;
 

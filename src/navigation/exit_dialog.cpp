@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "src/text/text_catalogue.h"
 
@@ -45,7 +46,7 @@ engine::Button& AddButton(engine::GameObject& card, const char* name, const std:
                           engine::Color color) {
   auto& object = card.CreateChild(name);
   object.SetLocalPosition({x, -150.0f, 0.0f});
-  object.SetSizeDelta({400.0f, 150.0f});
+  object.SetSizeDelta({400.0f, std::max(150.0f, engine::Canvas::MinimumButton())});  // a finger's height
   AddPanel(object, "sprites/ui/button_pill", color).SetColor(color);
   auto& text = AddLabel(object, label, 84.0f, engine::Color::white());
   text.outlineColor = kInk;

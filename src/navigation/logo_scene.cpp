@@ -3,6 +3,7 @@
 #include "engine/core/scene.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/cover_screen.h"
 #include "engine/ui/graphic.h"
 #include "src/navigation/logo_bounce.h"
 #include "src/navigation/logo_hop.h"
@@ -17,7 +18,7 @@ constexpr engine::Color kTitle = engine::Color::Hex(0xff8a3d);
 
 void AddBackground(engine::GameObject& canvas) {
   auto& background = canvas.CreateChild("Background");
-  background.Stretch();
+  background.AddComponent<engine::CoverScreen>();
   auto& image = background.AddComponent<engine::Image>();
   image.SetRaycastTarget(false);
   if (auto sprite = engine::Resources::LoadSprite("sprites/ui/background_menu")) {

@@ -8,6 +8,7 @@
 #include "engine/core/scene.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
 #include "src/shell/activity_help.h"
@@ -25,6 +26,23 @@ namespace {
 constexpr engine::Vector2 kTopLeft{0.0f, 1.0f};
 constexpr engine::Vector2 kTopRight{1.0f, 1.0f};
 constexpr float kStarGap = 8.0f;
+constexpr float kBarMargin = 25.0f;  // between the safe area's edge and the top bar's buttons
+constexpr float kBarGap = 20.0f;     // between two pieces of the top bar
+
+// Keeps `object` at `offset` from the safe area's top-left corner.
+void AtTopLeft(engine::GameObject& object, engine::Vector2 offset) {
+  object.SetAnchors(kTopLeft);
+  object.AddComponent<engine::SafeAreaAnchor>().offset = offset;
+}
+
+// The menu button's side, the level badge's width: the help buttons stand to their right.
+constexpr float kMenuButtonSize = 150.0f;
+constexpr engine::Vector2 kBadgeSize{260.0f, 98.0f};
+float MenuButtonSide() { return UiKit::Finger(kMenuButtonSize); }
+float BadgeCentre() {
+  return std::max(110.0f, kBarMargin + MenuButtonSide() / 2.0f) + MenuButtonSide() / 2.0f + kBarGap +
+         kBadgeSize.x / 2.0f;
+}
 
 engine::Prefab StarTemplate(float size) {
   return engine::Prefab([size] {
@@ -56,12 +74,13 @@ void IconButton(engine::GameObject& parent, std::string name, engine::Color colo
 }
 
 // A round button of the top bar with its picture.
-engine::Button& HelpButton(engine::GameObject& canvas, std::string name, const char* icon, float x,
+// Its centre `left` in from the safe area's left edge.
+engine::Button& HelpButton(engine::GameObject& canvas, std::string name, const char* icon, float left,
                            engine::Color colour) {
-  const float size = ActivityHud::kHelpButtonSize;
+  const float size = UiKit::Finger(ActivityHud::kHelpButtonSize);
   auto& button = UiKit::PictureButton(canvas, std::move(name), "sprites/ui/button_round", {size, size},
-                                      {x, -92.0f}, colour);
-  button.gameObject().SetAnchors(kTopLeft);
+                                      {0.0f, 0.0f}, colour);
+  AtTopLeft(button.gameObject(), {left, -std::max(92.0f, kBarMargin + size / 2.0f)});
   UiKit::Picture(button.gameObject(), "Icon", icon, {size * 0.66f, size * 0.66f}, {0.0f, 2.0f})
       .GetComponent<engine::Image>()
       ->SetRaycastTarget(false);
@@ -70,6 +89,19 @@ engine::Button& HelpButton(engine::GameObject& canvas, std::string name, const c
 }
 
 }  // namespace
+
+float ActivityHud::HelpButtonsLeft() {
+  return BadgeCentre() + kBadgeSize.x / 2.0f + kBarGap + UiKit::Finger(kHelpButtonSize) / 2.0f;
+}
+
+float ActivityHud::HelpButtonsLeftWithoutBadge() {
+  return std::max(110.0f, kBarMargin + MenuButtonSide() / 2.0f) + MenuButtonSide() / 2.0f + kBarGap +
+         UiKit::Finger(kHelpButtonSize) / 2.0f;
+}
+
+void ActivityHud::HelpButtons(engine::Scene& scene, engine::GameObject& canvas) {
+  HelpButtons(scene, canvas, HelpButtonsLeft());
+}
 
 void ActivityHud::HelpButtons(engine::Scene& scene, engine::GameObject& canvas, float left) {
   const ActivityHelp* help = ActivityHelps::For(scene.name());
@@ -89,8 +121,9 @@ void ActivityHud::HelpButtons(engine::Scene& scene, engine::GameObject& canvas, 
     });
   }
   if (help->showMe) {
-    engine::Button& show = HelpButton(canvas, "ShowMeButton", "sprites/ui/show_me_hand",
-                                      left + kHelpButtonSize + 14.0f, engine::Color::Hex(0xffd23f));
+    engine::Button& show =
+        HelpButton(canvas, "ShowMeButton", "sprites/ui/show_me_hand",
+                   left + UiKit::Finger(kHelpButtonSize) + 14.0f, engine::Color::Hex(0xffd23f));
     auto& layer = canvas.CreateChild(ShowMeHand::kObjectName);
     layer.Stretch();
     auto& hand = UiKit::Picture(layer, "Hand", "sprites/ui/show_me_hand", {170.0f, 170.0f}, {0.0f, 0.0f});
@@ -108,16 +141,19 @@ void ActivityHud::HelpButtons(engine::Scene& scene, engine::GameObject& canvas, 
 }
 
 engine::Button& ActivityHud::MenuButton(engine::GameObject& canvas) {
-  auto& button = UiKit::PictureButton(canvas, "MenuButton", "sprites/ui/menu_button", {150.0f, 150.0f},
-                                      {110.0f, -100.0f}, engine::Color::Hex(0x2ec4b6));
-  button.gameObject().SetAnchors(kTopLeft);
+  auto& button =
+      UiKit::PictureButton(canvas, "MenuButton", "sprites/ui/menu_button", {kMenuButtonSize, kMenuButtonSize},
+                           {0.0f, 0.0f}, engine::Color::Hex(0x2ec4b6));
+  const float side = MenuButtonSide();
+  AtTopLeft(button.gameObject(),
+            {std::max(110.0f, kBarMargin + side / 2.0f), -std::max(100.0f, kBarMargin + side / 2.0f)});
   return button;
 }
 
 UIManager& ActivityHud::LevelBadge(engine::Scene& scene, engine::GameObject& canvas) {
-  auto& badge = UiKit::Picture(canvas, "LevelBadge", "sprites/ui/button_pill", {260.0f, 98.0f},
-                               {340.0f, -100.0f}, UiKit::kCream);
-  badge.SetAnchors(kTopLeft);
+  auto& badge =
+      UiKit::Picture(canvas, "LevelBadge", "sprites/ui/button_pill", kBadgeSize, {0.0f, 0.0f}, UiKit::kCream);
+  AtTopLeft(badge, {BadgeCentre(), -std::max(100.0f, kBarMargin + MenuButtonSide() / 2.0f)});
   badge.GetComponent<engine::Image>()->SetColor(engine::Color::Hex(0xffd23f));
   badge.GetComponent<engine::Image>()->SetRaycastTarget(false);
   UiKit::Label(badge, "Caption", Tr("Level"), 52.0f, {160.0f, 90.0f}, {-38.0f, 4.0f});
@@ -132,7 +168,9 @@ AnimationSounds& ActivityHud::StarsAndMascot(engine::GameObject& canvas, engine:
                                              int totalStars, float starSize) {
   auto& row = StarRow(canvas, "Stars", starSize, kStarGap, totalStars);
   row.SetAnchors(kTopRight);
-  row.SetLocalPosition({-30.0f - row.sizeDelta().x / 2.0f, -90.0f});
+  // Upright, the top bar has no room left for the stars: they stand in a line of their own below it.
+  float below = engine::Canvas::Upright() ? kBarMargin + MenuButtonSide() + kBarGap + starSize / 2.0f : 90.0f;
+  row.AddComponent<engine::SafeAreaAnchor>().offset = {-30.0f - row.sizeDelta().x / 2.0f, -below};
 
   auto& mascot = UiKit::Picture(canvas, "Mascot", "sprites/mascot/wumbler", {size, size}, position);
   auto* image = mascot.GetComponent<engine::Image>();
@@ -197,7 +235,7 @@ ActivityHud::Pieces ActivityHud::Standard(engine::Scene& scene, engine::GameObje
   engine::GameObject& winPanel = WinPanel(
       canvas, std::move(home), [&manager, again] { manager.LoadScene(engine::SceneManager::IndexOf(again)); },
       layout.stars);
-  HelpButtons(scene, canvas);
+  HelpButtons(scene, canvas, HelpButtonsLeft());
   return {menuButton, manager, sounds, winPanel};
 }
 

@@ -48,9 +48,11 @@ class ActivityHud {
   // hand button (the "show me" hand, also shown on the first question of a child's very
   // first play). Nothing where
   // the row gives no help. `left`: the first button's centre from the left edge (beside the
-  // level badge unless a scene has none).
-  static constexpr float kHelpButtonsLeft = 535.0f;
-  static void HelpButtons(engine::Scene& scene, engine::GameObject& canvas, float left = kHelpButtonsLeft);
+  // level badge unless a scene has none: HelpButtonsLeftWithoutBadge), from the safe area's edge.
+  static float HelpButtonsLeft();
+  static float HelpButtonsLeftWithoutBadge();
+  static void HelpButtons(engine::Scene& scene, engine::GameObject& canvas);
+  static void HelpButtons(engine::Scene& scene, engine::GameObject& canvas, float left);
 
   // The round home button in the top-left corner; the activity binds its LoadResetMenu.
   static engine::Button& MenuButton(engine::GameObject& canvas);

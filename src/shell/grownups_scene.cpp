@@ -5,6 +5,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
@@ -112,7 +113,7 @@ void WeekChart(engine::GameObject& page) {
   auto& chart = page.CreateChild("Week");
   chart.SetLocalPosition({400.0f, 265.0f});
   chart.SetSizeDelta({560.0f, 300.0f});
-  UiKit::Label(chart, "Heading", Tr("Questions, last 7 days"), 40.0f, {560.0f, 56.0f}, {0.0f, 145.0f});
+  UiKit::Label(chart, "Heading", Tr("Questions, last 7 days"), 40.0f, {540.0f, 56.0f}, {0.0f, 145.0f});
   std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
   std::array<int, 7> days = ProgressStore::LastSevenDays(now);
   int most = std::max(1, *std::max_element(days.begin(), days.end()));
@@ -138,6 +139,8 @@ void WeekChart(engine::GameObject& page) {
 engine::Button& TextButton(engine::GameObject& parent, std::string name, const std::string& text,
                            engine::Vector2 size, engine::Vector2 at, engine::Color colour) {
   auto& button = UiKit::PictureButton(parent, std::move(name), "sprites/ui/button_pill", size, at, colour);
+  // The page is for grown-ups and holds many settings: its buttons keep the size asked for.
+  button.gameObject().SetSizeDelta(size);
   UiKit::OutlinedLabel(button.gameObject(), "Text", text, 36.0f, {size.x - 20.0f, size.y}, {0.0f, 4.0f});
   UiKit::ClickSoundOnTap(button);
   return button;
@@ -270,6 +273,23 @@ void ExportButton(engine::GameObject& page) {
       .AddListener([&runner] { runner.Begin(); });
 }
 
+// Upright, the page's two columns stand one above the other, in one column as large as the
+// screen's height allows (never smaller than on a landscape screen).
+void StackForUpright(engine::GameObject& page) {
+  constexpr float kColumnHeight = 1960.0f;  // the title, the table, the chart, the export, the settings
+  constexpr float kTopBar = 260.0f;         // left for the menu button
+  const float scale = (engine::Canvas::SafeArea().height - kTopBar) / kColumnHeight;
+  if (scale < 1.0f) return;
+  page.SetLocalScale({std::min(scale, 1.25f), std::min(scale, 1.25f), 1.0f});
+  page.SetLocalPosition({0.0f, -kTopBar / 2.0f});
+  const std::pair<const char*, engine::Vector2> places[] = {
+      {"Title", {-160.0f, 935.0f}}, {"Language", {380.0f, 935.0f}}, {"Progress", {-40.0f, 460.0f}},
+      {"Week", {0.0f, -130.0f}},    {"History", {0.0f, -350.0f}},   {"Settings", {0.0f, -690.0f}},
+      {"Notice", {0.0f, -965.0f}}};
+  for (const auto& [name, at] : places)
+    if (engine::GameObject* child = page.FindChild(name)) child->SetLocalPosition(at);
+}
+
 }  // namespace
 
 void GrownUpsScene::Build(engine::Scene& scene,
@@ -278,8 +298,11 @@ void GrownUpsScene::Build(engine::Scene& scene,
   auto& background = Box(canvas, "Background", {0.0f, 0.0f}, {0.0f, 0.0f}, kPaper);
   background.Stretch();
   auto& back = UiKit::PictureButton(canvas, "MenuButton", "sprites/ui/menu_button", {130.0f, 130.0f},
-                                    {95.0f, -85.0f}, engine::Color::Hex(0x2ec4b6));
+                                    {0.0f, 0.0f}, engine::Color::Hex(0x2ec4b6));
   back.gameObject().SetAnchors({0.0f, 1.0f});
+  const float half = back.gameObject().sizeDelta().x / 2.0f;
+  back.gameObject().AddComponent<engine::SafeAreaAnchor>().offset = {std::max(95.0f, 25.0f + half),
+                                                                     -std::max(85.0f, 25.0f + half)};
   UiKit::ClickSoundOnTap(back);
   back.AddListener([] {
     UIManager::ResetAll();
@@ -297,6 +320,7 @@ void GrownUpsScene::Build(engine::Scene& scene,
                engine::Color::Hex(0xc0392b));
   SettingsColumn(page, canvas);  // its confirmation stands over the whole page
   LanguagePicker::Add(page, canvas);
+  if (engine::Canvas::Upright()) StackForUpright(page);
 }
 
 }  // namespace wumblers

@@ -21,6 +21,7 @@ constexpr engine::Vector2 kChoice{340.0f, 96.0f};
 engine::Button& NamedButton(engine::GameObject& parent, std::string name, const std::string& text,
                             engine::Vector2 size, engine::Vector2 at, engine::Color colour) {
   auto& button = UiKit::PictureButton(parent, std::move(name), "sprites/ui/button_pill", size, at, colour);
+  button.gameObject().SetSizeDelta(size);  // a grown-ups' button: the size asked for
   UiKit::OutlinedLabel(button.gameObject(), "Text", text, 40.0f, {size.x - 30.0f, size.y}, {0.0f, 4.0f});
   UiKit::ClickSoundOnTap(button);
   return button;

@@ -47,6 +47,23 @@ constexpr float kArrowSize = 150.0f;
 constexpr float kDotSize = 30.0f;
 // The arrows stand a little above the middle of the buttons, clear of the offline notice.
 constexpr float kArrowRise = 150.0f;
+constexpr int kMostColumns = 8;
+constexpr float kCornerRoom = 400.0f;  // of a wider screen's extra width, kept for the corners
+// The mascot and the child's monster stand in the bottom corners of the safe area.
+constexpr engine::Vector2 kMascotCorner{160.0f, 210.0f};  // from the bottom left
+// Upright, the menu stands in a column: the title, the levels and the activities from the top
+// of the safe area down, the mascot and the child's monster along its bottom.
+constexpr float kUprightTitle = 190.0f;       // below the safe area's top
+constexpr float kUprightLevels = 420.0f;      // below the safe area's top
+constexpr float kUprightActivities = 580.0f;  // the grid's top, below the safe area's top
+constexpr float kUprightFoot = 430.0f;        // kept for the mascot and the monster
+constexpr float kUprightWidth = 1320.0f;
+
+// Keeps `object` `offset` from the safe area's edge `anchor` names (0.5, 1: the top's middle).
+void Anchor(engine::GameObject& object, engine::Vector2 anchor, engine::Vector2 offset) {
+  object.SetAnchors(anchor);
+  object.AddComponent<engine::SafeAreaAnchor>().offset = offset;
+}
 
 // The width of a UTF-8 text, in font sizes (a Cyrillic letter takes two bytes, led by 0xd0 or 0xd1).
 float Advance(const std::string& text) {
@@ -63,19 +80,29 @@ void AddTitle(engine::GameObject& canvas) {
   engine::Text& title =
       UiKit::OutlinedLabel(canvas, "Title", "Wumblers", 150.0f, {1200.0f, 200.0f}, {0.0f, 400.0f}, kTitle);
   title.outlineWidth = 9.0f;
+  if (engine::Canvas::Upright()) {
+    Anchor(title.gameObject(), {0.5f, 1.0f}, {0.0f, -kUprightTitle});
+  } else {
+    // Up as far as the level buttons grew for a finger, and no further than the top edge allows.
+    float grown = UiKit::Finger(kLevelButtonSize) - kLevelButtonSize;
+    title.gameObject().SetLocalPosition({0.0f, std::min(440.0f, 400.0f + grown * 0.7f)});
+  }
 }
 
 void AddLevelButtons(engine::GameObject& canvas, GameController& controller) {
   auto& levels = canvas.CreateChild("Levels");
   levels.SetLocalPosition({0.0f, 262.0f});
-  levels.SetSizeDelta({kLevelSpacing * MenuScene::kLevels, kLevelButtonSize});
-  auto& ring = UiKit::Picture(levels, "Ring", "sprites/ui/ring",
-                              {kLevelButtonSize * 1.35f, kLevelButtonSize * 1.35f}, {0.0f, 0.0f});
+  // Each button at least a finger's size, and as far apart as the ring around the chosen one needs.
+  const float side = UiKit::Finger(kLevelButtonSize);
+  const float spacing = std::max(kLevelSpacing, side * 1.3f);
+  levels.SetSizeDelta({spacing * MenuScene::kLevels, side});
+  if (engine::Canvas::Upright()) Anchor(levels, {0.5f, 1.0f}, {0.0f, -kUprightLevels});
+  auto& ring = UiKit::Picture(levels, "Ring", "sprites/ui/ring", {side * 1.35f, side * 1.35f}, {0.0f, 0.0f});
   ring.GetComponent<engine::Image>()->SetRaycastTarget(false);
   auto& marker = levels.AddComponent<LevelMarker>();
   marker.ring = &ring;
   for (int level = 1; level <= MenuScene::kLevels; ++level) {
-    float x = (level - 3) * kLevelSpacing;
+    float x = (level - 3) * spacing;
     auto& button = UiKit::PictureButton(levels, "Level" + std::to_string(level), "sprites/ui/button_round",
                                         {kLevelButtonSize, kLevelButtonSize}, {x, 0.0f},
                                         UiKit::kLevelColours[level - 1]);
@@ -167,15 +194,37 @@ void AddActivityButtons(engine::GameObject& canvas, GameController& controller,
   const int total = std::max(1, static_cast<int>(shown.size()));
   const int pages = (total + kActivitiesPerPage - 1) / kActivitiesPerPage;
   int count = std::min(total, kActivitiesPerPage);
-  // As few rows as five columns allow, and the buttons spread evenly over them.
+  const bool upright = engine::Canvas::Upright();
+  const engine::Rect safe = engine::Canvas::SafeArea();
+  // Upright, the column below the levels; on a landscape screen, the room between the bottom
+  // corners, wider on a wider screen.
+  const engine::Vector2 area =
+      upright ? engine::Vector2{kUprightWidth, safe.height - kUprightActivities - kUprightFoot}
+              : engine::Vector2{
+                    kActivityArea.x + std::max(0.0f, safe.width - engine::Canvas::kPlayArea.x - kCornerRoom),
+                    kActivityArea.y};
+  // As few rows as five columns allow, and the buttons spread evenly over them; where the room
+  // is wider or taller than that, the columns that give the largest pictures.
   int rows = (count + kActivityColumns - 1) / kActivityColumns;
   int columns = (count + rows - 1) / rows;
+  {
+    float best = 0.0f;
+    for (int c = 2; c <= kMostColumns; ++c) {
+      int r = (count + c - 1) / c;
+      float side = std::min((area.x - (c - 1) * kActivityGap) / c,
+                            (area.y - (r - 1) * kActivityGap) / r / (1.0f + kCaption * 2.4f));
+      if (side > best + 1.0f) {
+        best = side;
+        columns = c;
+        rows = r;
+      }
+    }
+  }
   // Every caption takes one size; a title too long for one line at that size takes two, and
   // then every caption has the room of two lines (the pictures a little smaller for it).
   auto cellFor = [&](float captionLines) {
-    return std::min(
-        {kActivityPicture, (kActivityArea.x - (columns - 1) * kActivityGap) / columns,
-         (kActivityArea.y - (rows - 1) * kActivityGap) / rows / (1.0f + kCaption * captionLines)});
+    return std::min({kActivityPicture, (area.x - (columns - 1) * kActivityGap) / columns,
+                     (area.y - (rows - 1) * kActivityGap) / rows / (1.0f + kCaption * captionLines)});
   };
   auto wrapAll = [&](float cellSide, std::vector<std::string>& captions) {
     captions.clear();
@@ -188,7 +237,7 @@ void AddActivityButtons(engine::GameObject& canvas, GameController& controller,
   };
   std::vector<std::string> captions;
   const bool twoLines = wrapAll(cellFor(1.3f), captions);
-  const float cell = cellFor(twoLines ? 2.4f : 1.3f);
+  const float cell = UiKit::Finger(cellFor(twoLines ? 2.4f : 1.3f));
   wrapAll(cell, captions);
   // Half the gap stays clear between two captions, however long (the label draws a wider
   // text smaller).
@@ -202,6 +251,7 @@ void AddActivityButtons(engine::GameObject& canvas, GameController& controller,
   grid.SetSizeDelta(
       {columns * cellSize.x + (columns - 1) * kActivityGap, rows * cellSize.y + (rows - 1) * kActivityGap});
   grid.SetLocalPosition({0.0f, kActivityTop - grid.sizeDelta().y / 2.0f});
+  if (upright) Anchor(grid, {0.5f, 1.0f}, {0.0f, -kUprightActivities - grid.sizeDelta().y / 2.0f});
   auto& layout = grid.AddComponent<engine::GridLayout>();
   layout.cellSize = cellSize;
   layout.spacing = {kActivityGap, kActivityGap};
@@ -227,6 +277,10 @@ void AddMascot(engine::GameObject& canvas) {
       UiKit::Picture(canvas, "Mascot", "sprites/mascot/wumbler", {300.0f, 300.0f}, {-560.0f, -330.0f});
   mascot.GetComponent<engine::Image>()->preserveAspect = true;
   mascot.GetComponent<engine::Image>()->SetRaycastTarget(false);
+  if (engine::Canvas::Upright())
+    Anchor(mascot, {0.5f, 0.0f}, {-440.0f, 200.0f});
+  else
+    Anchor(mascot, {0.0f, 0.0f}, kMascotCorner);
   mascot.AddComponent<engine::Animator>().SetController(
       engine::Resources::LoadController("Animations/Mascot"));
 }
@@ -241,6 +295,10 @@ void AddConnectionNotice(engine::Scene& scene, engine::GameObject& canvas) {
       .GetComponent<engine::Image>()
       ->SetRaycastTarget(false);
   UiKit::Label(notice, "Text", Tr("Offline"), 40.0f, {150.0f, 70.0f}, {38.0f, 3.0f});
+  if (engine::Canvas::Upright())
+    Anchor(notice, {0.5f, 0.0f}, {-440.0f, 390.0f});
+  else
+    Anchor(notice, {0.0f, 0.0f}, {kMascotCorner.x - 35.0f, kMascotCorner.y + 125.0f});
   notice.SetActive(false);
   auto& manager = scene.CreateObject("ConnectionManager").AddComponent<ConnectionManager>();
   manager.connectionPanel = &notice;

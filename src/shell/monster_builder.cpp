@@ -5,6 +5,7 @@
 #include "engine/core/scene.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "src/shell/button_selection.h"
 #include "src/shell/ui_kit.h"
@@ -34,9 +35,22 @@ constexpr std::array<engine::Color, MonsterManager::kGroups> kGroupColours = {
     engine::Color::Hex(0xffd23f), engine::Color::Hex(0x7ed957), engine::Color::Hex(0x4cb8f5),
     engine::Color::Hex(0xff9f43), engine::Color::Hex(0xff6fa8), engine::Color::Hex(0xb28dff)};
 
-constexpr engine::Vector2 kFinishedAt{605.0f, -385.0f};
+constexpr engine::Vector2 kFinishedAt{570.0f, -385.0f};
+constexpr engine::Vector2 kFinishedCorner{-150.0f, 155.0f};  // from the bottom right of the safe area
 constexpr float kFinishedSize = 270.0f;
+constexpr engine::Vector2 kUprightFinishedAt{440.0f, 185.0f};  // from the bottom of the safe area
 constexpr float kGroupButton = 170.0f;
+
+// The builder's card: side by side on a landscape screen (the monster left, the buttons
+// right), one above the other upright.
+struct CardLayout {
+  engine::Vector2 card, title, monster, groups, previous, next, done, close;
+};
+constexpr CardLayout kLandscapeCard{{1380.0f, 960.0f}, {0.0f, 385.0f},    {-330.0f, -30.0f},
+                                    {300.0f, 130.0f},  {130.0f, -175.0f}, {470.0f, -175.0f},
+                                    {300.0f, -360.0f}, {620.0f, 410.0f}};
+constexpr CardLayout kUprightCard{{1380.0f, 1880.0f}, {0.0f, 840.0f},    {0.0f, 420.0f},  {0.0f, -190.0f},
+                                  {-190.0f, -560.0f}, {190.0f, -560.0f}, {0.0f, -770.0f}, {620.0f, 870.0f}};
 
 std::string VariantSprite(int group, int variant) {
   return std::string("sprites/monster/") + MonsterBuilder::kFolders[static_cast<std::size_t>(group)] + "/" +
@@ -44,9 +58,10 @@ std::string VariantSprite(int group, int variant) {
 }
 
 // The six group buttons; the ring marks the group being edited.
-engine::GameObject& GroupButtons(engine::GameObject& card, MonsterManager& manager) {
+engine::GameObject& GroupButtons(engine::GameObject& card, MonsterManager& manager,
+                                 engine::Vector2 position) {
   auto& groups = card.CreateChild("Groups");
-  groups.SetLocalPosition({300.0f, 130.0f});
+  groups.SetLocalPosition(position);
   groups.SetSizeDelta({3 * kGroupButton + 80.0f, 2 * kGroupButton + 40.0f});
   auto& ring = UiKit::Picture(groups, "Ring", "sprites/ui/ring", {kGroupButton * 1.3f, kGroupButton * 1.3f},
                               {0.0f, 0.0f});
@@ -109,6 +124,13 @@ MonsterManager& MonsterBuilder::Build(engine::Scene& scene, engine::GameObject& 
   auto& openObject = canvas.CreateChild("MonsterButton");
   openObject.SetSizeDelta({kFinishedSize, kFinishedSize});
   openObject.SetLocalPosition(kFinishedAt);
+  // In the bottom right corner of the safe area, across from the mascot; upright, of the
+  // column the menu stands in.
+  for (engine::GameObject* object : {&finished, &openObject}) {
+    const bool upright = engine::Canvas::Upright();
+    object->SetAnchors(upright ? engine::Vector2{0.5f, 0.0f} : engine::Vector2{1.0f, 0.0f});
+    object->AddComponent<engine::SafeAreaAnchor>().offset = upright ? kUprightFinishedAt : kFinishedCorner;
+  }
   openObject.AddComponent<engine::Image>().SetColor(engine::Color::clear());
   openObject.AddComponent<engine::AudioSource>().clip = engine::Resources::LoadAudioClip(UiKit::kClickSound);
   auto& open = openObject.AddComponent<engine::Button>();
@@ -119,29 +141,30 @@ MonsterManager& MonsterBuilder::Build(engine::Scene& scene, engine::GameObject& 
   UiKit::Dim(panel, 0.5f);
   auto& card =
       UiKit::Picture(panel, "Card", "sprites/ui/panel", {1380.0f, 960.0f}, {0.0f, -20.0f}, UiKit::kCream);
-  UiKit::OutlinedLabel(card, "Title", Tr("Make your monster!"), 84.0f, {1100.0f, 120.0f}, {0.0f, 385.0f},
+  const CardLayout& at = engine::Canvas::Upright() ? kUprightCard : kLandscapeCard;
+  card.SetSizeDelta(at.card);
+  UiKit::OutlinedLabel(card, "Title", Tr("Make your monster!"), 84.0f, {1100.0f, 120.0f}, at.title,
                        engine::Color::Hex(0xff8a3d))
       .outlineWidth = 7.0f;
   Groups progressParts;
-  engine::GameObject& progress =
-      Monster(card, "MyMonsterInProgress", 600.0f, {-330.0f, -30.0f}, progressParts);
+  engine::GameObject& progress = Monster(card, "MyMonsterInProgress", 600.0f, at.monster, progressParts);
 
-  GroupButtons(card, manager);
-  UiKit::IconButton(card, "Previous", "sprites/ui/icon_back", {190.0f, 190.0f}, {130.0f, -175.0f},
-                    engine::Color::Hex(0x2ec4b6), 120.0f)
+  GroupButtons(card, manager, at.groups);
+  UiKit::IconButton(card, "Previous", "sprites/ui/icon_back", {190.0f, 190.0f}, at.previous,
+             engine::Color::Hex(0x2ec4b6), 120.0f)
       .AddListener([&manager] { manager.PreviousElement(); });
-  UiKit::IconButton(card, "Next", "sprites/ui/icon_next", {190.0f, 190.0f}, {470.0f, -175.0f},
-                    engine::Color::Hex(0x2ec4b6), 120.0f)
+  UiKit::IconButton(card, "Next", "sprites/ui/icon_next", {190.0f, 190.0f}, at.next, engine::Color::Hex(0x2ec4b6),
+             120.0f)
       .AddListener([&manager] { manager.NextElement(); });
   engine::GameObject* panelObject = &panel;
-  UiKit::IconButton(card, "Done", "sprites/ui/icon_check", {340.0f, 150.0f}, {300.0f, -360.0f},
-                    engine::Color::Hex(0x7ed957), 110.0f)
+  UiKit::IconButton(card, "Done", "sprites/ui/icon_check", {340.0f, 150.0f}, at.done, engine::Color::Hex(0x7ed957),
+             110.0f)
       .AddListener([&manager, panelObject] {
         manager.SelectMonster();
         panelObject->SetActive(false);
       });
-  auto& close = UiKit::IconButton(card, "CloseButton", "sprites/ui/icon_close", {120.0f, 120.0f},
-                                  {620.0f, 410.0f}, engine::Color::Hex(0xff6f6f), 76.0f);
+  auto& close = UiKit::IconButton(card, "CloseButton", "sprites/ui/icon_close", {120.0f, 120.0f}, at.close,
+                           engine::Color::Hex(0xff6f6f), 76.0f);
   close.AddListener([panelObject] { panelObject->SetActive(false); });
   close.gameObject().SetActive(false);
   open.AddListener([panelObject] { panelObject->SetActive(true); });

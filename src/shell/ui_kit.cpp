@@ -1,10 +1,13 @@
 #include "src/shell/ui_kit.h"
 
+#include <algorithm>
+
 #include "engine/audio/audio.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/cover_screen.h"
 #include "engine/ui/graphic.h"
-#include "src/shell/background_fit.h"
 
 namespace wumblers {
 
@@ -44,9 +47,13 @@ engine::Text& UiKit::OutlinedLabel(engine::GameObject& parent, std::string name,
   return label;
 }
 
+float UiKit::Finger(float size) { return std::max(size, engine::Canvas::MinimumButton()); }
+
+engine::Vector2 UiKit::Finger(engine::Vector2 size) { return {Finger(size.x), Finger(size.y)}; }
+
 engine::Button& UiKit::PictureButton(engine::GameObject& parent, std::string name, const std::string& sprite,
                                      engine::Vector2 size, engine::Vector2 position, engine::Color tint) {
-  auto& object = Picture(parent, std::move(name), sprite, size, position, tint);
+  auto& object = Picture(parent, std::move(name), sprite, Finger(size), position, tint);
   if (auto* image = object.GetComponent<engine::Image>(); image && image->sprite()) image->SetColor(tint);
   object.AddComponent<engine::AudioSource>().clip = engine::Resources::LoadAudioClip(kClickSound);
   return object.AddComponent<engine::Button>();
@@ -68,7 +75,7 @@ engine::GameObject& UiKit::Background(engine::GameObject& canvas, const std::str
   flat.SetRaycastTarget(false);
   auto& picture = Picture(canvas, "Background", sprite, {1920.0f, 1080.0f}, {0.0f, 0.0f}, fill);
   picture.GetComponent<engine::Image>()->SetRaycastTarget(false);
-  picture.AddComponent<BackgroundFit>();
+  picture.AddComponent<engine::CoverScreen>();
   return picture;
 }
 

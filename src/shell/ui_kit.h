@@ -25,6 +25,11 @@ class UiKit {
       engine::Color::Hex(0xff9f43), engine::Color::Hex(0xff6fa8)};
   static constexpr const char* kClickSound = "Wumblers/Sounds/click";
 
+  // `size` (canvas units), or more where the screen needs more for a finger to hit it
+  // (engine::Canvas::MinimumButton). Every button and piece a child presses or drags takes it.
+  static float Finger(float size);
+  static engine::Vector2 Finger(engine::Vector2 size);
+
   // An image object; a missing sprite leaves a plain rectangle of `fallback`.
   static engine::GameObject& Picture(engine::GameObject& parent, std::string name, const std::string& sprite,
                                      engine::Vector2 size, engine::Vector2 position,
@@ -35,8 +40,8 @@ class UiKit {
   static engine::Text& OutlinedLabel(engine::GameObject& parent, std::string name, std::string text,
                                      float fontSize, engine::Vector2 size, engine::Vector2 position,
                                      engine::Color colour = engine::Color::white());
-  // A picture with a button and the click sound on its own audio source (played by
-  // `ClickSoundOnTap`, or by whoever the button calls).
+  // A picture with a button and the click sound (at least a finger's size, see Finger) on its own audio
+  // source (played by `ClickSoundOnTap`, or by whoever the button calls).
   static engine::Button& PictureButton(engine::GameObject& parent, std::string name,
                                        const std::string& sprite, engine::Vector2 size,
                                        engine::Vector2 position, engine::Color tint = engine::Color::white());

@@ -1,12 +1,16 @@
-// Every scene of the app in every language, at 4:3, 16:9 and 2:1, drawn off-screen as the app
-// draws it: each label's text (the box the renderer lays out, with Andika) must stay on the
-// screen, within the width of a parent it sits in, and at a readable size. Panels that wait hidden (the
-// dialogs, the win panel, the grown-ups' gate, the monster builder, the language card) are
-// shown one at a time and checked too.
+// Every scene of the app, drawn off-screen as the app draws it, at the screen shapes of phones
+// and tablets held either way. In every language, each label's text (the box the renderer lays
+// out, with Andika) must stay on the screen, within the width of a parent it sits in, and at a
+// readable size. Each thing a child presses or drags must lie wholly on the screen and be at
+// least the canvas's minimum button size on that device. Panels that wait hidden (the dialogs,
+// the win panel, the grown-ups' gate, the monster builder, the language card) are shown one at
+// a time and checked too.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -20,6 +24,9 @@
 #include "engine/sdl/scene_renderer.h"
 #include "engine/sdl/screen_space.h"
 #include "engine/storage/key_value_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "src/app/object_path.h"
 #include "src/app/scene_list.h"
@@ -41,7 +48,16 @@ constexpr float kReadable = 0.6f;
 struct Size {
   int width, height;
 };
-constexpr Size kSizes[] = {{1440, 1080}, {1920, 1080}, {2160, 1080}};
+constexpr Size kSizes[] = {{1440, 1080}, {1920, 1080}, {2160, 1080}, {768, 1024}, {1080, 1920}, {1170, 2532}};
+
+// Phones (6 inches) and tablets (10 inches; a desktop window counts as one), each way up.
+struct Device {
+  Size size;
+  float inches;
+};
+constexpr Device kDevices[] = {{{768, 1024}, 10.0f},  {{1080, 1920}, 6.0f},  {{1170, 2532}, 6.0f},
+                               {{2532, 1170}, 6.0f},  {{2048, 1536}, 10.0f}, {{1440, 1080}, 10.0f},
+                               {{1920, 1080}, 10.0f}, {{2160, 1080}, 10.0f}};
 
 struct Box {
   float left, top, right, bottom;
@@ -67,9 +83,9 @@ std::string Describe(const Box& b) {
   return out.str();
 }
 
-class LayoutTest : public ::testing::TestWithParam<const char*> {
+class SceneWalk {
  protected:
-  void SetUp() override {
+  void Open(const char* language) {
     engine::Resources::ClearRoots();
     engine::Resources::AddRoot(WUMBLERS_ASSETS_DIR);
     engine::Resources::AddRoot(WUMBLERS_GENERATED_ASSETS_DIR);
@@ -81,10 +97,10 @@ class LayoutTest : public ::testing::TestWithParam<const char*> {
     std::filesystem::remove(engine::KeyValueStore::filePath());
     engine::KeyValueStore::SetInt(MonsterManager::kSelectedKey, 1);
     ConnectionManager::settings().enabled = false;
-    ASSERT_TRUE(TextCatalogue::SetLanguage(GetParam()));
-    VoicePaths::SetLanguage(GetParam());
+    ASSERT_TRUE(TextCatalogue::SetLanguage(language));
+    VoicePaths::SetLanguage(language);
   }
-  void TearDown() override {
+  void Close() {
     TextCatalogue::SetLanguage(TextCatalogue::kEnglish);
     VoicePaths::SetLanguage(TextCatalogue::kEnglish);
     engine::KeyValueStore::Close();
@@ -93,6 +109,30 @@ class LayoutTest : public ::testing::TestWithParam<const char*> {
   }
   static std::filesystem::path Store() {
     return std::filesystem::temp_directory_path() / ("wumblers-layout-store-" + std::to_string(getpid()));
+  }
+
+  // Loads every scene on `platform` in turn and calls `check` with it as it stands after a
+  // second and a half, then with each of its hidden panels shown on its own.
+  static void EveryScene(engine::Runtime& runtime, const std::string& at,
+                         const std::function<void(const std::string& where)>& check) {
+    for (const auto& info : engine::SceneManager::sceneList()) {
+      engine::Random::Seed(7);
+      engine::SceneManager::LoadScene(info.name);
+      for (int frame = 0; frame < 90; ++frame) runtime.Frame(1.0 / 60.0);
+      std::string where = at + " " + info.name;
+      check(where);
+      engine::Scene* scene = engine::SceneManager::activeScene();
+      ASSERT_NE(scene, nullptr);
+      for (const auto& root : scene->roots()) {
+        for (const auto& child : root->children()) {
+          if (child->activeSelf()) continue;
+          child->SetActive(true);
+          runtime.Frame(1.0 / 60.0);
+          check(where + " (" + child->name() + " shown)");
+          child->SetActive(false);
+        }
+      }
+    }
   }
 
   // The faults of the labels on the screen now.
@@ -122,6 +162,12 @@ class LayoutTest : public ::testing::TestWithParam<const char*> {
   }
 };
 
+class LayoutTest : public SceneWalk, public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override { Open(GetParam()); }
+  void TearDown() override { Close(); }
+};
+
 TEST_P(LayoutTest, EveryLabelFitsInEveryScene) {
   std::vector<std::string> faults;
   for (Size size : kSizes) {
@@ -131,26 +177,9 @@ TEST_P(LayoutTest, EveryLabelFitsInEveryScene) {
     options.width = size.width;
     options.height = size.height;
     engine::sdl::Platform platform(runtime, options);
-    for (const auto& info : engine::SceneManager::sceneList()) {
-      engine::Random::Seed(7);
-      engine::SceneManager::LoadScene(info.name);
-      for (int frame = 0; frame < 90; ++frame) runtime.Frame(1.0 / 60.0);
-      std::string where = std::string(GetParam()) + " " + std::to_string(size.width) + "x" +
-                          std::to_string(size.height) + " " + info.name;
-      Check(platform, size, where, faults);
-      // Each panel that waits hidden on the canvas, shown on its own.
-      engine::Scene* scene = engine::SceneManager::activeScene();
-      ASSERT_NE(scene, nullptr);
-      for (const auto& root : scene->roots()) {
-        for (const auto& child : root->children()) {
-          if (child->activeSelf()) continue;
-          child->SetActive(true);
-          runtime.Frame(1.0 / 60.0);
-          Check(platform, size, where + " (" + child->name() + " shown)", faults);
-          child->SetActive(false);
-        }
-      }
-    }
+    std::string at =
+        std::string(GetParam()) + " " + std::to_string(size.width) + "x" + std::to_string(size.height);
+    EveryScene(runtime, at, [&](const std::string& where) { Check(platform, size, where, faults); });
   }
   std::string all;
   for (const std::string& fault : faults) all += "\n  " + fault;
@@ -181,6 +210,115 @@ TEST_P(LayoutTest, EveryMenuTitleIsDrawnAtOneSize) {
     EXPECT_LE(largest, smallest * 1.03f) << size.width << "x" << size.height << ": \"" << smallestTitle
                                          << "\" drawn at " << smallest << " beside " << largest;
   }
+}
+
+// The objects a press or a drag reaches: active, drawn to be hit (or with a part that is), and
+// taking the event; a button that is switched off does not count.
+bool TakesPresses(const engine::GameObject& object) {
+  bool takes = false;
+  for (const auto& component : object.components()) {
+    auto* c = component.get();
+    if (auto* button = dynamic_cast<engine::Button*>(c); button && !button->interactable) return false;
+    takes = takes || dynamic_cast<engine::IPointerDownHandler*>(c) ||
+            dynamic_cast<engine::IPointerClickHandler*>(c) || dynamic_cast<engine::IBeginDragHandler*>(c);
+  }
+  if (!takes) return false;
+  for (const engine::Graphic* g : object.GetComponentsInChildren<engine::Graphic>())
+    if (g->raycastTarget()) return true;
+  return false;
+}
+
+// The grown-ups' own controls (the menu's padlock, the grown-ups' page) must be on the screen
+// but keep the size they were drawn at: no child is meant to press them.
+bool ForGrownUps(const engine::GameObject& object) {
+  return ObjectPath::Of(object) == "Canvas/GrownUps" ||
+         (object.scene() && object.scene()->name() == "GrownUps");
+}
+
+// Pieces with no room to grow yet: the number line's bars (a block per step of the line) and
+// the balance's number tiles (as wide as the outer marks of its pans leave them on the
+// narrowest screens; a finger's height). They must be on the screen; their size is not checked.
+bool SizeFixedByTheQuestion(const engine::GameObject& object) {
+  const std::string path = ObjectPath::Of(object);
+  auto under = [&path](const char* prefix) { return path.rfind(prefix, 0) == 0; };
+  return under("Canvas/Bars/") || under("Canvas/LeftPan/") || under("Canvas/RightPan/") ||
+         (under("Canvas/Tray/") && object.scene() && object.scene()->name() == "FairBalance");
+}
+
+void CheckReach(const engine::GameObject& object, const engine::sdl::ScreenSpace& space, float smallest,
+                const std::string& where, std::vector<std::string>& faults) {
+  if (!object.activeInHierarchy()) return;
+  if (TakesPresses(object)) {
+    const Box screen{0.0f, 0.0f, space.size().x, space.size().y};
+    Box box = OnScreen(object, space);
+    std::string label = where + " " + ObjectPath::Of(object) + " " + Describe(box);
+    if (!box.Inside(screen)) faults.push_back(label + ": not wholly on the screen");
+    if (!ForGrownUps(object) && !SizeFixedByTheQuestion(object) &&
+        std::min(box.right - box.left, box.bottom - box.top) < smallest - kTolerance)
+      faults.push_back(label + ": smaller than " + std::to_string(smallest) + " pixels");
+  }
+  for (const auto& child : object.children()) CheckReach(*child, space, smallest, where, faults);
+}
+
+class ReachTest : public SceneWalk, public ::testing::Test {
+ protected:
+  void SetUp() override { Open(TextCatalogue::kEnglish); }
+  void TearDown() override { Close(); }
+};
+
+TEST_F(ReachTest, EveryButtonIsOnTheScreenAndBigEnoughForAFinger) {
+  std::vector<std::string> faults;
+  for (Device device : kDevices) {
+    engine::Runtime runtime;
+    runtime.SetScreenInches(device.inches);
+    engine::sdl::PlatformOptions options;
+    options.headless = true;
+    options.width = device.size.width;
+    options.height = device.size.height;
+    engine::sdl::Platform platform(runtime, options);
+    std::string at = std::to_string(device.size.width) + "x" + std::to_string(device.size.height);
+    EveryScene(runtime, at, [&](const std::string& where) {
+      engine::sdl::ScreenSpace space(
+          {static_cast<float>(device.size.width), static_cast<float>(device.size.height)});
+      engine::Canvas* canvas = engine::Canvas::main();
+      if (!canvas) return;
+      float smallest = engine::Canvas::MinimumButton() / canvas->unitsPerPixel();
+      for (const auto& root : engine::SceneManager::activeScene()->roots())
+        CheckReach(*root, space, smallest, where, faults);
+    });
+  }
+  std::string all;
+  for (const std::string& fault : faults) all += "\n  " + fault;
+  EXPECT_TRUE(faults.empty()) << faults.size() << " buttons out of reach:" << all;
+}
+
+// A phone turned while a child plays: the scene is built again for its new way up (the number
+// keys in two rows of five), and every button is in reach.
+TEST_F(ReachTest, TurningTheScreenArrangesTheSceneForItsNewWayUp) {
+  engine::Runtime runtime;
+  runtime.SetScreenInches(6.0f);
+  engine::sdl::PlatformOptions options;
+  options.headless = true;
+  options.width = 1920;
+  options.height = 1080;
+  engine::sdl::Platform platform(runtime, options);
+  engine::SceneManager::LoadScene("Cookies");
+  for (int frame = 0; frame < 30; ++frame) runtime.Frame(1.0 / 60.0);
+  auto keyY = [](const char* key) {
+    return engine::SceneManager::activeScene()->Find(std::string("Canvas/Numbers/") + key)->position().y;
+  };
+  EXPECT_FLOAT_EQ(keyY("5"), keyY("0"));
+
+  runtime.SetScreenSize(1080, 1920);
+  for (int frame = 0; frame < 30; ++frame) runtime.Frame(1.0 / 60.0);
+  ASSERT_EQ(engine::SceneManager::activeScene()->name(), "Cookies");
+  EXPECT_LT(keyY("5"), keyY("0"));
+  std::vector<std::string> faults;
+  engine::sdl::ScreenSpace space({1080.0f, 1920.0f});
+  const float smallest = engine::Canvas::MinimumButton() / engine::Canvas::main()->unitsPerPixel();
+  for (const auto& root : engine::SceneManager::activeScene()->roots())
+    CheckReach(*root, space, smallest, "turned", faults);
+  EXPECT_TRUE(faults.empty()) << faults.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LayoutTest, ::testing::Values("en", "it", "cs", "fi", "ru", "ca"),

@@ -1,12 +1,14 @@
 // Every activity on the menu, played on the real executable from its menu button to its win
 // panel through the automation console, answering each question with `answer` (the gestures
 // the activity's row gives), each time after the "show me" hand has shown that answer: the
-// demonstration must leave the question as it was. A new activity joins by its row.
+// demonstration must leave the question as it was. Each is played on a landscape window and
+// on a phone held upright. A new activity joins by its row.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "src/activities/activities.h"
@@ -32,11 +34,19 @@ std::vector<std::string> MenuScenes() {
   return scenes;
 }
 
-class PlayToWin : public ::testing::TestWithParam<std::string> {
+// The screens played on: the default window, and a 6-inch phone held upright.
+struct Screen {
+  const char* name;
+  std::vector<std::string> options;
+};
+const Screen kScreens[] = {{"Window", {}}, {"UprightPhone", {"--size", "1080x1920", "--inches", "6"}}};
+
+class PlayToWin : public ::testing::TestWithParam<std::tuple<std::string, int>> {
  protected:
   void SetUp() override {
     dataDir_ = std::filesystem::temp_directory_path() /
-               ("wumblers-win-" + GetParam() + "-" + std::to_string(getpid()));
+               ("wumblers-win-" + std::get<0>(GetParam()) + "-" + kScreens[std::get<1>(GetParam())].name +
+                "-" + std::to_string(getpid()));
     std::filesystem::create_directories(dataDir_);
   }
   void TearDown() override { std::filesystem::remove_all(dataDir_); }
@@ -51,8 +61,8 @@ class PlayToWin : public ::testing::TestWithParam<std::string> {
 };
 
 TEST_P(PlayToWin, FromTheMenuButtonToTheWinPanel) {
-  const std::string& scene = GetParam();
-  ConsoleProcess app(WUMBLERS_EXECUTABLE, dataDir_.string(), "5");
+  const std::string& scene = std::get<0>(GetParam());
+  ConsoleProcess app(WUMBLERS_EXECUTABLE, dataDir_.string(), "5", kScreens[std::get<1>(GetParam())].options);
   app.Ask("step 2.5");
   ASSERT_EQ(app.Ask("scene").value("scene", ""), "Menu");
   app.Ask("step 0.2");
@@ -109,8 +119,12 @@ TEST_P(PlayToWin, FromTheMenuButtonToTheWinPanel) {
   sqlite3_close(db);
 }
 
-INSTANTIATE_TEST_SUITE_P(Menu, PlayToWin, ::testing::ValuesIn(MenuScenes()),
-                         [](const auto& testInfo) { return testInfo.param; });
+INSTANTIATE_TEST_SUITE_P(Menu, PlayToWin,
+                         ::testing::Combine(::testing::ValuesIn(MenuScenes()), ::testing::Values(0, 1)),
+                         [](const auto& testInfo) {
+                           return std::get<0>(testInfo.param) + "_" +
+                                  kScreens[std::get<1>(testInfo.param)].name;
+                         });
 
 }  // namespace
 }  // namespace wumblers::e2e

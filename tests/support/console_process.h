@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace wumblers::testsupport {
 
@@ -19,7 +20,15 @@ class ConsoleProcess {
   // A hung child fails the test instead of stalling the run.
   static constexpr int kAnswerWaitMs = 60000;
 
-  ConsoleProcess(const std::string& executable, const std::string& dataDir, const std::string& seed) {
+  // `extra`: more options for the app (such as a screen size).
+  ConsoleProcess(const std::string& executable, const std::string& dataDir, const std::string& seed,
+                 const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> args = {executable, "--headless", "--control", "--seed",
+                                     seed,       "--data-dir", dataDir,     "--no-network"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
     int toChild[2], fromChild[2];
     if (pipe(toChild) != 0 || pipe(fromChild) != 0) std::abort();
     pid_ = fork();
@@ -28,8 +37,7 @@ class ConsoleProcess {
       dup2(fromChild[1], STDOUT_FILENO);
       close(toChild[1]);
       close(fromChild[0]);
-      execl(executable.c_str(), executable.c_str(), "--headless", "--control", "--seed", seed.c_str(),
-            "--data-dir", dataDir.c_str(), "--no-network", static_cast<char*>(nullptr));
+      execv(executable.c_str(), argv.data());
       _exit(127);
     }
     close(toChild[0]);

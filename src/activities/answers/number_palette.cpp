@@ -1,9 +1,11 @@
 #include "src/activities/answers/number_palette.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/physics2d/box_trigger.h"
 #include "engine/resources/resources.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "src/activities/answers/answer_slot.h"
 #include "src/activities/answers/draggable_object.h"
@@ -18,6 +20,8 @@ namespace {
 // neighbour it brushes.
 constexpr float kTileTouch = 60.0f;
 constexpr float kPaletteY = 80.0f;  // above the bottom edge
+constexpr float kTrayPadding = 36.0f;
+constexpr float kMargin = 30.0f;  // between the tray and the safe area's edges
 
 }  // namespace
 
@@ -54,21 +58,32 @@ NumberPalette::Slots NumberPalette::BuildSlots(engine::GameObject& canvas, engin
 
 engine::GameObject& NumberPalette::BuildTray(engine::GameObject& canvas,
                                              const std::function<void(engine::GameObject& key)>& dressKey) {
+  // Keys at least a finger's size, in one row where the safe area is wide enough for ten,
+  // else in two rows of five (a phone held upright).
+  const float key = UiKit::Finger(kKeySize);
+  const float pitch = key + (kKeyPitch - kKeySize);
+  const float room = engine::Canvas::SafeArea().width - 2.0f * kMargin;
+  const int columns = 10 * pitch + kTrayPadding <= room ? 10 : 5;
+  const int rows = 10 / columns;
+  const engine::Vector2 size{columns * pitch + kTrayPadding, rows * pitch - (pitch - key) + 30.0f};
   auto& palette = canvas.CreateChild(DraggableObject::kPaletteName);
   palette.SetAnchors({0.5f, 0.0f});
-  palette.SetLocalPosition({0.0f, kPaletteY});
-  palette.SetSizeDelta({10 * kKeyPitch + 36.0f, kKeySize + 30.0f});
+  palette.AddComponent<engine::SafeAreaAnchor>().offset = {0.0f,
+                                                           std::max(kPaletteY, kMargin + size.y / 2.0f)};
+  palette.SetSizeDelta(size);
   // The tray the keys stand on. No layout here: the tiles being dragged are its children too.
   auto& tray = palette.AddComponent<engine::Image>();
   tray.SetSprite(engine::Resources::LoadSprite("sprites/ui/button_pill"));
   tray.SetColor(engine::Color::Hex(0x8a5a3c));
   tray.SetRaycastTarget(false);
   for (int digit = 0; digit <= 9; ++digit) {
-    auto& key =
-        UiKit::Picture(palette, std::to_string(digit), "sprites/tiles/palette_key", {kKeySize, kKeySize},
-                       {(digit - 4.5f) * kKeyPitch, 0.0f}, engine::Color::Hex(0x4cb8f5));
-    UiKit::OutlinedLabel(key, "Digit", std::to_string(digit), 84.0f, {kKeySize, kKeySize}, {0.0f, 6.0f});
-    dressKey(key);
+    const int row = digit / columns, column = digit % columns;
+    const engine::Vector2 at{(column - (columns - 1) / 2.0f) * pitch, ((rows - 1) / 2.0f - row) * pitch};
+    auto& keyObject = UiKit::Picture(palette, std::to_string(digit), "sprites/tiles/palette_key", {key, key},
+                                     at, engine::Color::Hex(0x4cb8f5));
+    UiKit::OutlinedLabel(keyObject, "Digit", std::to_string(digit), 84.0f * key / kKeySize, {key, key},
+                         {0.0f, 6.0f});
+    dressKey(keyObject);
   }
   return palette;
 }

@@ -1,5 +1,7 @@
 #include "src/activities/comparison/balance/balance_scene.h"
 
+#include <algorithm>
+
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/scene.h"
@@ -24,6 +26,10 @@ constexpr engine::Color kWall = engine::Color::Hex(0xe6f3ff);
 // marks of a level scale sit at y 95 in the pans' dishes.
 constexpr engine::Vector2 kPivot{0.0f, 240.0f};
 constexpr float kArm = 490.0f;
+// The outer marks of the pans stand this far from the middle (BalanceSetup): a tile there
+// must stay on the narrowest screen (4:3, or upright) however wide a finger needs it.
+constexpr float kOuterMark = 643.0f;
+constexpr float kWidestTile = 2.0f * (720.0f - kOuterMark - 8.0f);
 constexpr engine::Vector2 kPanSize{460.0f, 260.0f};
 constexpr float kMarkSize = 120.0f;
 constexpr float kTileHeight = 110.0f;
@@ -76,15 +82,18 @@ engine::GameObjectPtr Tile(const char* name, const char* tag, const char* sprite
 
 engine::Prefab NumberTemplate(float width, float fontSize) {
   return engine::Prefab([width, fontSize] {
-    auto tile = Tile("Number(Clone)", BalanceSetup::kNumberTag, "sprites/balance/tile", {width, kTileHeight});
-    UiKit::OutlinedLabel(*tile, "Value", "", fontSize, {width, kTileHeight}, {0.0f, 4.0f});
+    const engine::Vector2 size{std::min(UiKit::Finger(width), std::max(width, kWidestTile)),
+                               UiKit::Finger(kTileHeight)};
+    auto tile = Tile("Number(Clone)", BalanceSetup::kNumberTag, "sprites/balance/tile", size);
+    UiKit::OutlinedLabel(*tile, "Value", "", fontSize, size, {0.0f, 4.0f});
     return tile;
   });
 }
 
 engine::Prefab SignTemplate(const char* name, const char* sprite) {
   return engine::Prefab([name, sprite] {
-    return Tile(name, BalanceSetup::kOperatorTag, sprite, {kSignTileSize, kSignTileSize});
+    return Tile(name, BalanceSetup::kOperatorTag, sprite,
+                UiKit::Finger(engine::Vector2{kSignTileSize, kSignTileSize}));
   });
 }
 
@@ -119,15 +128,19 @@ engine::Text& BuildEquation(engine::GameObject& canvas, const char* name, float 
   return label;
 }
 
+// The tray of tiles below the scale; its places at least a finger's size (it grows for them).
 engine::GameObject& BuildTray(engine::GameObject& canvas) {
-  auto& tray = UiKit::Picture(canvas, "Tray", "sprites/balance/tray", kTraySize, kTray);
+  constexpr float kGap = 14.0f;
+  const float slot = UiKit::Finger(kSlotSize);
+  const engine::Vector2 size{std::max(kTraySize.x, 6 * (slot + kGap) + 2 * kGap),
+                             std::max(kTraySize.y, slot + 40.0f)};
+  auto& tray = UiKit::Picture(canvas, "Tray", "sprites/balance/tray", size, kTray);
   NoHits(tray);
-  tray.AddComponent<engine::BoxTrigger>().size = kTraySize;
+  tray.AddComponent<engine::BoxTrigger>().size = size;
   tray.AddComponent<BalanceAnswerSlot>();
   auto& layout = tray.AddComponent<engine::HorizontalLayout>();
-  layout.spacing = {14.0f, 0.0f};
-  for (int k = 0; k < 6; ++k)
-    tray.CreateChild("Slot" + std::to_string(k)).SetSizeDelta({kSlotSize, kSlotSize});
+  layout.spacing = {kGap, 0.0f};
+  for (int k = 0; k < 6; ++k) tray.CreateChild("Slot" + std::to_string(k)).SetSizeDelta({slot, slot});
   return tray;
 }
 

@@ -1,5 +1,6 @@
 #include "src/activities/drills/multidigit/multi_digit_scene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/audio.h"
@@ -41,9 +42,43 @@ constexpr engine::Vector2 kPadSize{430.0f, 345.0f};  // room for three digits
 constexpr engine::Vector2 kPadControls{-495.0f, -370.0f};
 constexpr engine::Vector2 kMascot{610.0f, -260.0f};
 
+// Where everything stands: the keys at least a finger's size; upright, in one column from the
+// question down to the pad, the mascot beside the check button.
+struct Arrangement {
+  engine::Vector2 board, answerLine, check, pad, padControls, mascot;
+  float keysX, keyRows[2], key, pitch;
+
+  static Arrangement ForScreen() {
+    Arrangement a{};
+    a.key = UiKit::Finger(kKeySize);
+    a.pitch = std::max(kKeyPitch, a.key + 16.0f);
+    if (!engine::Canvas::Upright()) {
+      // Larger keys grow to the right, clear of the pad, and down; the mascot and the check
+      // button make room.
+      const float keysX = kColumn + 2.0f * (a.pitch - kKeyPitch);
+      const float secondRow = kKeyRows[0] - std::max(kKeyRows[0] - kKeyRows[1], a.pitch - 4.0f);
+      const engine::Vector2 check{kColumn, std::min(kCheck.y, secondRow - a.key / 2.0f - 85.0f)};
+      const engine::Vector2 mascot{std::max(kMascot.x, keysX + 2.0f * a.pitch + a.key / 2.0f + 110.0f),
+                                   kMascot.y};
+      return {kBoard, kAnswerLine, check, kPad, kPadControls, mascot, keysX, {kKeyRows[0], secondRow},
+              a.key,  a.pitch};
+    }
+    a.board = {0.0f, kBoard.y};
+    a.answerLine = {0.0f, kAnswerLine.y};
+    a.keysX = 0.0f;
+    a.keyRows[0] = kKeyRows[0];
+    a.keyRows[1] = kKeyRows[0] - std::max(kKeyRows[0] - kKeyRows[1], a.pitch);
+    a.check = {0.0f, a.keyRows[1] - a.key / 2.0f - 95.0f};
+    a.pad = {0.0f, a.check.y - 115.0f - kPadSize.y / 2.0f};
+    a.padControls = {a.pad.x + kPadSize.x / 2.0f + 130.0f, a.pad.y};
+    a.mascot = {-560.0f, a.check.y};
+    return a;
+  }
+};
+
 // The chalkboard with the first number, the operator, the second number and "=".
-void BuildQuestion(engine::GameObject& canvas, MultiDigitSetup& setup) {
-  auto& board = UiKit::Picture(canvas, "Question", "sprites/multidigit/board", {880.0f, 240.0f}, kBoard);
+void BuildQuestion(engine::GameObject& canvas, MultiDigitSetup& setup, const Arrangement& at) {
+  auto& board = UiKit::Picture(canvas, "Question", "sprites/multidigit/board", {880.0f, 240.0f}, at.board);
   board.GetComponent<engine::Image>()->SetRaycastTarget(false);
   setup.num1 = &UiKit::Label(board, "Num1", "", 120.0f, {300.0f, 150.0f}, {-200.0f, 4.0f}, kChalk);
   setup.op = &UiKit::Label(board, "Op", "", 120.0f, {100.0f, 150.0f}, {-20.0f, 4.0f}, kChalk);
@@ -51,9 +86,9 @@ void BuildQuestion(engine::GameObject& canvas, MultiDigitSetup& setup) {
   UiKit::Label(board, "Equals", "=", 120.0f, {100.0f, 150.0f}, {340.0f, 4.0f}, kChalk);
 }
 
-engine::Text& BuildAnswerLine(engine::GameObject& canvas, NumberAns& ans) {
+engine::Text& BuildAnswerLine(engine::GameObject& canvas, NumberAns& ans, const Arrangement& at) {
   auto& line = UiKit::Picture(canvas, NumberAns::kAnswerName, "sprites/multidigit/answer_line",
-                              {500.0f, 160.0f}, kAnswerLine);
+                              {500.0f, 160.0f}, at.answerLine);
   line.GetComponent<engine::Image>()->SetRaycastTarget(false);
   auto& text = UiKit::Label(line, "Answer", "", 120.0f, {460.0f, 150.0f}, {0.0f, 8.0f});
   text.SetColor(engine::Color::Hex(0x1f6fb2));
@@ -64,15 +99,15 @@ engine::Text& BuildAnswerLine(engine::GameObject& canvas, NumberAns& ans) {
   return text;
 }
 
-void BuildDigits(engine::GameObject& canvas, NumberAns& ans) {
+void BuildDigits(engine::GameObject& canvas, NumberAns& ans, const Arrangement& keys) {
   auto& row = canvas.CreateChild(NumberAns::kDigitsName);
   for (int d = 0; d < 10; ++d) {
     const int digit = (d + 1) % 10;  // 1 to 9, then 0, as on a phone's keypad
-    const engine::Vector2 at{kColumn + (d % 5 - 2) * kKeyPitch, kKeyRows[d / 5]};
+    const engine::Vector2 at{keys.keysX + (d % 5 - 2) * keys.pitch, keys.keyRows[d / 5]};
     auto& key = UiKit::PictureButton(row, std::to_string(digit), "sprites/tiles/palette_key",
                                      {kKeySize, kKeySize}, at);
-    UiKit::OutlinedLabel(key.gameObject(), "Digit", std::to_string(digit), 80.0f, {kKeySize, kKeySize},
-                         {0.0f, 6.0f});
+    UiKit::OutlinedLabel(key.gameObject(), "Digit", std::to_string(digit), 80.0f * keys.key / kKeySize,
+                         {keys.key, keys.key}, {0.0f, 6.0f});
     UiKit::ClickSoundOnTap(key);
     engine::GameObject* object = &key.gameObject();
     key.AddListener([&ans, object] { ans.AddTextToAns(*object); });
@@ -91,21 +126,22 @@ void MultiDigitScene::Build(engine::Scene& scene) {
   controller.SetActive(false);
   auto& setup = controller.AddComponent<MultiDigitSetup>();
   setup.path = "levels/MultiDigit";
-  BuildQuestion(canvas, setup);
+  const Arrangement at = Arrangement::ForScreen();
+  BuildQuestion(canvas, setup, at);
   ans.num1 = setup.num1;
   ans.num2 = setup.num2;
   ans.op = setup.op;
-  ans.c_Ans = &BuildAnswerLine(canvas, ans);
-  BuildDigits(canvas, ans);
+  ans.c_Ans = &BuildAnswerLine(canvas, ans, at);
+  BuildDigits(canvas, ans, at);
   auto& check = UiKit::PictureButton(canvas, NumberAns::kCheckName, "sprites/multidigit/check_button",
-                                     {240.0f, 150.0f}, kCheck);
+                                     {240.0f, 150.0f}, at.check);
   UiKit::ClickSoundOnTap(check);
   check.AddListener([&ans] { ans.CheckAns(); });
 
   // What is written on the pad is read once the child pauses, a digit or several side by side;
   // the digits read join the answer line, and the pad is ready for the next: no done control
   // beside the check button.
-  auto pad = DrawingPad::Build(canvas, kPad, kPadSize, kPadControls, nullptr);
+  auto pad = DrawingPad::Build(canvas, at.pad, kPadSize, at.padControls, nullptr);
   pad.done.gameObject().SetActive(false);
   pad.wipe.gameObject().SetLocalPosition({0.0f, 0.0f});
   pad.pad.gameObject().AddComponent<Orvik::GlyphRecognition::CastAfterPause>().pad = &pad.pad;
@@ -126,7 +162,7 @@ void MultiDigitScene::Build(engine::Scene& scene) {
     listener.Clear();
   });
 
-  ActivityScene::Finish(scene, canvas, ans, {.mascot = kMascot, .mascotSize = 200.0f});
+  ActivityScene::Finish(scene, canvas, ans, {.mascot = at.mascot, .mascotSize = 200.0f});
   controller.SetActive(true);
 }
 

@@ -1,5 +1,6 @@
 #include "src/activities/sequence/froggy_hop/froggy_hop_scene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -34,9 +35,25 @@ constexpr float kQuestionY = 312.0f;
 constexpr engine::Vector2 kCardSize{640.0f, 160.0f};
 constexpr float kLabelHeight = 140.0f;
 constexpr float kStarSize = 60.0f;
-// The middle of the last row, where the frog starts.
-constexpr float kLastRowY =
-    kRowsCentre.y - (kRows * kRowHeight + (kRows - 1) * kRowGap) / 2.0f + kRowHeight / 2.0f;
+// The pond on this screen: the pads at least a finger's height (scaled evenly), the rows and
+// the pads as far apart as that needs. A taller pond grows downwards, below the question.
+struct Pond {
+  float padScale, rowHeight, padPitch;
+  engine::Vector2 centre;
+
+  static Pond ForScreen() {
+    Pond pond{};
+    pond.padScale = UiKit::Finger(kPadSize.y) / kPadSize.y;
+    pond.rowHeight = std::max(kRowHeight, kPadSize.y * pond.padScale + kRowGap);
+    pond.padPitch = std::max(1.0f, (kPadSize.x * pond.padScale + 20.0f) / (kPadX[2] - kPadX[1]));
+    pond.centre = {kRowsCentre.x, kRowsCentre.y - (pond.height() - Height(kRowHeight)) / 2.0f};
+    return pond;
+  }
+  static float Height(float row) { return kRows * row + (kRows - 1) * kRowGap; }
+  float height() const { return Height(rowHeight); }
+  // The middle of the last row, where the frog starts.
+  float lastRowY() const { return centre.y - height() / 2.0f + rowHeight / 2.0f; }
+};
 
 engine::GameObject& Decoration(engine::GameObject& parent, std::string name, const std::string& sprite,
                                engine::Vector2 size, engine::Vector2 position) {
@@ -76,10 +93,11 @@ engine::GameObject& BuildEquation(engine::GameObject& canvas) {
 }
 
 // A lily pad: the leaf (the tap target) with the splash ring and the number above it.
-engine::GameObject& BuildPad(engine::GameObject& row, int k, Frog& frog) {
+engine::GameObject& BuildPad(engine::GameObject& row, int k, Frog& frog, const Pond& pond) {
   auto& pad = row.CreateChild("Pad" + std::to_string(k));
   pad.SetSizeDelta(kPadSize);
-  pad.SetLocalPosition({kPadX[k], 0.0f});
+  pad.SetLocalPosition({kPadX[k] * pond.padPitch, 0.0f});
+  pad.SetLocalScale({pond.padScale, pond.padScale, 1.0f});
   auto& leaf = UiKit::Picture(pad, "Leaf", "sprites/froggy/lily_pad", kPadSize, {0.0f, 0.0f});
   auto& ripple = Decoration(leaf, "Ripple", "sprites/froggy/ripple", {240.0f, 160.0f}, {0.0f, 0.0f});
   ripple.GetComponent<engine::Image>()->SetColor(engine::Color(1.0f, 1.0f, 1.0f, 0.0f));
@@ -98,18 +116,18 @@ engine::GameObject& BuildPad(engine::GameObject& row, int k, Frog& frog) {
   return pad;
 }
 
-engine::GameObject& BuildRows(engine::GameObject& canvas, Frog& frog) {
+engine::GameObject& BuildRows(engine::GameObject& canvas, Frog& frog, const Pond& pond) {
   auto& rows = canvas.CreateChild("Pond");
-  rows.SetLocalPosition(kRowsCentre);
-  rows.SetSizeDelta({kRowWidth, kRows * kRowHeight + (kRows - 1) * kRowGap});
+  rows.SetLocalPosition(pond.centre);
+  rows.SetSizeDelta({kRowWidth, pond.height()});
   auto& layout = rows.AddComponent<engine::VerticalLayout>();
   layout.spacing = {0.0f, kRowGap};
   auto controller = engine::Resources::LoadController("Animations/HopRow");
   for (int i = 0; i < kRows; ++i) {
     auto& row = rows.CreateChild("Row" + std::to_string(i));
-    row.SetSizeDelta({kRowWidth, kRowHeight});
+    row.SetSizeDelta({kRowWidth, pond.rowHeight});
     row.SetTag(std::to_string(i));
-    for (int k = 0; k < 4; ++k) BuildPad(row, k, frog);
+    for (int k = 0; k < 4; ++k) BuildPad(row, k, frog, pond);
     row.AddComponent<engine::Animator>().SetController(controller);
   }
   return rows;
@@ -124,10 +142,10 @@ engine::GameObject& BuildFinish(engine::GameObject& canvas) {
   return bank;
 }
 
-Frog& BuildFrog(engine::GameObject& canvas) {
+Frog& BuildFrog(engine::GameObject& canvas, const Pond& pond) {
   auto& frog = canvas.CreateChild("Frog");
   frog.SetSizeDelta({180.0f, 160.0f});
-  frog.SetLocalPosition({0.0f, kLastRowY + Frog::kAbovePad.y * engine::Canvas::kUnitsPerWorldUnit});
+  frog.SetLocalPosition({0.0f, pond.lastRowY() + Frog::kAbovePad.y * engine::Canvas::kUnitsPerWorldUnit});
   Decoration(frog, "Shadow", "sprites/froggy/shadow", {130.0f, 40.0f}, {0.0f, -62.0f});
   auto& body = Decoration(frog, "Body", "sprites/froggy/frog", {180.0f, 160.0f}, {0.0f, 0.0f});
   body.AddComponent<engine::Animator>().SetController(
@@ -145,15 +163,16 @@ void FroggyHopScene::Build(engine::Scene& scene) {
   auto& canvas = ActivityScene::Begin(scene, "sprites/froggy/background", kWater);
   auto& hop = ActivityScene::Controller<HopBuild>(scene, "HopBuild", "levels/FroggyHop");
 
+  const Pond pond = Pond::ForScreen();
   QuestionCard card = BuildQuestionCard(canvas);
   hop.q1 = card.q1;
   hop.q2 = card.q2;
   hop.startPoint =
-      &Decoration(canvas, "Log", "sprites/froggy/log", {260.0f, 120.0f}, {0.0f, kLastRowY - 10.0f});
+      &Decoration(canvas, "Log", "sprites/froggy/log", {260.0f, 120.0f}, {0.0f, pond.lastRowY() - 10.0f});
 
   // The frog is built first (the pads call it) and drawn last.
-  Frog& frog = BuildFrog(canvas);
-  hop.ansParent = &BuildRows(canvas, frog);
+  Frog& frog = BuildFrog(canvas, pond);
+  hop.ansParent = &BuildRows(canvas, frog, pond);
   frog.end = &BuildFinish(canvas);
   frog.gameObject().SetAsLastSibling();
   frog.ans = &BuildEquation(canvas);

@@ -59,7 +59,7 @@ engine::GameObjectPtr ShapeCard(int number) {
 engine::Prefab SphereTemplate(float speed) {
   return engine::Prefab([speed] {
     auto sphere = engine::GameObject::Create("Sphere");
-    sphere->SetSizeDelta({kSphereSize, kSphereSize});
+    sphere->SetSizeDelta(UiKit::Finger(engine::Vector2{kSphereSize, kSphereSize}));
     sphere->AddComponent<engine::Image>().SetSprite(engine::Resources::LoadSprite("sprites/spheres/sphere"));
     sphere->AddComponent<engine::AudioSource>().clip =
         engine::Resources::LoadAudioClip("Wumblers/Sounds/tap");
@@ -155,7 +155,7 @@ void NumberTracingScene::Build(engine::Scene& scene) {
 
   auto& manager = scene.CreateObject("UIManager").AddComponent<UIManager>();
   ActivityHud::MenuButton(canvas).AddListener([&manager] { manager.LoadScene(0); });
-  ActivityHud::HelpButtons(scene, canvas, 270.0f);  // no level badge here
+  ActivityHud::HelpButtons(scene, canvas, ActivityHud::HelpButtonsLeftWithoutBadge());  // no level badge here
 }
 
 }  // namespace wumblers

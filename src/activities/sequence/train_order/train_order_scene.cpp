@@ -61,7 +61,7 @@ void AddPieceParts(engine::GameObject& piece) {
 engine::Prefab NumberTile() {
   return engine::Prefab([] {
     auto tile = engine::GameObject::Create("Tile");
-    tile->SetSizeDelta(kTileSize);
+    tile->SetSizeDelta(UiKit::Finger(kTileSize));
     tile->SetLocalPosition({0.0f, CircusSetup::kRackY});
     tile->AddComponent<engine::Image>().SetSprite(engine::Resources::LoadSprite("sprites/tiles/tile"));
     auto& label = tile->CreateChild("Label");
@@ -79,9 +79,12 @@ engine::Prefab NumberTile() {
 engine::Prefab ShapeTile(int i) {
   return engine::Prefab([i] {
     auto shape = engine::GameObject::Create("Shape");
-    shape->SetSizeDelta({kShapeSizes[i], kShapeSizes[i]});
+    // The picture's size is the answer; the piece is at least a finger's size around it.
+    const float touch = UiKit::Finger(kShapeSizes[i]);
+    shape->SetSizeDelta({touch, touch});
     shape->SetLocalPosition({kShapeX[i], CircusSetup::kRackY});
     shape->SetTag(kShapeTags[i]);
+    shape->AddComponent<engine::Image>().SetColor(engine::Color::clear());
     auto& picture = shape->CreateChild("Picture");
     picture.SetSizeDelta({kShapeSizes[i], kShapeSizes[i]});
     picture.AddComponent<engine::Image>().preserveAspect = true;
