@@ -40,7 +40,8 @@ class App : public ConsoleHost {
   // is ready for its frames, otherwise the exit code.
   std::optional<int> Start();
   // One frame in real time, paced by the caller (a browser's animation frame): no wait.
-  void BrowserFrame();
+  // False when the scene is at rest and the frame was skipped.
+  bool BrowserFrame();
   // The quit handlers have run and the store is saved.
   void Finish();
   bool quitRequested() const { return runtime_.quitRequested(); }
@@ -72,6 +73,7 @@ class App : public ConsoleHost {
   engine::Runtime runtime_;
   std::unique_ptr<engine::sdl::Platform> platform_;
   double lastFrame_ = 0.0;
+  double rested_ = 0.0;  // how long the scene needs no frame after the last one (at rest)
   std::set<std::string> drawnScenes_;
   std::size_t drawnLoads_ = 0;  // the scene load whose first frame was drawn last
   int exitCode_ = 0;
