@@ -61,8 +61,9 @@ def run(argv, env, seconds, rest_from):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--seconds", type=float, default=60.0)
-    parser.add_argument("--rest-from", type=float, default=25.0,
-                        help="where the resting window begins (the app rests 23 s after the last touch)")
+    parser.add_argument("--rest-from", type=float, default=35.0,
+                        help="where the resting window begins: the app rests 23 s after the last touch or "
+                             "sound, an activity after its instruction and first question, 26 to 31 s in")
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--size", default="1280x800")
     parser.add_argument("--activity", default="Cookies")
