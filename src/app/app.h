@@ -30,7 +30,9 @@ class App : public ConsoleHost {
  public:
   static constexpr double kStep = 1.0 / 60.0;
   static constexpr double kLongestFrame = 0.1;  // a stalled frame does not jump the clock further
-  static constexpr double kDrawBudget = 0.022;  // a frame's work, of the 33 ms of a 30-per-second frame
+  // A frame's work, of the 33 ms of a 30-per-second frame: what follows the making of pictures
+  // (showing them, a scene's first layout) fits in the rest.
+  static constexpr double kDrawBudget = 0.018;
 
   App(Options options, std::filesystem::path executable);
   ~App() override;
