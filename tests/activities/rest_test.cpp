@@ -9,6 +9,7 @@
 
 #include "engine/core/time.h"
 #include "src/activities/activities.h"
+#include "src/shell/mascot_blink.h"
 #include "tests/activities/activity_fixture.h"
 
 namespace wumblers::testing {
@@ -45,6 +46,21 @@ TEST_F(RestTest, TheMenuMascotSettlesIntoItsRestPose) {
   ASSERT_TRUE(engine::Rest::atRest());
   EXPECT_FLOAT_EQ(mascot.localPosition().y, rest.y);
   EXPECT_FLOAT_EQ(mascot.localScale().y, 1.0f);
+}
+
+TEST_F(RestTest, TheMascotBlinksNowAndThenAtRestAndATouchOpensItsEyes) {
+  EnterScene("Menu", 1);
+  auto* image = Get("Canvas/Mascot").GetComponent<engine::Image>();
+  auto shut = [image] { return image->sprite() && image->sprite()->name == MascotBlink::kSprite; };
+  EXPECT_FALSE(h_.StepUntil(shut, engine::Rest::kIdleSeconds));  // awake, it breathes instead
+  ASSERT_TRUE(h_.StepUntil(shut, 15.0));
+  // Its next frame is asked for: the main loop that sleeps at rest wakes to open the eyes.
+  EXPECT_LE(engine::Rest::nextFrameAt(), engine::Time::unscaledTime() + MascotBlink::kShutSeconds + 1e-6);
+  EXPECT_TRUE(h_.StepUntil([&] { return !shut(); }, 1.0));
+  ASSERT_TRUE(h_.StepUntil(shut, 15.0));  // and again
+  h_.PressScreen({5.0f, 5.0f});
+  EXPECT_FALSE(shut());
+  EXPECT_EQ(image->sprite()->name, "sprites/mascot/wumbler");
 }
 
 }  // namespace
