@@ -243,7 +243,7 @@ bool Platform::SaveScreenshot(const std::filesystem::path& file) {
 void Platform::WaitForNextFrame(double restSeconds) {
   double now = Seconds();
   double left = kFramePeriod - (now - lastFrame_);
-  if (window_ && restSeconds > left && !redraw_) {
+  if (window_ && restSeconds > 0.0 && restSeconds > left && !redraw_) {
     // The event stays queued for the next frame's PumpEvents.
     SDL_WaitEventTimeout(nullptr, static_cast<int>(restSeconds * 1000.0));
     now = Seconds();
