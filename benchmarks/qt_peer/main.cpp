@@ -1,7 +1,8 @@
 // A Qt Quick window showing a menu like the app's: the menu background and a grid of the
 // activities' pictures with captions, each breathing a little. Prints "first frame" on
 // standard error when its first frame is on the screen, so that a harness can time the
-// start-up and read the memory at that moment.
+// start-up and read the memory at that moment. With QT_PEER_STILL=1 in the environment
+// nothing moves: the window at rest, as the idle benchmark's bar.
 //
 //   qt_peer ASSETS_DIR [WIDTHxHEIGHT [SCREENSHOT.png]]   (the screenshot after a second, then quit)
 #include <QGuiApplication>
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   view.setResizeMode(QQuickView::SizeRootObjectToView);
   view.rootContext()->setContextProperty("assets",
                                          QUrl::fromLocalFile(QString::fromLocal8Bit(argv[1]) + "/"));
+  view.rootContext()->setContextProperty("animate", qEnvironmentVariableIntValue("QT_PEER_STILL") == 0);
   view.setSource(QUrl::fromLocalFile(QString::fromLocal8Bit(SOURCE_DIR "/main.qml")));
   if (view.status() != QQuickView::Ready) return 1;
   view.resize(width, height);

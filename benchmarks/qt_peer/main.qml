@@ -31,6 +31,7 @@ Rectangle {
           sourceSize: Qt.size(width, height)
           source: assets + "sprites/activities/" + modelData + ".svg"
           SequentialAnimation on scale {
+            running: animate
             loops: Animation.Infinite
             PauseAnimation { duration: index * 120 }
             NumberAnimation { from: 1.0; to: 1.06; duration: 700; easing.type: Easing.InOutQuad }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/core/rest.h"
 #include "engine/core/safe_call.h"
 #include "engine/core/scene.h"
 #include "engine/resources/resources.h"
@@ -228,21 +229,26 @@ bool Animator::TakeTransition() {
 
 void Animator::Advance(float dt) {
   if (!controller_ || state_.empty()) return;
-  stateTime_ += dt * speed;
-  TakeTransition();  // one per step, so chains of transitions cannot cycle within a frame
   const AnimationState* s = controller_->FindState(state_);
+  // A looping state is an idle motion: it slows and settles into its rest pose as the
+  // scene comes to rest, and starts from its beginning when the scene wakes.
+  const float motion = s && s->loop ? Rest::motion() : 1.0f;
+  stateTime_ = motion > 0.0f ? stateTime_ + dt * speed * motion : 0.0f;
+  TakeTransition();  // one per step, so chains of transitions cannot cycle within a frame
+  s = controller_->FindState(state_);
   if (s && s->loop && stateTime_ >= s->length) stateTime_ = std::fmod(stateTime_, s->length);
-  ApplyState();
+  if (s && !s->loop && stateTime_ < s->length) Rest::RequestFrame();  // a one-off still playing
+  ApplyState(s && s->loop ? Rest::motion() : 1.0f);
 }
 
 // --- tracks ---
 
-void Animator::ApplyState() {
+void Animator::ApplyState(float amplitude) {
   const AnimationState* s = controller_->FindState(state_);
   if (!s) return;
   float time = std::min(stateTime_, s->length);
   for (const AnimationTrack& track : s->tracks)
-    if (Binding* b = Bind(track)) Apply(*b, track, time);
+    if (Binding* b = Bind(track)) Apply(*b, track, time, amplitude);
 }
 
 Animator::Binding* Animator::Bind(const AnimationTrack& track) {
@@ -274,7 +280,7 @@ Animator::Binding* Animator::Bind(const AnimationTrack& track) {
   return bindings_.back().missing ? nullptr : &bindings_.back();
 }
 
-void Animator::Apply(Binding& b, const AnimationTrack& track, float time) {
+void Animator::Apply(Binding& b, const AnimationTrack& track, float time, float amplitude) {
   GameObject& o = *b.object;
   const std::string& p = track.property;
   if (p == "sprite") {
@@ -285,12 +291,14 @@ void Animator::Apply(Binding& b, const AnimationTrack& track, float time) {
     return;
   }
   std::vector<float> v = Sample(track, time);
+  auto part = [amplitude](float value, float rest) { return rest + (value - rest) * amplitude; };
   if (p == "position") {
-    o.SetLocalPosition({b.basePosition.x + v[0], b.basePosition.y + v[1], b.basePosition.z});
+    o.SetLocalPosition(
+        {b.basePosition.x + part(v[0], 0.0f), b.basePosition.y + part(v[1], 0.0f), b.basePosition.z});
   } else if (p == "rotation") {
-    o.SetLocalRotation(b.baseRotation + v[0]);
+    o.SetLocalRotation(b.baseRotation + part(v[0], 0.0f));
   } else if (p == "scale") {
-    o.SetLocalScale({b.baseScale.x * v[0], b.baseScale.y * v[1], b.baseScale.z});
+    o.SetLocalScale({b.baseScale.x * part(v[0], 1.0f), b.baseScale.y * part(v[1], 1.0f), b.baseScale.z});
   } else if (Graphic* g = o.GetComponent<Graphic>()) {
     Color c = g->color();
     g->SetColor(p == "color" ? Color(v[0], v[1], v[2], v[3]) : Color(c.r, c.g, c.b, v[0]));

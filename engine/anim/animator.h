@@ -105,9 +105,10 @@ class Animator : public Behaviour {
   void EnterState(const std::string& name, float time);
   bool TakeTransition();
   bool Holds(const AnimationTransition& t) const;
-  void ApplyState();
+  // `amplitude` scales how far positions, rotations and scales move from the rest pose.
+  void ApplyState(float amplitude = 1.0f);
   Binding* Bind(const AnimationTrack& track);
-  void Apply(Binding& binding, const AnimationTrack& track, float time);
+  void Apply(Binding& binding, const AnimationTrack& track, float time, float amplitude);
   void RestoreBasePose();
 
   std::shared_ptr<AnimatorController> controller_;

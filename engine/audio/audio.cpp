@@ -55,6 +55,11 @@ bool HeadlessAudioBackend::IsPlaying(const AudioSource& source) const {
                      [&](const Playing& p) { return p.source == &source && now < p.end; });
 }
 
+bool HeadlessAudioBackend::AnyPlaying() const {
+  double now = Time::unscaledTime();
+  return std::any_of(playing_.begin(), playing_.end(), [&](const Playing& p) { return now < p.end; });
+}
+
 void HeadlessAudioBackend::Forget(const AudioSource& source) {
   std::erase_if(playing_, [&](const Playing& p) { return p.source == &source; });
 }

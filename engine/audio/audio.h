@@ -63,6 +63,7 @@ class AudioBackend {
   virtual void Play(AudioSource& source, const std::shared_ptr<AudioClip>& clip) = 0;
   virtual void Stop(AudioSource& source) = 0;
   virtual bool IsPlaying(const AudioSource& source) const = 0;
+  virtual bool AnyPlaying() const = 0;
   virtual void Forget(const AudioSource& source) = 0;  // the source is going away
   virtual void Update() {}
   // Every clip started through this backend; audio sources record into it.
@@ -93,6 +94,7 @@ class HeadlessAudioBackend : public AudioBackend {
   void Play(AudioSource& source, const std::shared_ptr<AudioClip>& clip) override;
   void Stop(AudioSource& source) override;
   bool IsPlaying(const AudioSource& source) const override;
+  bool AnyPlaying() const override;
   void Forget(const AudioSource& source) override;
   void Update() override;  // drops the sounds that have ended
   const std::vector<PlayedClip>& played() const { return played_; }

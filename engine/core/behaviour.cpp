@@ -62,6 +62,11 @@ void Behaviour::ResumeRoutines() {
   std::erase_if(routines_, [](const RoutineHandle& r) { return r->done; });
 }
 
+bool Behaviour::keepsAwake() const {
+  return !invokes_.empty() || std::any_of(routines_.begin(), routines_.end(),
+                                          [](const RoutineHandle& r) { return r->WaitsForTime(); });
+}
+
 // --- delayed calls ---
 
 void Behaviour::Invoke(const std::string& name, float seconds, std::function<void()> operation) {

@@ -69,6 +69,8 @@ class Behaviour : public Component {
   void ResumeRoutines();
   void RunDueInvokes();
   bool hasScheduledWork() const { return !routines_.empty() || !invokes_.empty(); }
+  // A delayed call or a routine pausing for time is pending (see engine/core/rest.h).
+  bool keepsAwake() const;
   bool created_ = false;
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and no OnDisable since

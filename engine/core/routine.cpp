@@ -135,6 +135,13 @@ bool RoutineState::PauseOver() {
   return true;
 }
 
+bool RoutineState::WaitsForTime() const {
+  if (done || !handle) return false;
+  const auto& p = handle.promise().pause;
+  if (p.kind == Routine::Pause::Kind::Inner) return p.inner && p.inner->WaitsForTime();
+  return p.kind != Routine::Pause::Kind::Condition;
+}
+
 void RoutineState::Step() {
   if (done || !handle) return;
   running = true;

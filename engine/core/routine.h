@@ -89,6 +89,9 @@ struct RoutineState {
   void Step();
   // Ends the routine; its coroutine frame is destroyed (at once, or when it next pauses).
   void Stop();
+  // Whether it pauses for time or a frame (itself or the routine it awaits) rather than
+  // waiting for a condition: something is under way that someone watches.
+  bool WaitsForTime() const;
   // The routine whose code is running now (null outside routines).
   static RoutineState* current();
 

@@ -6,6 +6,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/log.h"
+#include "engine/core/rest.h"
 #include "engine/core/safe_call.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_internals.h"
@@ -29,6 +30,7 @@ struct FrameScope {
 
 void ResetServices() {
   Time::Reset();
+  Rest::Reset();
   Input::Reset();
   EventSystem::Reset();
   Physics2D::Reset();
@@ -46,6 +48,7 @@ struct Runtime::Impl {
   std::function<void(Scene&)> draw;
   std::vector<std::function<void()>> quitHandlers;
   bool quitDone = false;
+  std::size_t loads = 0;  // scenes loaded by the last frame
 
   void StepInput();
 };
@@ -112,11 +115,13 @@ AudioBackend& Runtime::audio() { return *impl_->audio; }
 
 void Runtime::QueuePointer(PointerEvent e) { impl_->pointerQueue.push_back(e); }
 void Runtime::QueueBackKey() { ++impl_->backKeys; }
+bool Runtime::hasQueuedInput() const { return !impl_->pointerQueue.empty() || impl_->backKeys > 0; }
 
 void Runtime::Impl::StepInput() {
   Input::BeginFrame();
   auto events = std::move(pointerQueue);
   pointerQueue.clear();
+  if (!events.empty() || backKeys > 0) Rest::KeepAwake();
   for (const PointerEvent& e : events) {
     Input::ApplyPointer(static_cast<int>(e.type), e.screen);
     CallSafely("Exception in a pointer event",
@@ -128,6 +133,7 @@ void Runtime::Impl::StepInput() {
 void Runtime::Frame(double seconds) {
   FrameScope frame;
   Time::Advance(seconds);
+  Rest::BeginFrame();
   impl_->StepInput();
   if (Scene* scene = SceneManager::activeScene()) {
     CallSafely("Exception in trigger contacts", [&] { Physics2D::StepContacts(*scene); });
@@ -142,8 +148,13 @@ void Runtime::Frame(double seconds) {
   SceneInternals::FlushDestroys();
   SceneInternals::ProcessPendingLoad();
   Scene* scene = SceneManager::activeScene();
+  if (SceneManager::loadHistory().size() != impl_->loads) Rest::KeepAwake();  // a scene came in
+  impl_->loads = SceneManager::loadHistory().size();
   if (scene) CallSafely("Exception in layouts", [&] { ApplyLayouts(*scene); });
-  CallSafely("Exception in audio", [&] { impl_->audio->Update(); });
+  CallSafely("Exception in audio", [&] {
+    impl_->audio->Update();
+    if (impl_->audio->AnyPlaying()) Rest::KeepAwake();
+  });
   if (scene && impl_->draw) CallSafely("Exception in drawing", [&] { impl_->draw(*scene); });
 }
 

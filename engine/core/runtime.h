@@ -13,6 +13,8 @@
 //   9. deferred destroys, then a pending scene load (unloading the old scene);
 //  10. layouts place their children;
 //  11. audio is updated and the platform draws the frame.
+// Input, sounds, timed routines, delayed calls and new scenes keep the scene awake; a scene
+// left alone comes to rest and then needs frames only now and then (engine/core/rest.h).
 // Within each step behaviours are visited in scene order (pre-order over the tree).
 // An exception thrown by any call of the system is logged and ends that call only.
 #pragma once
@@ -71,6 +73,7 @@ class Runtime {
   // Platform input for the next frame.
   void QueuePointer(PointerEvent e);
   void QueueBackKey();
+  bool hasQueuedInput() const;
 
   // Runs one frame of `seconds` (unscaled).
   void Frame(double seconds);

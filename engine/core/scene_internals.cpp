@@ -4,6 +4,7 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/log.h"
+#include "engine/core/rest.h"
 #include "engine/core/safe_call.h"
 #include "engine/core/scene.h"
 
@@ -288,6 +289,7 @@ void SceneInternals::RunRoutines() {
     if (!b.hasScheduledWork() || b.gameObject().destroyed_) return;
     b.ResumeRoutines();
     b.RunDueInvokes();
+    if (b.keepsAwake()) Rest::KeepAwake();
   });
 }
 

@@ -113,6 +113,8 @@ bool MixerAudioBackend::IsPlaying(const AudioSource& source) const {
   return it != channels_.end() && Mix_Playing(it->second) != 0;
 }
 
+bool MixerAudioBackend::AnyPlaying() const { return Mix_Playing(-1) != 0; }
+
 void MixerAudioBackend::Forget(const AudioSource& source) {
   auto it = channels_.find(&source);
   if (it == channels_.end()) return;

@@ -24,6 +24,7 @@ class MixerAudioBackend : public AudioBackend {
   void Play(AudioSource& source, const std::shared_ptr<AudioClip>& clip) override;
   void Stop(AudioSource& source) override;
   bool IsPlaying(const AudioSource& source) const override;
+  bool AnyPlaying() const override;
   void Forget(const AudioSource& source) override;
 
  private:

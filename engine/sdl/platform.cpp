@@ -11,6 +11,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
+#include "engine/core/rest.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/sdl/event_translator.h"
@@ -181,6 +182,7 @@ void Platform::Present(Scene& scene) {
   drawDeadline_ = 0.0;
   unshown_.insert(unshown_.end(), drawn.begin(), drawn.end());
   if (unshown_.empty()) return;  // the screen shows this frame already
+  Rest::RequestFrame();          // what changed may go on changing
   Show(unshown_);
   unshown_.clear();
   ++presentedFrames_;
@@ -238,10 +240,14 @@ bool Platform::SaveScreenshot(const std::filesystem::path& file) {
   return ok;
 }
 
-void Platform::WaitForNextFrame() {
+void Platform::WaitForNextFrame(double restSeconds) {
   double now = Seconds();
   double left = kFramePeriod - (now - lastFrame_);
-  if (left > 0.001) {
+  if (window_ && restSeconds > 0.0 && restSeconds > left && !redraw_) {
+    // The event stays queued for the next frame's PumpEvents.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(restSeconds * 1000.0));
+    now = Seconds();
+  } else if (left > 0.001) {
     SDL_Delay(static_cast<Uint32>(left * 1000.0));
     now = Seconds();
   }

@@ -3,7 +3,8 @@
 //
 // Drawing happens at the window's drawable size, so high-DPI screens get full resolution;
 // the runtime's screen size is that drawable size and follows every resize. Frames are
-// paced by vsync where the renderer has it and capped at 60 per second either way.
+// paced by vsync where the renderer has it and capped at 60 per second either way; a scene
+// at rest (engine/core/rest.h) gets them only when it asks for one or an event comes.
 //
 // Only what changed since the last frame is drawn, so the picture must outlive a frame: the
 // software renderer keeps it in the window's (or the off-screen) surface and shows just the
@@ -70,8 +71,11 @@ class Platform {
   bool SaveScreenshot(const std::filesystem::path& file);
   // Switches the window to full screen or back; nothing when headless.
   void SetFullscreen(bool on);
-  // Sleeps for what is left of the frame period since the last call.
-  void WaitForNextFrame();
+  // Sleeps for what is left of the frame period since the last call or, when the scene is
+  // at rest and needs no frame for longer, until an event comes or `restSeconds` have passed.
+  void WaitForNextFrame(double restSeconds = 0.0);
+  // A window event (uncovered, resized) asks for the picture to be drawn again.
+  bool needsRedraw() const { return redraw_; }
   Vector2 pixelSize() const { return pixels_; }
   // The drawing of the scenes (what the last picture laid out, for tests).
   const SceneRenderer& sceneRenderer() const { return *sceneRenderer_; }

@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/rest.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/resources/resources.h"
@@ -169,7 +170,7 @@ void App::Frame() {
   }
   if (platform_->PumpEvents()) RequestQuit();  // the window was closed
   if (runtime_.quitRequested()) return;
-  double seconds = std::clamp(begin - lastFrame_, 0.0, kLongestFrame);
+  double seconds = std::clamp(begin - lastFrame_, 0.0, kLongestFrame + rested_);
   lastFrame_ = begin;
   // Frames that the console runs inside one call of the page's cannot wait for the screen:
   // each moves the clock by one step, as headless.
@@ -178,19 +179,26 @@ void App::Frame() {
   platform_->SetDrawDeadline(begin + kDrawBudget);
   runtime_.Frame(seconds);
   NoteFrame(engine::sdl::Platform::Seconds() - begin);
-  if (!pacedByCaller_) platform_->WaitForNextFrame();
+  // The console's commands come between frames: while it reads them, frames keep coming.
+  rested_ =
+      options_.control ? 0.0 : std::max(0.0, engine::Rest::nextFrameAt() - engine::Time::unscaledTime());
+  if (!pacedByCaller_) platform_->WaitForNextFrame(rested_);
 }
 
-void App::BrowserFrame() {
+bool App::BrowserFrame() {
   pacedByCaller_ = true;
   double begin = engine::sdl::Platform::Seconds();
   if (platform_->PumpEvents()) RequestQuit();
-  if (runtime_.quitRequested()) return;
-  double seconds = std::clamp(begin - lastFrame_, 0.0, kLongestFrame);
+  if (runtime_.quitRequested()) return false;
+  // A scene at rest skips the page's animation frames until it needs one again.
+  if (begin < lastFrame_ + rested_ && !runtime_.hasQueuedInput() && !platform_->needsRedraw()) return false;
+  double seconds = std::clamp(begin - lastFrame_, 0.0, kLongestFrame + rested_);
   lastFrame_ = begin;
   platform_->SetDrawDeadline(begin + kDrawBudget);
   runtime_.Frame(seconds);
   NoteFrame(engine::sdl::Platform::Seconds() - begin);
+  rested_ = std::max(0.0, engine::Rest::nextFrameAt() - engine::Time::unscaledTime());
+  return true;
 }
 
 void App::RunFrames(int count) {

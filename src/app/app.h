@@ -30,7 +30,9 @@ class App : public ConsoleHost {
  public:
   static constexpr double kStep = 1.0 / 60.0;
   static constexpr double kLongestFrame = 0.1;  // a stalled frame does not jump the clock further
-  static constexpr double kDrawBudget = 0.022;  // a frame's work, of the 33 ms of a 30-per-second frame
+  // A frame's work, of the 33 ms of a 30-per-second frame: what follows the making of pictures
+  // (showing them, a scene's first layout) fits in the rest.
+  static constexpr double kDrawBudget = 0.018;
 
   App(Options options, std::filesystem::path executable);
   ~App() override;
@@ -40,7 +42,8 @@ class App : public ConsoleHost {
   // is ready for its frames, otherwise the exit code.
   std::optional<int> Start();
   // One frame in real time, paced by the caller (a browser's animation frame): no wait.
-  void BrowserFrame();
+  // False when the scene is at rest and the frame was skipped.
+  bool BrowserFrame();
   // The quit handlers have run and the store is saved.
   void Finish();
   bool quitRequested() const { return runtime_.quitRequested(); }
@@ -72,6 +75,7 @@ class App : public ConsoleHost {
   engine::Runtime runtime_;
   std::unique_ptr<engine::sdl::Platform> platform_;
   double lastFrame_ = 0.0;
+  double rested_ = 0.0;  // how long the scene needs no frame after the last one (at rest)
   std::set<std::string> drawnScenes_;
   std::size_t drawnLoads_ = 0;  // the scene load whose first frame was drawn last
   int exitCode_ = 0;

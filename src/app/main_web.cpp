@@ -31,8 +31,7 @@ void Stop() {
 
 void Frame() {
   double begin = emscripten_get_now();
-  app->BrowserFrame();
-  engine::web::ReportFrameTime(emscripten_get_now() - begin);
+  if (app->BrowserFrame()) engine::web::ReportFrameTime(emscripten_get_now() - begin);
   if (!firstFrameDrawn) {
     firstFrameDrawn = true;
     engine::web::Signal("first-frame");

@@ -32,10 +32,21 @@ std::optional<std::string> SceneEntryTiming::Frame(const std::string& scene, std
     open_ = true;
     start_ = clock;  // the frame that built the scene is its first
     longest_ = first_ = frameSeconds;
+    before_ = 0.0;
     frames_ = 0;
     slow_ = 0;
-  } else if (!open_) {
-    return std::nullopt;
+    for (const Recent& r : recent_) {
+      if (r.clock < clock - kLeadInSeconds) continue;
+      before_ = std::max(before_, r.seconds);
+      ++frames_;
+      slow_ += r.seconds > kSlowFrameSeconds ? 1 : 0;
+    }
+    longest_ = std::max(longest_, before_);
+    recent_.clear();
+  } else {
+    recent_.push_back({clock, frameSeconds});
+    while (recent_.front().clock < clock - kLeadInSeconds) recent_.pop_front();
+    if (!open_) return std::nullopt;
   }
   longest_ = std::max(longest_, frameSeconds);
   ++frames_;
@@ -44,8 +55,9 @@ std::optional<std::string> SceneEntryTiming::Frame(const std::string& scene, std
   open_ = false;
   std::ostringstream out;
   out << std::fixed << std::setprecision(1) << "entered " << scene_ << ": longest frame " << longest_ * 1000.0
-      << " ms (first " << first_ * 1000.0 << " ms), " << slow_ << " of " << frames_ << " frames over "
-      << kSlowFrameSeconds * 1000.0 << " ms in its first second; RSS " << ResidentMegabytes() << " MB, peak "
+      << " ms (first " << first_ * 1000.0 << " ms, before " << before_ * 1000.0 << " ms), " << slow_ << " of "
+      << frames_ << " frames over " << kSlowFrameSeconds * 1000.0 << " ms from " << kLeadInSeconds
+      << " s before to " << kWindowSeconds << " s after; RSS " << ResidentMegabytes() << " MB, peak "
       << PeakResidentMegabytes() << " MB";
   return out.str();
 }

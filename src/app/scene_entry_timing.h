@@ -1,10 +1,12 @@
-// The scene-entry report of --timing: for every scene entered, the longest frame of its first
-// second (the frame that builds it and those that finish drawing it) and how many frames of
-// that second took longer than a 30-per-second frame, with the memory in use when the second
-// ends.
+// The scene-entry report of --timing: for every scene entered, the longest frame from a
+// little before its load (the tap on the menu, the loading panel) to a while after it (the
+// frame that builds it, those that finish drawing it and its first motions), and how many
+// of those frames took longer than a 30-per-second frame, with the memory in use when the
+// window ends.
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -12,12 +14,13 @@ namespace wumblers {
 
 class SceneEntryTiming {
  public:
-  static constexpr double kWindowSeconds = 1.0;
+  static constexpr double kLeadInSeconds = 2.0;  // the menu's wait after a tap, and the load
+  static constexpr double kWindowSeconds = 2.5;
   static constexpr double kSlowFrameSeconds = 1.0 / 30.0;
 
   // One frame took `frameSeconds` of work and ended at `clock` (seconds) with `scene` active,
   // `loads` scene loads after the start. Gives the report line of a scene's entry once its
-  // first second is over.
+  // window is over.
   std::optional<std::string> Frame(const std::string& scene, std::size_t loads, double clock,
                                    double frameSeconds);
 
@@ -26,12 +29,18 @@ class SceneEntryTiming {
   static double PeakResidentMegabytes();
 
  private:
+  struct Recent {
+    double clock;
+    double seconds;
+  };
+  std::deque<Recent> recent_;  // the frames of the last kLeadInSeconds
   std::string scene_;
   std::size_t loads_ = 0;
   bool open_ = false;
   double start_ = 0.0;
   double longest_ = 0.0;
   double first_ = 0.0;
+  double before_ = 0.0;  // the longest frame of the lead-in
   int frames_ = 0;
   int slow_ = 0;
 };

@@ -14,6 +14,7 @@
 #include "src/shell/activity_help.h"
 #include "src/shell/animation_sounds.h"
 #include "src/shell/instruction_voice.h"
+#include "src/shell/mascot_blink.h"
 #include "src/shell/show_me_hand.h"
 #include "src/shell/ui_kit.h"
 #include "src/shell/ui_manager.h"
@@ -178,6 +179,7 @@ AnimationSounds& ActivityHud::StarsAndMascot(engine::GameObject& canvas, engine:
   image->SetRaycastTarget(false);
   auto& animator = mascot.AddComponent<engine::Animator>();
   animator.SetController(engine::Resources::LoadController("Animations/Mascot"));
+  mascot.AddComponent<MascotBlink>();
   mascot.AddComponent<engine::AudioSource>();
 
   auto& sounds = mascot.AddComponent<AnimationSounds>();

@@ -16,6 +16,7 @@
 #include "src/shell/game_controller.h"
 #include "src/shell/grownups_gate.h"
 #include "src/shell/level_marker.h"
+#include "src/shell/mascot_blink.h"
 #include "src/shell/menu_pages.h"
 #include "src/shell/monster_builder.h"
 #include "src/shell/monster_manager.h"
@@ -283,6 +284,7 @@ void AddMascot(engine::GameObject& canvas) {
     Anchor(mascot, {0.0f, 0.0f}, kMascotCorner);
   mascot.AddComponent<engine::Animator>().SetController(
       engine::Resources::LoadController("Animations/Mascot"));
+  mascot.AddComponent<MascotBlink>();
 }
 
 // A small notice over the mascot while the device is offline; the child plays on.

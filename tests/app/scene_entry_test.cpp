@@ -80,18 +80,19 @@ TEST(SceneEntryTest, TheScreenKeepsItsPictureUntilTheNewScenesPicturesAreMade) {
   fs::remove_all(pattern);
 }
 
-TEST(SceneEntryTimingTest, ReportsTheLongestFrameOfEachEntrysFirstSecond) {
+TEST(SceneEntryTimingTest, ReportsTheLongestFrameOfEachEntryFromTheTapBeforeItsLoadOn) {
   wumblers::SceneEntryTiming timing;
   struct Frame {
     const char* scene;
     std::size_t loads;
     double seconds;
   };
-  // 60 frames a second: a scene built in a 90 ms frame, then one of 40 ms, then quick ones.
+  // 60 frames a second: a scene built in a 90 ms frame, then one of 40 ms, then quick ones;
+  // a second before the next scene's load (the tap on the menu) one of 30 ms.
   std::vector<Frame> frames{{"Menu", 1, 0.090}, {"Menu", 1, 0.040}};
-  for (int i = 0; i < 70; ++i) frames.push_back({"Menu", 1, 0.002});
+  for (int i = 0; i < 200; ++i) frames.push_back({"Menu", 1, i == 140 ? 0.030 : 0.002});
   frames.push_back({"Counting", 2, 0.020});
-  for (int i = 0; i < 70; ++i) frames.push_back({"Counting", 2, 0.001});
+  for (int i = 0; i < 160; ++i) frames.push_back({"Counting", 2, 0.001});
   std::vector<std::string> reports;
   double clock = 0.0;
   for (const Frame& f : frames) {
@@ -99,9 +100,10 @@ TEST(SceneEntryTimingTest, ReportsTheLongestFrameOfEachEntrysFirstSecond) {
     if (auto r = timing.Frame(f.scene, f.loads, clock, f.seconds)) reports.push_back(*r);
   }
   ASSERT_EQ(reports.size(), 2u);
-  EXPECT_NE(reports[0].find("entered Menu: longest frame 90.0 ms (first 90.0 ms), 2 of "), std::string::npos)
+  EXPECT_NE(reports[0].find("entered Menu: longest frame 90.0 ms (first 90.0 ms, before 0.0 ms), 2 of "),
+            std::string::npos)
       << reports[0];
-  EXPECT_NE(reports[1].find("entered Counting: longest frame 20.0 ms (first 20.0 ms), 0 of "),
+  EXPECT_NE(reports[1].find("entered Counting: longest frame 30.0 ms (first 20.0 ms, before 30.0 ms), 0 of "),
             std::string::npos)
       << reports[1];
   EXPECT_NE(reports[1].find(" MB, peak "), std::string::npos);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/rest.h"
 #include "engine/core/time.h"
 #include "src/activities/answers/answer_slot.h"
 
@@ -29,8 +30,9 @@ void NextPlaceHint::LateUpdate() {
   for (const auto& child : gameObject().children()) child->SetActive(shown);
   if (!shown) return;
   gameObject().SetLocalPosition(slots[static_cast<std::size_t>(place)]->localPosition());
-  float phase = static_cast<float>(engine::Time::time()) * 2.0f * std::numbers::pi_v<float> / kPulsePeriod;
-  float scale = 1.0f + kPulse * std::sin(phase);
+  const float motion = engine::Rest::motion();
+  phase_ = motion > 0.0f ? std::fmod(phase_ + engine::Time::deltaTime() * motion / kPulsePeriod, 1.0f) : 0.0f;
+  float scale = 1.0f + kPulse * motion * std::sin(phase_ * 2.0f * std::numbers::pi_v<float>);
   gameObject().SetLocalScale({scale, scale});
 }
 
