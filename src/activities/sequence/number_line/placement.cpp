@@ -76,14 +76,10 @@ void Placement::OnTriggerEnter2D(engine::BoxTrigger& other) {
 }
 
 void Placement::UpdateAnstext() {
+  // The count of a right bar on the line; "?" for anything else, an empty line included.
   engine::GameObject* bar = BarOnLine();
-  if (!bar) {
-    ans->SetText("?");
-  } else if (bar->childCount() == Light_Setup::ans) {
-    ans->SetText(std::to_string(bar->childCount()));
-  } else {
-    ans->SetText("?");
-  }
+  const bool right = bar && bar->childCount() == Light_Setup::ans;
+  ans->SetText(right ? std::to_string(bar->childCount()) : "?");
 }
 
 void Placement::CheckAnswer(engine::GameObject& s) {
