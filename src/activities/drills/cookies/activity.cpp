@@ -4,6 +4,7 @@
 #include "engine/ui/graphic.h"
 #include "src/activities/drills/cookies/cookie_setup.h"
 #include "src/activities/drills/cookies/cookies_scene.h"
+#include "src/shell/instructions.h"
 #include "src/text/text_catalogue.h"
 
 namespace wumblers {

@@ -4,6 +4,7 @@
 #include "src/activities/answers/pad_answer.h"
 #include "src/activities/drills/counting/counting_scene.h"
 #include "src/activities/drills/counting/counting_setup.h"
+#include "src/shell/instructions.h"
 #include "src/text/text_catalogue.h"
 
 namespace wumblers {
