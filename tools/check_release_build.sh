@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # A packager's build: a plain `cmake -DCMAKE_BUILD_TYPE=Release`, without the presets'
 # warnings as errors, with every Debian compiler the project supports that is installed:
-# GCC 12 at -O3, clang 14 at -O3 and -O2 (GCC at -O2 is the default preset's own build). Each
-# builds the app's code (the libraries of the program; the voices and the tests are left out
-# to keep it short) into OUT/<compiler><level>. Fails when a build fails or a compiler warns
-# of the project's own code, and shows the warnings.
+# GCC 12 and clang 14 at -O3 (GCC at -O2 is the default preset's own build; clang warns from
+# its front end, the same at every level). Each builds the app's code (the libraries of the
+# program; the voices and the tests are left out to keep it short) into
+# OUT/<compiler><level>. Fails when a build fails or a compiler warns of the project's own
+# code, and shows the warnings.
 #
 #     tools/check_release_build.sh OUT [JOBS]
 set -euo pipefail
@@ -14,7 +15,7 @@ jobs="${2:-4}"
 status=0
 built=0
 
-for build in g++-12:-O3 clang++-14:-O3 clang++-14:-O2; do
+for build in g++-12:-O3 clang++-14:-O3; do
   compiler="${build%%:*}"
   level="${build##*:}"
   if ! command -v "$compiler" >/dev/null; then

@@ -60,7 +60,9 @@ def key_of(entry, salt, build):
 
 
 def tidy(build, entry):
-    r = subprocess.run(["clang-tidy", "--quiet", "-p", str(build), entry["file"]], capture_output=True, text=True)
+    # The commands are GCC's: an option clang does not know (-Wno-restrict) is not a finding.
+    r = subprocess.run(["clang-tidy", "--quiet", "-p", str(build), "--extra-arg=-Wno-unknown-warning-option",
+                        entry["file"]], capture_output=True, text=True)
     # clang-tidy prints the count of suppressed warnings on stderr even when clean.
     findings = "warning:" in r.stdout or "error:" in r.stdout
     return r.returncode == 0 and not findings, r.stdout + (r.stderr if r.returncode else "")
