@@ -1,6 +1,8 @@
 # The two commands of the README: `make run` and `make test`.
 #   make run ARGS="--scene Menu"   passes options to the app
 #   make test JOBS=4               limits the parallel jobs
+#   make test-web                  the web page in headless Chromium (builds the page in
+#                                  WebAssembly: build-web/); `make test` leaves it out
 #   make run FUZZ=1                builds the fuzz targets too (`make test` always does)
 #   make test-asan                 every test again, built with the address and
 #                                  undefined-behaviour sanitizers (build-asan/)
@@ -8,7 +10,7 @@
 #   make serve-web                 serves that folder on http://localhost:8000/
 #   make test-tsan                 the tests that start threads, built with the thread
 #                                  sanitizer (build-tsan/)
-.PHONY: run test test-asan test-tsan setup build build-app clean web serve-web
+.PHONY: run test test-web test-asan test-tsan setup build build-app clean web serve-web
 
 JOBS ?= $(shell nproc)
 ARGS ?=
@@ -30,8 +32,12 @@ build-app: setup
 run: build-app
 	./build/src/app/wumblers $(ARGS)
 
+# Every test but the browser's (label `browser`: `make test-web`, which CI runs too).
 test: build
-	ctest --preset default -j $(JOBS)
+	ctest --preset default -j $(JOBS) --label-exclude browser
+
+test-web: build
+	ctest --preset default --label-regex browser
 
 test-asan: setup
 	cmake --preset asan

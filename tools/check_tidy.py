@@ -8,7 +8,8 @@ and benchmarks/ is checked, with the headers of the tree it includes. A unit fou
 remembered by a hash of its preprocessed text, its command, .clang-tidy and clang-tidy's
 version (in $XDG_CACHE_HOME/wumblers/clang-tidy, beside ccache's cache), so that a later run
 checks only the units whose code, or the code of a header they include, changed: a whole
-tree takes minutes, a change a few seconds. --all checks every unit afresh; FILEs limit the
+tree takes minutes, a change a few seconds. The checkout's and the build's folders are left
+out of the hash, so that another checkout of the same code finds its units clean too. --all checks every unit afresh; FILEs limit the
 run to those units. Fails when clang-tidy is missing, and on any finding.
 """
 import argparse
@@ -44,18 +45,24 @@ def compiler_args(entry):
     return out
 
 
-def key_of(entry, salt):
+def key_of(entry, salt, build):
     args = compiler_args(entry)
     pre = subprocess.run(args + ["-E", "-P", entry["file"]], cwd=entry["directory"], capture_output=True)
+
+    def portable(text):
+        return text.replace(os.fsencode(build), b"<build>").replace(os.fsencode(ROOT), b"<tree>")
+
     h = hashlib.sha256(salt)
-    h.update(" ".join(args).encode())
-    h.update(entry["file"].encode())
-    h.update(pre.stdout if pre.returncode == 0 else os.urandom(16))
+    h.update(portable(" ".join(args).encode()))
+    h.update(portable(entry["file"].encode()))
+    h.update(portable(pre.stdout) if pre.returncode == 0 else os.urandom(16))
     return h.hexdigest()
 
 
 def tidy(build, entry):
-    r = subprocess.run(["clang-tidy", "--quiet", "-p", str(build), entry["file"]], capture_output=True, text=True)
+    # The commands are GCC's: an option clang does not know (-Wno-restrict) is not a finding.
+    r = subprocess.run(["clang-tidy", "--quiet", "-p", str(build), "--extra-arg=-Wno-unknown-warning-option",
+                        entry["file"]], capture_output=True, text=True)
     # clang-tidy prints the count of suppressed warnings on stderr even when clean.
     findings = "warning:" in r.stdout or "error:" in r.stdout
     return r.returncode == 0 and not findings, r.stdout + (r.stderr if r.returncode else "")
@@ -89,7 +96,7 @@ def main():
     cache.mkdir(parents=True, exist_ok=True)
 
     with concurrent.futures.ThreadPoolExecutor(opts.jobs) as pool:
-        keys = list(pool.map(lambda e: key_of(e, salt), units))
+        keys = list(pool.map(lambda e: key_of(e, salt, build), units))
         stale = [(e, k) for e, k in zip(units, keys) if opts.all or not (cache / k).exists()]
         print(f"clang-tidy: {len(stale)} of {len(units)} files to check", flush=True)
         failed = 0

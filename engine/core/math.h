@@ -1,10 +1,11 @@
 // Small value types of the 2D runtime: vectors, rectangles, colours and a 2D affine matrix.
+// Nearly every file includes this header: what is more than a line lives in math.cpp.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <ostream>
+#include <iosfwd>
 
 namespace engine {
 
@@ -196,11 +197,7 @@ struct Color32 {
 struct Matrix2D {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
-  static Matrix2D TRS(Vector2 t, float degrees, Vector2 s) {
-    float rad = degrees * 3.14159265358979f / 180.0f;
-    float cs = std::cos(rad), sn = std::sin(rad);
-    return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
-  }
+  static Matrix2D TRS(Vector2 t, float degrees, Vector2 s);
   Vector2 MultiplyPoint(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   Vector2 MultiplyVector(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
   Matrix2D operator*(const Matrix2D& m) const {  // this after m
@@ -208,32 +205,16 @@ struct Matrix2D {
             b * m.c + d * m.d, a * m.tx + c * m.ty + tx, b * m.tx + d * m.ty + ty};
   }
   float Determinant() const { return a * d - b * c; }
-  Matrix2D Inverse() const {
-    float det = Determinant();
-    if (std::fabs(det) < 1e-12f) return {0, 0, 0, 0, 0, 0};
-    float id = 1.0f / det;
-    return {d * id, -b * id, -c * id, a * id, (c * ty - d * tx) * id, (b * tx - a * ty) * id};
-  }
+  Matrix2D Inverse() const;
   // The rotation in degrees and the scale on each axis (no shear is ever built).
-  float RotationDegrees() const { return std::atan2(b, a) * 180.0f / 3.14159265358979f; }
-  Vector2 ScaleFactors() const {
-    float sx = std::sqrt(a * a + b * b);
-    float sy = std::sqrt(c * c + d * d);
-    return {sx, Determinant() < 0 ? -sy : sy};
-  }
+  float RotationDegrees() const;
+  Vector2 ScaleFactors() const;
 };
 
-inline std::ostream& operator<<(std::ostream& os, Vector2 v) {
-  return os << "(" << v.x << ", " << v.y << ")";
-}
-inline std::ostream& operator<<(std::ostream& os, Vector3 v) {
-  return os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
-}
-inline std::ostream& operator<<(std::ostream& os, const Rect& r) {
-  return os << "(x:" << r.x << ", y:" << r.y << ", width:" << r.width << ", height:" << r.height << ")";
-}
-inline std::ostream& operator<<(std::ostream& os, const Color& c) {
-  return os << "RGBA(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
-}
+// For test failures and logs (math.cpp).
+std::ostream& operator<<(std::ostream& os, Vector2 v);
+std::ostream& operator<<(std::ostream& os, Vector3 v);
+std::ostream& operator<<(std::ostream& os, const Rect& r);
+std::ostream& operator<<(std::ostream& os, const Color& c);
 
 }  // namespace engine

@@ -200,12 +200,12 @@ class SpriteCache::Helpers {
   // Hands over made rasters: with no `deadline` (0), waits for all; otherwise waits until all
   // are made or the deadline passes, and hands over at most `allowance` bytes of them (at
   // least one when `made` is empty). True when none is left queued, under way or made.
-  bool Collect(double deadline, std::vector<Raster>& made, std::size_t allowance) {
+  bool HandOver(double deadline, std::vector<Raster>& made, std::size_t allowance) {
     std::unique_lock lock(mutex_);
     auto take = [&](bool all) {
       while (!done_.empty() && (all || allowance > 0 || made.empty())) {
         Raster& r = done_.front();
-        const std::size_t bytes = Bytes(r);
+        const std::size_t bytes = SurfaceBytes(r);
         pending_.erase(r.key);
         heldBytes_ -= bytes;
         allowance -= std::min(allowance, bytes);
@@ -238,7 +238,7 @@ class SpriteCache::Helpers {
     take(false);
     return pending_.empty();
   }
-  static std::size_t Bytes(const Raster& r) {
+  static std::size_t SurfaceBytes(const Raster& r) {
     return r.surface ? static_cast<std::size_t>(r.surface->pitch) * r.surface->h : 0;
   }
   // Made rasters waiting to become textures hold this much at most: the helpers wait beyond it.
@@ -266,7 +266,7 @@ class SpriteCache::Helpers {
       lock.unlock();
       Rasterise(r, disk_);
       lock.lock();
-      heldBytes_ += Bytes(r);
+      heldBytes_ += SurfaceBytes(r);
       done_.push_back(std::move(r));
       finished_.notify_all();
     }
@@ -279,7 +279,7 @@ class SpriteCache::Helpers {
   std::deque<Raster> queue_;
   std::deque<Raster> done_;
   std::size_t heldBytes_ = 0;                // of the rasters in done_
-  std::unordered_set<std::string> pending_;  // queued, under way or done, not yet collected
+  std::unordered_set<std::string> pending_;  // queued, under way or done, not yet handed over
   bool stop_ = false;
   bool trim_ = false;
   std::vector<std::thread> threads_;
@@ -310,8 +310,8 @@ std::size_t SpriteCache::EndBatch(double deadline) {
   if (helpers_) {
     helpers_->Submit(batch);
     std::size_t held = 0;
-    for (const Raster& r : ready_) held += Helpers::Bytes(r);
-    idle = helpers_->Collect(deadline, ready_, Helpers::kHeldBytes - std::min(held, Helpers::kHeldBytes));
+    for (const Raster& r : ready_) held += Helpers::SurfaceBytes(r);
+    idle = helpers_->HandOver(deadline, ready_, Helpers::kHeldBytes - std::min(held, Helpers::kHeldBytes));
   } else {
     for (Raster& r : batch) {
       if (!ready_.empty() && late()) {

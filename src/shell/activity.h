@@ -12,13 +12,14 @@
 
 #include "src/shell/answer_check.h"
 #include "src/shell/gesture.h"
-#include "src/shell/instructions.h"
 
 namespace engine {
 class Scene;
 }
 
 namespace wumblers {
+
+enum class Instruction : int;  // src/shell/instructions.h
 
 struct Activity {
   struct Scene {

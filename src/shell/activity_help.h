@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "src/shell/gesture.h"
-#include "src/shell/instructions.h"
 
 namespace engine {
 class GameObject;
 }
 
 namespace wumblers {
+
+enum class Instruction : int;  // src/shell/instructions.h
 
 struct ActivityHelp {
   std::optional<Instruction> instruction;  // the scene's own sentence

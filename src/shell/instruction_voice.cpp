@@ -6,6 +6,7 @@
 #include "engine/resources/resources.h"
 #include "src/shell/activity_help.h"
 #include "src/shell/clip_queue.h"
+#include "src/shell/instructions.h"
 #include "src/shell/question_round.h"
 #include "src/shell/settings.h"
 

@@ -11,9 +11,10 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
-#include "src/shell/instructions.h"
 
 namespace wumblers {
+
+enum class Instruction : int;  // src/shell/instructions.h
 
 class InstructionVoice : public engine::Behaviour {
  public:

@@ -2,15 +2,16 @@
 // name of its clip) and the English sentence, the text catalogue's message id.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wumblers {
 
-// The enumerators are the ids of instructions.def, spelled as the clips are named.
-enum class Instruction {
+// The enumerators are the ids of instructions.def, spelled as the clips are named. Headers
+// that only hold one declare it as `enum class Instruction : int;`.
+enum class Instruction : int {
 #define INSTRUCTION(id, text) id,
 #include "src/shell/instructions.def"
 #undef INSTRUCTION
@@ -18,18 +19,8 @@ enum class Instruction {
 
 class Instructions {
  public:
-  struct Entry {
-    Instruction instruction;
-    std::string_view id;     // the clip's name
-    std::string_view msgid;  // the English sentence
-  };
-
-  static constexpr std::array kAll = {
-#define INSTRUCTION(id, text) Entry{Instruction::id, #id, text},
-#include "src/shell/instructions.def"
-#undef INSTRUCTION
-  };
-
+  // Every instruction, in the order of instructions.def.
+  static std::vector<Instruction> All();
   static std::string_view Id(Instruction instruction);
   static std::optional<Instruction> FromId(std::string_view id);
   // The sentence in the language chosen (through the text catalogue).

@@ -14,6 +14,7 @@
 #include <functional>
 #include <iomanip>
 #include <sstream>
+#include <variant>
 
 #include "engine/core/log.h"
 #include "engine/storage/key_value_store.h"
@@ -84,11 +85,7 @@ constexpr int kOpenAttempts = 3;           // each waits up to the busy time-out
 using Trouble = engine::KeyValueStore::Trouble;
 
 // One record waiting to be written: an answer, or a set won.
-struct Record {
-  bool isSet = false;
-  ProgressStore::Answer answer;
-  ProgressStore::SetWon set;
-};
+using Record = std::variant<ProgressStore::Answer, ProgressStore::SetWon>;
 
 struct State {
   sqlite3* handle = nullptr;
@@ -308,15 +305,15 @@ int Bind(sqlite3* handle, const char* sql, const std::function<void(sqlite3_stmt
 }
 
 int Insert(sqlite3* handle, const Record& r) {
-  if (r.isSet) {
-    const ProgressStore::SetWon& s = r.set;
+  if (const auto* set = std::get_if<ProgressStore::SetWon>(&r)) {
+    const ProgressStore::SetWon& s = *set;
     return Bind(handle, kInsertSet, [&s](sqlite3_stmt* stmt) {
       sqlite3_bind_int64(stmt, 1, s.at);
       sqlite3_bind_text(stmt, 2, s.activity.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_int(stmt, 3, s.level);
     });
   }
-  const ProgressStore::Answer& a = r.answer;
+  const auto& a = std::get<ProgressStore::Answer>(r);
   return Bind(handle, kInsertAnswer, [&a](sqlite3_stmt* stmt) {
     sqlite3_bind_int64(stmt, 1, a.at);
     sqlite3_bind_text(stmt, 2, a.activity.c_str(), -1, SQLITE_TRANSIENT);
@@ -375,13 +372,11 @@ std::string Text(sqlite3_stmt* row, int column) {
 
 }  // namespace
 
-void ProgressStore::RecordAnswer(const Answer& a) { Save({Record{false, a, {}}}); }
+void ProgressStore::RecordAnswer(const Answer& a) { Save({a}); }
 
-void ProgressStore::RecordSet(const SetWon& s) { Save({Record{true, {}, s}}); }
+void ProgressStore::RecordSet(const SetWon& s) { Save({s}); }
 
-void ProgressStore::RecordAnswerAndSet(const Answer& a, const SetWon& s) {
-  Save({Record{false, a, {}}, Record{true, {}, s}});
-}
+void ProgressStore::RecordAnswerAndSet(const Answer& a, const SetWon& s) { Save({a, s}); }
 
 void ProgressStore::Flush() { Save({}); }
 

@@ -20,6 +20,7 @@
 #include "src/shell/activity_hud.h"
 #include "src/shell/clip_queue.h"
 #include "src/shell/instruction_voice.h"
+#include "src/shell/instructions.h"
 #include "src/shell/progress_store.h"
 #include "src/shell/settings.h"
 #include "src/shell/show_me_hand.h"
@@ -171,10 +172,11 @@ TEST_F(HelpTest, TheVariantFollowsTheRuleOfTheQuestionOnShow) {
 }
 
 TEST_F(HelpTest, EveryInstructionHasItsSentenceAndItsClip) {
-  for (const Instructions::Entry& entry : Instructions::kAll) {
-    EXPECT_FALSE(Instructions::Text(entry.instruction).empty()) << entry.id;
-    EXPECT_EQ(Instructions::FromId(entry.id), entry.instruction);
-    EXPECT_TRUE(engine::Resources::LoadAudioClip(Instructions::ClipPath(entry.instruction))) << entry.id;
+  for (Instruction instruction : Instructions::All()) {
+    const std::string_view id = Instructions::Id(instruction);
+    EXPECT_FALSE(Instructions::Text(instruction).empty()) << id;
+    EXPECT_EQ(Instructions::FromId(id), instruction);
+    EXPECT_TRUE(engine::Resources::LoadAudioClip(Instructions::ClipPath(instruction))) << id;
   }
 }
 

@@ -4,6 +4,7 @@
 #include "src/activities/comparison/balance/balance_scene.h"
 #include "src/activities/comparison/balance/balance_setup.h"
 #include "src/leveldata/reader_name.h"
+#include "src/shell/instructions.h"
 #include "src/text/text_catalogue.h"
 
 namespace wumblers {

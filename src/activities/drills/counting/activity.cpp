@@ -5,6 +5,7 @@
 #include "src/activities/drills/counting/counting_scene.h"
 #include "src/activities/drills/counting/counting_setup.h"
 #include "src/leveldata/reader_name.h"
+#include "src/shell/instructions.h"
 #include "src/text/text_catalogue.h"
 
 namespace wumblers {

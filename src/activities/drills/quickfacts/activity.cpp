@@ -5,6 +5,7 @@
 #include "src/activities/drills/quickfacts/level_build.h"
 #include "src/activities/drills/quickfacts/quick_facts_scene.h"
 #include "src/leveldata/reader_name.h"
+#include "src/shell/instructions.h"
 #include "src/text/text_catalogue.h"
 
 namespace wumblers {

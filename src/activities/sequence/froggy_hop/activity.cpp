@@ -4,6 +4,7 @@
 #include "src/activities/sequence/froggy_hop/froggy_hop_scene.h"
 #include "src/activities/sequence/froggy_hop/hop_build.h"
 #include "src/leveldata/reader_name.h"
+#include "src/shell/instructions.h"
 #include "src/text/text_catalogue.h"
 
 namespace wumblers {

@@ -3,6 +3,7 @@
 
 #include "src/activities/sequence/magic_farm/card_match.h"
 #include "src/activities/sequence/magic_farm/magic_farm_scene.h"
+#include "src/shell/instructions.h"
 #include "src/text/text_catalogue.h"
 
 namespace wumblers {

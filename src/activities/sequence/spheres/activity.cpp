@@ -9,6 +9,7 @@
 #include "src/activities/sequence/spheres/number_shapes.h"
 #include "src/activities/sequence/spheres/number_tracing_scene.h"
 #include "src/activities/sequence/spheres/tracing_progress.h"
+#include "src/shell/instructions.h"
 #include "src/text/text_catalogue.h"
 
 namespace wumblers {

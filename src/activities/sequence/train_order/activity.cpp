@@ -4,6 +4,7 @@
 #include "src/activities/sequence/train_order/circus_setup.h"
 #include "src/activities/sequence/train_order/train_order_scene.h"
 #include "src/leveldata/reader_name.h"
+#include "src/shell/instructions.h"
 #include "src/text/text_catalogue.h"
 
 namespace wumblers {
