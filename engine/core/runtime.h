@@ -56,6 +56,7 @@ class Runtime {
   // Platform input for the next frame.
   void QueuePointer(PointerEvent e);
   void QueueBackKey();
+  void QueueText(const std::string& text);  // see Input::inputString
 
   // Runs one frame of `seconds` (unscaled).
   void Frame(double seconds);

@@ -19,6 +19,7 @@
 #include "src/shell/monster_builder.h"
 #include "src/shell/spinner.h"
 #include "src/shell/ui_kit.h"
+#include "src/shell/who_is_playing.h"
 #include "src/text/text_catalogue.h"
 
 namespace wumblers {
@@ -213,7 +214,11 @@ void MenuScene::Build(engine::Scene& scene, const std::vector<Entry>& entries) {
   AddLevelButtons(canvas, controller);
   AddActivityButtons(canvas, controller, entries);
   AddMascot(canvas);
-  MonsterBuilder::Build(scene, canvas);
+  MonsterManager& monsters = MonsterBuilder::Build(scene, canvas);
+  WhoIsPlaying& who = WhoIsPlaying::Build(canvas, [&monsters] { monsters.ShowChildPlaying(); });
+  controller.whoIsPlaying = &who;
+  WhoIsPlaying* whoObject = &who;
+  monsters.switchChild->GetComponent<engine::Button>()->AddListener([whoObject] { whoObject->Open(); });
   AddConnectionNotice(scene, canvas);
   controller.loadingPanel = &AddLoadingPanel(canvas);
   GrownUpsGate::Build(canvas);
