@@ -22,6 +22,7 @@ constexpr float kNameHeight = 70.0f;
 constexpr float kGap = 36.0f;
 constexpr float kTitleHeight = 150.0f;
 constexpr float kMargin = 40.0f;  // between the card and the screen's edges
+constexpr float kInset = 80.0f;   // within the card's border
 constexpr engine::Vector2 kLargestCard{1400.0f, 1000.0f};
 constexpr std::array<engine::Color, 5> kButtonColours = {
     engine::Color::Hex(0xffd23f), engine::Color::Hex(0x7ed957), engine::Color::Hex(0x4cb8f5),
@@ -85,11 +86,11 @@ void WhoIsPlaying::Layout() {
   const engine::Vector2 cardSize{std::min(kLargestCard.x, screen.x - 2 * kMargin),
                                  std::min(kLargestCard.y, screen.y - 2 * kMargin)};
   card_->SetSizeDelta(cardSize);
-  title_->SetSizeDelta({cardSize.x - 2 * kMargin, 120.0f});
-  title_->SetLocalPosition({0.0f, cardSize.y / 2.0f - kTitleHeight / 2.0f - 10.0f});
+  title_->SetSizeDelta({cardSize.x - 2 * kInset, 120.0f});
+  title_->SetLocalPosition({0.0f, cardSize.y / 2.0f - kTitleHeight / 2.0f - 20.0f});
   const int count = static_cast<int>(buttons_.size());
   if (count == 0) return;
-  const engine::Vector2 room{cardSize.x - 2 * kMargin, cardSize.y - kTitleHeight - kMargin};
+  const engine::Vector2 room{cardSize.x - 2 * kInset, cardSize.y - kTitleHeight - kInset};
   const engine::Vector2 pitch{kButton + kGap, kButton + kNameHeight + kGap};
   int columns = 1;
   float scale = 0.0f;
