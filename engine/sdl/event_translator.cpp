@@ -51,7 +51,8 @@ bool EventTranslator::Handle(const SDL_Event& event) {
                                 event.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
         runtime_.QueueBackKey();
       if (event.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) runtime_.QueueText("\b");
-      if (event.key.keysym.scancode == SDL_SCANCODE_RETURN || event.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)
+      if (event.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+          event.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)
         runtime_.QueueText("\n");
       break;
     case SDL_TEXTINPUT:

@@ -355,8 +355,8 @@ ControlConsole::Json ControlConsole::Help() {
   return Json{{"ok", true},
               {"commands",
                {"scene", "tree [PATH]", "tap PATH", "press X Y", "move X Y", "release X Y", "drag PATH PATH",
-                "key back", "key erase", "key return", "type TEXT", "answer", "step SECONDS", "load SCENE", "log [N]", "heard [N]", "screenshot FILE",
-                "quit", "help"}}};
+                "key back", "key erase", "key return", "type TEXT", "answer", "step SECONDS", "load SCENE",
+                "log [N]", "heard [N]", "screenshot FILE", "quit", "help"}}};
 }
 
 }  // namespace wumblers

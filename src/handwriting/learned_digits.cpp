@@ -9,11 +9,11 @@
 #include "engine/core/log.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/storage/regular_file.h"
-#include "src/shell/children.h"
-#include "src/shell/progress_store.h"
 #include "src/glyphs/engine/glyph_set_loader.h"
 #include "src/glyphs/input/digit_reader.h"
 #include "src/handwriting/drawing_pad.h"
+#include "src/shell/children.h"
+#include "src/shell/progress_store.h"
 
 namespace Orvik::GlyphRecognition {
 

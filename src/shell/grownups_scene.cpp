@@ -228,7 +228,8 @@ void SettingsColumn(engine::GameObject& page, engine::GameObject& canvas) {
              engine::Color::Hex(0xff6f6f))
       .AddListener([clear] { clear(false); });
   if (several)
-    TextButton(card, "Everyone", Tr("Everyone"), {240.0f, 100.0f}, {0.0f, -90.0f}, engine::Color::Hex(0xff6f6f))
+    TextButton(card, "Everyone", Tr("Everyone"), {240.0f, 100.0f}, {0.0f, -90.0f},
+               engine::Color::Hex(0xff6f6f))
         .AddListener([clear] { clear(true); });
   TextButton(card, "No", Tr("Keep"), {240.0f, 100.0f}, {-x, -90.0f}, engine::Color::Hex(0x7ed957))
       .AddListener([confirmObject] { confirmObject->SetActive(false); });
@@ -247,7 +248,8 @@ engine::GameObject& NamePanel(engine::GameObject& canvas, std::function<void(con
   auto& panel = canvas.CreateChild("NamePanel");
   panel.Stretch();
   UiKit::Dim(panel, 0.5f);
-  auto& card = UiKit::Picture(panel, "Card", "sprites/ui/panel", {900.0f, 460.0f}, {0.0f, 60.0f}, UiKit::kCream);
+  auto& card =
+      UiKit::Picture(panel, "Card", "sprites/ui/panel", {900.0f, 460.0f}, {0.0f, 60.0f}, UiKit::kCream);
   UiKit::Label(card, "Text", Tr("The child's name (it may be left empty):"), 40.0f, {800.0f, 70.0f},
                {0.0f, 150.0f});
   auto& box = Box(card, "Field", {720.0f, 100.0f}, {0.0f, 40.0f}, engine::Color::white());
@@ -285,17 +287,17 @@ void ChildrenRow(engine::Scene& scene, engine::GameObject& page, engine::GameObj
   float x = -row.sizeDelta().x / 2.0f + pitch / 2.0f;
   for (std::size_t i = 0; i < children.size(); ++i, x += pitch) {
     const std::int64_t id = children[i].id;
-    auto& button = UiKit::PictureButton(row, "Child" + std::to_string(i), "sprites/ui/button_pill", size, {x, 0.0f},
-                                        id == chosen ? kChosen : kOther);
+    auto& button = UiKit::PictureButton(row, "Child" + std::to_string(i), "sprites/ui/button_pill", size,
+                                        {x, 0.0f}, id == chosen ? kChosen : kOther);
     UiKit::ClickSoundOnTap(button);
     const float monster = std::min(size.y - 8.0f, size.x * 0.45f);
     MonsterBuilder::Groups parts;
-    MonsterBuilder::Monster(button.gameObject(), "Monster", monster, {-size.x / 2.0f + monster / 2.0f + 8.0f, 2.0f},
-                            parts);
+    MonsterBuilder::Monster(button.gameObject(), "Monster", monster,
+                            {-size.x / 2.0f + monster / 2.0f + 8.0f, 2.0f}, parts);
     MonsterManager::Dress(parts, id);
     const float nameWidth = size.x - monster - 24.0f;
-    UiKit::OutlinedLabel(button.gameObject(), "Name", ProgressStore::ChildLabel(id), 28.0f, {nameWidth, 60.0f},
-                         {size.x / 2.0f - nameWidth / 2.0f - 8.0f, 3.0f});
+    UiKit::OutlinedLabel(button.gameObject(), "Name", ProgressStore::ChildLabel(id), 28.0f,
+                         {nameWidth, 60.0f}, {size.x / 2.0f - nameWidth / 2.0f - 8.0f, 3.0f});
     if (id == chosen)
       UiKit::Picture(button.gameObject(), "Chosen", "sprites/ui/icon_check", {44.0f, 44.0f},
                      {size.x / 2.0f - 14.0f, size.y / 2.0f - 6.0f})
@@ -320,8 +322,9 @@ void ChildrenRow(engine::Scene& scene, engine::GameObject& page, engine::GameObj
         askNameObject->SetActive(true);
       });
   MonsterManager* builderObject = &builder;
-  auto& add = UiKit::PictureButton(row, "Add", "sprites/ui/button_round", {kAdd, kAdd},
-                                   {row.sizeDelta().x / 2.0f - kAdd / 2.0f, 0.0f}, engine::Color::Hex(0x7ed957));
+  auto& add =
+      UiKit::PictureButton(row, "Add", "sprites/ui/button_round", {kAdd, kAdd},
+                           {row.sizeDelta().x / 2.0f - kAdd / 2.0f, 0.0f}, engine::Color::Hex(0x7ed957));
   UiKit::OutlinedLabel(add.gameObject(), "Text", "+", 72.0f, {kAdd, kAdd}, {0.0f, 6.0f});
   UiKit::ClickSoundOnTap(add);
   add.AddListener([builderObject] {
@@ -353,7 +356,8 @@ void ChildrenRow(engine::Scene& scene, engine::GameObject& page, engine::GameObj
   auto& confirm = canvas.CreateChild("ConfirmRemove");
   confirm.Stretch();
   UiKit::Dim(confirm, 0.5f);
-  auto& card = UiKit::Picture(confirm, "Card", "sprites/ui/panel", {900.0f, 420.0f}, {0.0f, 0.0f}, UiKit::kCream);
+  auto& card =
+      UiKit::Picture(confirm, "Card", "sprites/ui/panel", {900.0f, 420.0f}, {0.0f, 0.0f}, UiKit::kCream);
   UiKit::Label(card, "Text",
                Fill(Tr("Remove {name}? Their progress, monster and learned digits are deleted."), "name",
                     ProgressStore::ChildLabel(chosen)),

@@ -170,9 +170,9 @@ MonsterManager& MonsterBuilder::Build(engine::Scene& scene, engine::GameObject& 
   auto& open = openObject.AddComponent<engine::Button>();
   UiKit::ClickSoundOnTap(open);
   // Beside it, with two children or more: the way to let another child play.
-  auto& switchChild = UiKit::PictureButton(canvas, "SwitchChild", "sprites/ui/button_round", {112.0f, 112.0f},
-                                           kFinishedAt + engine::Vector2{-125.0f, 165.0f},
-                                           engine::Color::Hex(0xb28dff));
+  auto& switchChild =
+      UiKit::PictureButton(canvas, "SwitchChild", "sprites/ui/button_round", {112.0f, 112.0f},
+                           kFinishedAt + engine::Vector2{-125.0f, 165.0f}, engine::Color::Hex(0xb28dff));
   switchChild.gameObject().SetAnchors(openObject.anchorMin(), openObject.anchorMax());
   UiKit::Picture(switchChild.gameObject(), "Icon", "sprites/ui/icon_children", {86.0f, 86.0f}, {0.0f, 4.0f})
       .GetComponent<engine::Image>()

@@ -19,8 +19,8 @@ class NameField : public engine::Behaviour {
  public:
   static constexpr std::size_t kMaxLetters = 20;
 
-  engine::Ref<engine::Text> label;      // shows the name, with a cursor after it
-  std::function<void()> submitted;      // the return key
+  engine::Ref<engine::Text> label;  // shows the name, with a cursor after it
+  std::function<void()> submitted;  // the return key
 
   const std::string& name() const { return name_; }
   void SetName(std::string name);

@@ -43,7 +43,8 @@ void ProgressRecorder::SetWon() {
     return;
   }
   ProgressStore::RecordSet({static_cast<std::int64_t>(std::time(nullptr)),
-                            engine::SceneManager::ActiveSceneName(), GameController::Level, Children::Current()});
+                            engine::SceneManager::ActiveSceneName(), GameController::Level,
+                            Children::Current()});
 }
 
 }  // namespace wumblers

@@ -57,7 +57,8 @@ const char* const kDropEarlierIndexesAndTriggers =
 // The page's figures, kept up to date by triggers as rows come and go, so that the page
 // reads a row per activity and level however long the history.
 const char* const kTotals =
-    "CREATE TABLE IF NOT EXISTS progress_totals(child INTEGER NOT NULL, activity TEXT NOT NULL, level INTEGER "
+    "CREATE TABLE IF NOT EXISTS progress_totals(child INTEGER NOT NULL, activity TEXT NOT NULL, level "
+    "INTEGER "
     "NOT NULL, answers INTEGER NOT NULL DEFAULT 0, first_try INTEGER NOT NULL DEFAULT 0, seconds REAL NOT "
     "NULL DEFAULT 0, sets INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(child, activity, level))";
 const char* const kFillTotals =
@@ -208,8 +209,8 @@ int Migrate(sqlite3* handle) {
   // The copy is made before the transaction that changes the file, outside it: a kill at any
   // moment leaves the file as it was or upgraded, and the copy whole or not there.
   const char* file = sqlite3_db_filename(handle, "main");
-  if (file && *file && HoldsEarlierRows(handle)) engine::KeyValueStore::KeepCopy("v" +
-                                                   std::to_string(ClaimedVersion(handle).value_or(1)));
+  if (file && *file && HoldsEarlierRows(handle))
+    engine::KeyValueStore::KeepCopy("v" + std::to_string(ClaimedVersion(handle).value_or(1)));
   int rc = Run(handle, "BEGIN IMMEDIATE", true);
   if (rc != SQLITE_OK) return rc;
   std::vector<std::string> schema = Columns(handle, "progress_schema");
@@ -231,7 +232,8 @@ int Migrate(sqlite3* handle) {
   step(kCreateAnswers);
   step(kCreateSets);
   // Version 1 kept no times; versions before 4 knew one child.
-  for (const auto& [table, columns] : {std::pair{"progress_answers", answers}, std::pair{"progress_sets", sets}}) {
+  for (const auto& [table, columns] :
+       {std::pair{"progress_answers", answers}, std::pair{"progress_sets", sets}}) {
     if (columns.empty()) continue;
     if (!Has(columns, "at"))
       step(std::string("ALTER TABLE ") + table + " ADD COLUMN at INTEGER NOT NULL DEFAULT 0");
@@ -440,9 +442,11 @@ bool InOneTransaction(const std::vector<std::function<int(sqlite3*)>>& steps) {
 
 int DeleteRowsOf(sqlite3* handle, std::int64_t child) {
   int rc = SQLITE_OK;
-  for (const char* sql : {"DELETE FROM progress_answers WHERE child = ?1", "DELETE FROM progress_sets WHERE child = ?1",
-                          "DELETE FROM progress_totals WHERE child = ?1"})
-    if (rc == SQLITE_OK) rc = Bind(handle, sql, [child](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 1, child); });
+  for (const char* sql :
+       {"DELETE FROM progress_answers WHERE child = ?1", "DELETE FROM progress_sets WHERE child = ?1",
+        "DELETE FROM progress_totals WHERE child = ?1"})
+    if (rc == SQLITE_OK)
+      rc = Bind(handle, sql, [child](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 1, child); });
   return rc;
 }
 
@@ -557,14 +561,16 @@ void ProgressStore::Clear() {
 }
 
 void ProgressStore::Clear(std::int64_t child) {
-  std::erase_if(state().pending, [child](const Record& r) { return (r.isSet ? r.set.child : r.answer.child) == child; });
+  std::erase_if(state().pending,
+                [child](const Record& r) { return (r.isSet ? r.set.child : r.answer.child) == child; });
   InOneTransaction({[child](sqlite3* handle) { return DeleteRowsOf(handle, child); }});
 }
 
 std::vector<ProgressStore::Child> ProgressStore::Children() {
   std::vector<Child> children;
-  ForEachRow("SELECT id, name FROM children ORDER BY id",
-             [&children](sqlite3_stmt* row) { children.push_back({sqlite3_column_int64(row, 0), Text(row, 1)}); });
+  ForEachRow("SELECT id, name FROM children ORDER BY id", [&children](sqlite3_stmt* row) {
+    children.push_back({sqlite3_column_int64(row, 0), Text(row, 1)});
+  });
   if (children.empty()) children.push_back({kFirstChild, ""});
   return children;
 }
@@ -572,8 +578,9 @@ std::vector<ProgressStore::Child> ProgressStore::Children() {
 std::optional<std::int64_t> ProgressStore::AddChild(const std::string& name) {
   std::optional<std::int64_t> id;
   InOneTransaction({[&name, &id](sqlite3* handle) {
-    int rc = Bind(handle, "INSERT INTO children(name) VALUES(?1)",
-                  [&name](sqlite3_stmt* stmt) { sqlite3_bind_text(stmt, 1, name.c_str(), -1, SQLITE_TRANSIENT); });
+    int rc = Bind(handle, "INSERT INTO children(name) VALUES(?1)", [&name](sqlite3_stmt* stmt) {
+      sqlite3_bind_text(stmt, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    });
     if (rc == SQLITE_OK) id = sqlite3_last_insert_rowid(handle);
     return rc;
   }});
@@ -592,7 +599,8 @@ bool ProgressStore::RenameChild(std::int64_t child, const std::string& name) {
 bool ProgressStore::RemoveChild(std::int64_t child) {
   const std::vector<Child> children = Children();
   if (children.size() < 2) return false;
-  std::erase_if(state().pending, [child](const Record& r) { return (r.isSet ? r.set.child : r.answer.child) == child; });
+  std::erase_if(state().pending,
+                [child](const Record& r) { return (r.isSet ? r.set.child : r.answer.child) == child; });
   return InOneTransaction({[child](sqlite3* handle) { return DeleteRowsOf(handle, child); },
                            [child](sqlite3* handle) {
                              return Bind(handle, "DELETE FROM children WHERE id = ?1",
@@ -656,11 +664,13 @@ std::string CsvLine(const ProgressStore::Answer& a, const std::map<std::int64_t,
   auto label = labels.find(a.child);
   return std::to_string(a.at) + ',' +
          TextCell(label != labels.end() ? label->second : ProgressStore::ChildLabel(a.child)) + ',' +
-         TextCell(a.activity) + ',' + std::to_string(a.level) + ',' + (a.firstTry ? "1" : "0") + ',' + seconds +
-         "\n";
+         TextCell(a.activity) + ',' + std::to_string(a.level) + ',' + (a.firstTry ? "1" : "0") + ',' +
+         seconds + "\n";
 }
 
-std::string Uncell(const std::string& cell) { return !cell.empty() && cell[0] == '\'' ? cell.substr(1) : cell; }
+std::string Uncell(const std::string& cell) {
+  return !cell.empty() && cell[0] == '\'' ? cell.substr(1) : cell;
+}
 
 // The records of RFC 4180 text, each a list of its cells; none when a quote is left open.
 std::optional<std::vector<std::vector<std::string>>> CsvRecords(const std::string& text) {
@@ -717,7 +727,8 @@ std::string ProgressStore::Csv(const std::vector<Answer>& answers) {
 std::optional<std::vector<ProgressStore::Answer>> ProgressStore::ParseCsv(const std::string& text) {
   auto records = CsvRecords(text);
   if (!records || records->empty()) return std::nullopt;
-  const std::vector<std::string> header = {"answered_at", "child", "activity", "level", "first_try", "seconds"};
+  const std::vector<std::string> header = {"answered_at", "child",     "activity",
+                                           "level",       "first_try", "seconds"};
   std::map<std::string, std::int64_t> ids;
   for (const auto& [id, label] : ChildLabels()) ids.emplace(label, id);
   if ((*records)[0] != header) return std::nullopt;
@@ -802,10 +813,10 @@ bool ProgressStore::CsvExport::Step(int rows) {
     sqlite3_bind_int(stmt, 2, rows);
     while (sqlite3_step(stmt) == SQLITE_ROW) {
       lastRow_ = sqlite3_column_int64(stmt, 0);
-      text += CsvLine({sqlite3_column_int64(stmt, 1), Text(stmt, 2), sqlite3_column_int(stmt, 3),
-                       sqlite3_column_int(stmt, 4) != 0, sqlite3_column_double(stmt, 5),
-                       sqlite3_column_int64(stmt, 6)},
-                      labels_);
+      text += CsvLine(
+          {sqlite3_column_int64(stmt, 1), Text(stmt, 2), sqlite3_column_int(stmt, 3),
+           sqlite3_column_int(stmt, 4) != 0, sqlite3_column_double(stmt, 5), sqlite3_column_int64(stmt, 6)},
+          labels_);
       ++read;
     }
   }

@@ -33,8 +33,8 @@ class ProgressStore {
     std::int64_t at = 0;   // when it was answered, seconds since 1970 (0: not known)
     std::string activity;  // the scene's name
     int level = 0;
-    bool firstTry = false;  // right without a wrong answer before it
-    double seconds = 0.0;   // from the question's start to the right answer, to the millisecond
+    bool firstTry = false;             // right without a wrong answer before it
+    double seconds = 0.0;              // from the question's start to the right answer, to the millisecond
     std::int64_t child = kFirstChild;  // who answered
     bool operator==(const Answer&) const = default;
   };

@@ -61,8 +61,9 @@ void WhoIsPlaying::Fill() {
   const std::vector<ProgressStore::Child> children = ProgressStore::Children();
   for (std::size_t i = 0; i < children.size(); ++i) {
     const std::int64_t id = children[i].id;
-    auto& button = UiKit::PictureButton(gameObject(), "Child" + std::to_string(i), "sprites/ui/button_round",
-                                        {kButton, kButton}, {0.0f, 0.0f}, kButtonColours[i % kButtonColours.size()]);
+    auto& button =
+        UiKit::PictureButton(gameObject(), "Child" + std::to_string(i), "sprites/ui/button_round",
+                             {kButton, kButton}, {0.0f, 0.0f}, kButtonColours[i % kButtonColours.size()]);
     UiKit::ClickSoundOnTap(button);
     MonsterBuilder::Groups parts;
     MonsterBuilder::Monster(button.gameObject(), "Monster", kMonster, {0.0f, 10.0f}, parts);

@@ -32,7 +32,8 @@ class ChildrenTest : public ActivityFixture {
  protected:
   void SetUp() override {
     ActivityFixture::SetUp();
-    for (std::int64_t child : {std::int64_t{1}, std::int64_t{2}, std::int64_t{3}}) LearnedDigits::Forget(child);
+    for (std::int64_t child : {std::int64_t{1}, std::int64_t{2}, std::int64_t{3}})
+      LearnedDigits::Forget(child);
   }
   void TearDown() override {
     Children::ForgetChoice();
@@ -102,7 +103,8 @@ TEST_F(ChildrenTest, TwoChildrenPlayingSeeOnlyTheirOwnFiguresMonsterFirstPlaysAn
   EXPECT_EQ(Children::Current(), *second) << "a child just added plays";
   EXPECT_EQ(Learned(), 0) << "the pad knows nothing of the new child's hand";
   EXPECT_FALSE(KeyValueStore::HasKey(Children::Key(MonsterManager::kSelectedKey))) << "no monster yet";
-  EXPECT_EQ(KeyValueStore::GetInt(Children::Key(ShowMeHand::ShownKey("Cookies"))), 0) << "a first play to come";
+  EXPECT_EQ(KeyValueStore::GetInt(Children::Key(ShowMeHand::ShownKey("Cookies"))), 0)
+      << "a first play to come";
   StoreMonster(4);
   PlayOneAnswer("Counting", 1);
 
@@ -161,7 +163,8 @@ TEST_F(ChildrenTest, RemovingAChildLeavesTheOtherWhole) {
 TEST_F(ChildrenTest, AStoreOfTheVersionBeforeChildrenOpensAsTheFirstChild) {
   KeyValueStore::Close();
   ProgressStore::Close();
-  const std::filesystem::path fixture = std::filesystem::path(WUMBLERS_ASSETS_DIR).parent_path() / "tests/shell/fixtures/store_v3";
+  const std::filesystem::path fixture =
+      std::filesystem::path(WUMBLERS_ASSETS_DIR).parent_path() / "tests/shell/fixtures/store_v3";
   for (const char* file : {"store.sqlite", "learned-digits.json"})
     std::filesystem::copy_file(fixture / file, KeyValueStore::filePath().parent_path() / file,
                                std::filesystem::copy_options::overwrite_existing);
@@ -218,7 +221,8 @@ TEST_F(ChildrenTest, TheMenuAsksWhoIsPlayingOnceARun) {
 // and a tap on it chooses that child.
 TEST_F(ChildrenTest, WhoIsPlayingFitsEveryScreen) {
   for (int i = 0; i < 6; ++i) Children::Add("Child named " + std::to_string(i));
-  for (auto [w, h] : {std::pair{1440, 1080}, {1920, 1080}, {2160, 1080}, {768, 1024}, {1080, 1920}, {1170, 2532}}) {
+  for (auto [w, h] :
+       {std::pair{1440, 1080}, {1920, 1080}, {2160, 1080}, {768, 1024}, {1080, 1920}, {1170, 2532}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     h_.runtime().SetScreenSize(w, h);
     Children::ForgetChoice();

@@ -10,8 +10,8 @@
 
 #include <chrono>
 #include <cstdio>
-#include <iostream>
 #include <fstream>
+#include <iostream>
 #include <random>
 
 #include "engine/storage/key_value_store.h"
@@ -52,12 +52,14 @@ class ProgressStoreTest : public testing::CookiesFixture {
     sqlite3_close(db);
   }
   // The one integer a query of `file` gives (-1: none).
-  static std::int64_t Number(const std::string& sql, const std::filesystem::path& file = KeyValueStore::filePath()) {
+  static std::int64_t Number(const std::string& sql,
+                             const std::filesystem::path& file = KeyValueStore::filePath()) {
     sqlite3* db = nullptr;
     sqlite3_stmt* stmt = nullptr;
     std::int64_t value = -1;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
       value = sqlite3_column_int64(stmt, 0);
     sqlite3_finalize(stmt);
     sqlite3_close(db);
@@ -91,7 +93,8 @@ class ProgressStoreTest : public testing::CookiesFixture {
   }
   static constexpr const char* kVersion3Tables =
       "CREATE TABLE progress_schema(version INTEGER NOT NULL);"
-      "CREATE TABLE progress_answers(at INTEGER NOT NULL DEFAULT 0, activity TEXT NOT NULL, level INTEGER NOT "
+      "CREATE TABLE progress_answers(at INTEGER NOT NULL DEFAULT 0, activity TEXT NOT NULL, level INTEGER "
+      "NOT "
       "NULL, first_try INTEGER NOT NULL, seconds REAL NOT NULL);"
       "CREATE TABLE progress_sets(at INTEGER NOT NULL DEFAULT 0, activity TEXT NOT NULL, level INTEGER NOT "
       "NULL);"
@@ -125,8 +128,12 @@ class ProgressStoreTest : public testing::CookiesFixture {
     std::vector<ProgressStore::Answer> answers = ProgressStore::Answers();
     ASSERT_EQ(answers.size(), static_cast<std::size_t>(rows));
     for (std::size_t i = 0; i < answers.size(); ++i) {
-      const ProgressStore::Answer expected{1700000000 + static_cast<std::int64_t>(i) + 1, "Counting", 3,
-                                           (i + 1) % 3 == 0, 2.5, ProgressStore::kFirstChild};
+      const ProgressStore::Answer expected{1700000000 + static_cast<std::int64_t>(i) + 1,
+                                           "Counting",
+                                           3,
+                                           (i + 1) % 3 == 0,
+                                           2.5,
+                                           ProgressStore::kFirstChild};
       if (answers[i] != expected) {
         ADD_FAILURE() << "row " << i << " changed";
         break;
@@ -139,7 +146,8 @@ class ProgressStoreTest : public testing::CookiesFixture {
     EXPECT_EQ(summary[0].firstTry, rows / 3);
     EXPECT_EQ(summary[0].sets, 2);
     EXPECT_DOUBLE_EQ(summary[0].seconds, 2.5 * rows);
-    EXPECT_EQ(ProgressStore::Children(), (std::vector<ProgressStore::Child>{{ProgressStore::kFirstChild, ""}}));
+    EXPECT_EQ(ProgressStore::Children(),
+              (std::vector<ProgressStore::Child>{{ProgressStore::kFirstChild, ""}}));
     EXPECT_EQ(KeyValueStore::GetInt("Bodies"), 4);
     EXPECT_EQ(KeyValueStore::GetInt(MonsterManager::kSelectedKey), 1);
     EXPECT_EQ(KeyValueStore::GetInt("shownMe.Counting"), 1);
@@ -264,7 +272,8 @@ TEST_F(ProgressStoreTest, AKillDuringTheUpgradeLeavesTheOldStoreOrTheNewWhole) {
     ExpectUpgradedWhole(kRows);
   }
   EXPECT_GT(newOnes, 0);
-  std::cout << "killed before the upgrade's commit: " << oldOnes << ", after: " << newOnes << "\n";
+  std::cout << "an upgrade of " << kRows << " rows takes " << upgrade / 1000.0
+            << " ms; killed before its commit: " << oldOnes << ", after: " << newOnes << "\n";
 }
 
 // Tables of a newer version are read as they are: nothing in them is changed, and no copy
@@ -273,7 +282,8 @@ TEST_F(ProgressStoreTest, TablesOfANewerVersionAreNeverRewritten) {
   ProgressStore::Close();
   KeyValueStore::Close();
   Sql("CREATE TABLE progress_schema(version INTEGER NOT NULL); INSERT INTO progress_schema VALUES(9);"
-      "CREATE TABLE progress_answers(at INTEGER, activity TEXT, level INTEGER, first_try INTEGER, seconds REAL, "
+      "CREATE TABLE progress_answers(at INTEGER, activity TEXT, level INTEGER, first_try INTEGER, seconds "
+      "REAL, "
       "child INTEGER, hand TEXT); INSERT INTO progress_answers VALUES(5, 'Counting', 3, 1, 4.5, 1, 'left');");
   const std::int64_t schema = Number("SELECT sum(length(sql)) FROM sqlite_master WHERE name NOT LIKE 'kv%'");
   EXPECT_EQ(ProgressStore::Answers().size(), 1u);
@@ -518,7 +528,9 @@ TEST_F(ProgressStoreTest, TheCsvHistoryReadsBackTheSameWithEachChildNamed) {
   ASSERT_TRUE(mia && third);
   for (int i = 0; i < 6; ++i)
     ProgressStore::RecordAnswer({1700000000 + i, "QuickAdd", i + 1, i % 2 == 0, 3.25 * i,
-                                 i < 2 ? ProgressStore::kFirstChild : i < 4 ? *mia : *third});
+                                 i < 2   ? ProgressStore::kFirstChild
+                                 : i < 4 ? *mia
+                                         : *third});
   std::optional<std::filesystem::path> file = ProgressStore::ExportCsv();
   ASSERT_TRUE(file);
   EXPECT_EQ(file->parent_path(), KeyValueStore::filePath().parent_path()) << "in the data folder";
