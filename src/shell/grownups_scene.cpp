@@ -244,7 +244,8 @@ void ShowPageAgain() { engine::SceneManager::LoadScene(GrownUpsScene::kName); }
 
 // A panel over the page that asks for a child's name with the device's keyboard; `done` gets
 // what was typed (it may be empty).
-engine::GameObject& NamePanel(engine::GameObject& canvas, std::function<void(const std::string&)> done) {
+engine::GameObject& NamePanel(engine::GameObject& canvas,
+                              const std::function<void(const std::string&)>& done) {
   auto& panel = canvas.CreateChild("NamePanel");
   panel.Stretch();
   UiKit::Dim(panel, 0.5f);
@@ -260,7 +261,9 @@ engine::GameObject& NamePanel(engine::GameObject& canvas, std::function<void(con
   NameField* fieldObject = &field;
   auto finish = [panelObject, fieldObject, done] {
     panelObject->SetActive(false);
-    done(fieldObject->name());
+    std::string name = fieldObject->name();
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    done(name);
   };
   field.submitted = finish;
   TextButton(card, "Ok", Tr("Done"), {260.0f, 100.0f}, {0.0f, -130.0f}, engine::Color::Hex(0x7ed957))
