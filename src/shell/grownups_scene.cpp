@@ -21,6 +21,7 @@
 #include "src/shell/settings.h"
 #include "src/shell/ui_kit.h"
 #include "src/shell/ui_manager.h"
+#include "src/shell/who_is_playing.h"
 #include "src/text/text_catalogue.h"
 
 namespace wumblers {
@@ -283,15 +284,22 @@ void ChildrenRow(engine::Scene& scene, engine::GameObject& page, engine::GameObj
   row.SetSizeDelta({600.0f, 100.0f});
   const std::vector<ProgressStore::Child> children = ProgressStore::Children();
   const std::int64_t chosen = Children::Current();
-  constexpr float kAdd = 92.0f;
-  const float pitch =
-      std::min(220.0f, (row.sizeDelta().x - kAdd - 20.0f) / static_cast<float>(children.size()));
+  constexpr float kRound = 92.0f;  // the add button, and the choice among many
+  // A family's children stand in the row; of a class, the chosen child, and a button that
+  // shows them all to choose from.
+  std::vector<std::size_t> shown;
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (children.size() <= GrownUpsScene::kChildrenInRow || children[i].id == chosen) shown.push_back(i);
+  const bool many = shown.size() < children.size();
+  const float pitch = std::min(
+      220.0f, (row.sizeDelta().x - (many ? 2 : 1) * (kRound + 20.0f)) / static_cast<float>(shown.size()));
   const engine::Vector2 size{pitch - 14.0f, 92.0f};
   float x = -row.sizeDelta().x / 2.0f + pitch / 2.0f;
-  for (std::size_t i = 0; i < children.size(); ++i, x += pitch) {
+  for (std::size_t i : shown) {
     const std::int64_t id = children[i].id;
     auto& button = UiKit::PictureButton(row, "Child" + std::to_string(i), "sprites/ui/button_pill", size,
                                         {x, 0.0f}, id == chosen ? kChosen : kOther);
+    x += pitch;
     UiKit::ClickSoundOnTap(button);
     const float monster = std::min(size.y - 8.0f, size.x * 0.45f);
     MonsterBuilder::Groups parts;
@@ -311,6 +319,17 @@ void ChildrenRow(engine::Scene& scene, engine::GameObject& page, engine::GameObj
       ShowPageAgain();
     });
   }
+  if (many) {
+    WhoIsPlaying* who = &WhoIsPlaying::Build(canvas, [] { ShowPageAgain(); });
+    auto& choose = UiKit::PictureButton(row, "Choose", "sprites/ui/button_round", {kRound, kRound},
+                                        {row.sizeDelta().x / 2.0f - kRound * 1.5f - 20.0f, 0.0f},
+                                        engine::Color::Hex(0xb28dff));
+    UiKit::Picture(choose.gameObject(), "Icon", "sprites/ui/icon_children", {72.0f, 72.0f}, {0.0f, 3.0f})
+        .GetComponent<engine::Image>()
+        ->SetRaycastTarget(false);
+    UiKit::ClickSoundOnTap(choose);
+    choose.AddListener([who] { who->Open(); });
+  }
 
   // A new child: their monster in the builder, then their name.
   engine::GameObject& askName = NamePanel(canvas, [](const std::string& name) {
@@ -326,9 +345,9 @@ void ChildrenRow(engine::Scene& scene, engine::GameObject& page, engine::GameObj
       });
   MonsterManager* builderObject = &builder;
   auto& add =
-      UiKit::PictureButton(row, "Add", "sprites/ui/button_round", {kAdd, kAdd},
-                           {row.sizeDelta().x / 2.0f - kAdd / 2.0f, 0.0f}, engine::Color::Hex(0x7ed957));
-  UiKit::OutlinedLabel(add.gameObject(), "Text", "+", 72.0f, {kAdd, kAdd}, {0.0f, 6.0f});
+      UiKit::PictureButton(row, "Add", "sprites/ui/button_round", {kRound, kRound},
+                           {row.sizeDelta().x / 2.0f - kRound / 2.0f, 0.0f}, engine::Color::Hex(0x7ed957));
+  UiKit::OutlinedLabel(add.gameObject(), "Text", "+", 72.0f, {kRound, kRound}, {0.0f, 6.0f});
   UiKit::ClickSoundOnTap(add);
   add.AddListener([builderObject] {
     for (const auto& group : builderObject->myMonsterInProgressParts) {

@@ -300,5 +300,20 @@ TEST_F(ChildrenTest, TheGrownUpsPageAddsRenamesAndRemovesChildren) {
   EXPECT_FALSE(Get("Canvas/Page/Children/Child0/Name").GetComponent<engine::Text>()->text().empty());
 }
 
+// A class has more children than the row holds: it shows the chosen child, and a choice of
+// them all.
+TEST_F(ChildrenTest, AClassChoosesAmongAllItsChildrenOnThePage) {
+  for (int i = 0; i < 24; ++i) Children::Add("Pupil " + std::to_string(i + 2));
+  h_.Load("GrownUps");
+  h_.Step();
+  EXPECT_TRUE(Get("Canvas/Page/Children/Child24/Chosen").activeSelf()) << "the child added last";
+  EXPECT_EQ(h_.Find("Canvas/Page/Children/Child0"), nullptr);
+  h_.Tap(Get("Canvas/Page/Children/Choose"));
+  ASSERT_TRUE(Get("Canvas/WhoIsPlaying").activeSelf());
+  h_.Tap(Get("Canvas/WhoIsPlaying/Child7"));
+  h_.Step();
+  EXPECT_EQ(TextOf("Canvas/Page/Children/Child7/Name"), "Pupil 8");
+}
+
 }  // namespace
 }  // namespace wumblers::testing
