@@ -211,11 +211,13 @@ void SettingsColumn(engine::GameObject& page, engine::GameObject& canvas) {
   UiKit::Dim(confirm, 0.5f);
   auto& card =
       UiKit::Picture(confirm, "Card", "sprites/ui/panel", {900.0f, 420.0f}, {0.0f, 0.0f}, UiKit::kCream);
-  UiKit::Label(card, "Text",
-               several ? Fill(Tr("Clear the progress and the monster of {name}, or of every child?"), "name",
-                              ProgressStore::ChildLabel(Children::Current()))
-                       : Tr("Clear all progress and the monster?"),
-               44.0f, {800.0f, 150.0f}, {0.0f, 80.0f});
+  UiKit::Label(card, "Text", Tr("Clear all progress and the monster?"), 44.0f, {800.0f, 80.0f},
+               {0.0f, several ? 110.0f : 80.0f});
+  if (several)
+    UiKit::Label(card, "Detail",
+                 Fill(Tr("Of {name} alone, or of every child?"), "name",
+                      ProgressStore::ChildLabel(Children::Current())),
+                 36.0f, {800.0f, 60.0f}, {0.0f, 40.0f}, engine::Color::Hex(0x4a5266));
   engine::GameObject* confirmObject = &confirm;
   auto& status = UiKit::Label(settings, "Status", "", 28.0f, {560.0f, 40.0f}, {0.0f, -295.0f},
                               engine::Color::Hex(0x4a5266));
@@ -380,10 +382,10 @@ void ChildrenRow(engine::Scene& scene, engine::GameObject& page, engine::GameObj
   UiKit::Dim(confirm, 0.5f);
   auto& card =
       UiKit::Picture(confirm, "Card", "sprites/ui/panel", {900.0f, 420.0f}, {0.0f, 0.0f}, UiKit::kCream);
-  UiKit::Label(card, "Text",
-               Fill(Tr("Remove {name}? Their progress, monster and learned digits are deleted."), "name",
-                    ProgressStore::ChildLabel(chosen)),
-               44.0f, {800.0f, 150.0f}, {0.0f, 80.0f});
+  UiKit::Label(card, "Text", Fill(Tr("Remove {name}?"), "name", ProgressStore::ChildLabel(chosen)), 52.0f,
+               {800.0f, 80.0f}, {0.0f, 110.0f});
+  UiKit::Label(card, "Detail", Tr("Their progress, monster and learned digits are deleted."), 34.0f,
+               {800.0f, 60.0f}, {0.0f, 40.0f}, engine::Color::Hex(0x4a5266));
   engine::GameObject* confirmObject = &confirm;
   TextButton(card, "Yes", Tr("Remove"), {240.0f, 100.0f}, {-140.0f, -90.0f}, engine::Color::Hex(0xff6f6f))
       .AddListener([confirmObject, chosen] {

@@ -3,6 +3,7 @@
 // last one off, the return key submits. At most kMaxLetters letters.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
