@@ -309,7 +309,7 @@ void ChildrenRow(engine::Scene& scene, engine::GameObject& page, engine::GameObj
                             {-size.x / 2.0f + monster / 2.0f + 8.0f, 2.0f}, parts);
     MonsterManager::Dress(parts, id);
     const float nameWidth = size.x - monster - 24.0f;
-    UiKit::OutlinedLabel(button.gameObject(), "Name", ProgressStore::ChildLabel(id), 28.0f,
+    UiKit::OutlinedLabel(button.gameObject(), "Name", ProgressStore::ChildLabel(children, i), 28.0f,
                          {nameWidth, 60.0f}, {size.x / 2.0f - nameWidth / 2.0f - 8.0f, 3.0f});
     if (id == chosen)
       UiKit::Picture(button.gameObject(), "Chosen", "sprites/ui/icon_check", {44.0f, 44.0f},

@@ -610,12 +610,14 @@ bool ProgressStore::RemoveChild(std::int64_t child) {
 
 std::string ProgressStore::ChildLabel(std::int64_t child) {
   const std::vector<Child> children = Children();
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    if (children[i].id != child) continue;
-    if (!children[i].name.empty()) return children[i].name;
-    return Fill(Tr("Child {number}"), "number", std::to_string(i + 1));
-  }
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (children[i].id == child) return ChildLabel(children, i);
   return Fill(Tr("Child {number}"), "number", std::to_string(child));
+}
+
+std::string ProgressStore::ChildLabel(const std::vector<Child>& children, std::size_t place) {
+  if (!children.at(place).name.empty()) return children[place].name;
+  return Fill(Tr("Child {number}"), "number", std::to_string(place + 1));
 }
 
 void ProgressStore::Close() {
@@ -636,8 +638,9 @@ constexpr const char* kCsvHeader = "answered_at,child,activity,level,first_try,s
 // The label of each child, by id, for the lines of the CSV.
 std::map<std::int64_t, std::string> ChildLabels() {
   std::map<std::int64_t, std::string> labels;
-  for (const ProgressStore::Child& child : ProgressStore::Children())
-    labels[child.id] = ProgressStore::ChildLabel(child.id);
+  const std::vector<ProgressStore::Child> children = ProgressStore::Children();
+  for (std::size_t i = 0; i < children.size(); ++i)
+    labels[children[i].id] = ProgressStore::ChildLabel(children, i);
   return labels;
 }
 

@@ -91,6 +91,8 @@ class ProgressStore {
   // How a child is named to grown-ups: the name, or "Child N" by their place among the
   // children when they have none.
   static std::string ChildLabel(std::int64_t child);
+  // The same for the child at `place` (from 0) among `children`.
+  static std::string ChildLabel(const std::vector<Child>& children, std::size_t place);
   static void Close();  // the next use opens the file again
 
   // The history as CSV (RFC 4180), one answer a line under a header line, with the child's

@@ -68,7 +68,7 @@ void WhoIsPlaying::Fill() {
     MonsterBuilder::Groups parts;
     MonsterBuilder::Monster(button.gameObject(), "Monster", kMonster, {0.0f, 10.0f}, parts);
     MonsterManager::Dress(parts, id);
-    UiKit::OutlinedLabel(button.gameObject(), "Name", ProgressStore::ChildLabel(id), 48.0f,
+    UiKit::OutlinedLabel(button.gameObject(), "Name", ProgressStore::ChildLabel(children, i), 48.0f,
                          {kButton + kGap, kNameHeight}, {0.0f, -kButton / 2.0f - kNameHeight / 2.0f});
     button.AddListener([this, id] {
       gameObject().SetActive(false);
