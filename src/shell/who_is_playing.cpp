@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
+#include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "src/shell/children.h"
+#include "src/shell/instructions.h"
 #include "src/shell/monster_builder.h"
 #include "src/shell/progress_store.h"
+#include "src/shell/settings.h"
 #include "src/shell/ui_kit.h"
 #include "src/text/text_catalogue.h"
 
@@ -38,6 +42,7 @@ WhoIsPlaying& WhoIsPlaying::Build(engine::GameObject& canvas, std::function<void
   auto& title = UiKit::OutlinedLabel(card, "Title", Tr("Who is playing?"), 84.0f, {1100.0f, 120.0f},
                                      {0.0f, 0.0f}, engine::Color::Hex(0xff8a3d));
   title.outlineWidth = 7.0f;
+  panel.AddComponent<engine::AudioSource>().category = engine::AudioCategory::Voice;
   auto& who = panel.AddComponent<WhoIsPlaying>();
   who.chosen_ = std::move(chosen);
   who.canvas_ = &canvas;
@@ -51,6 +56,10 @@ void WhoIsPlaying::Open() {
   Fill();
   Layout();
   gameObject().SetActive(true);
+  // Said as well as written, for children who cannot read yet.
+  if (!Settings::Flag(Settings::kInstructions)) return;
+  auto* voice = gameObject().GetComponent<engine::AudioSource>();
+  voice->PlayOneShot(engine::Resources::LoadAudioClip(Instructions::ClipPath(Instruction::who_is_playing)));
 }
 
 // One button a child, in the order they were added: their monster, their name under it.

@@ -15,6 +15,7 @@
 #include "src/glyphs/input/digit_reader.h"
 #include "src/handwriting/drawing_pad.h"
 #include "src/handwriting/learned_digits.h"
+#include "src/shell/instructions.h"
 #include "src/shell/monster_manager.h"
 #include "src/shell/progress_store.h"
 #include "src/shell/show_me_hand.h"
@@ -199,6 +200,8 @@ TEST_F(ChildrenTest, TheMenuAsksWhoIsPlayingOnceARun) {
   h_.Step();
   ASSERT_TRUE(Get("Canvas/WhoIsPlaying").activeSelf());
   EXPECT_FALSE(Get("Canvas/MonstersPanel").activeSelf());
+  ASSERT_FALSE(h_.playedClips().empty());
+  EXPECT_EQ(h_.playedClips().back().clip, Instructions::ClipPath(Instruction::who_is_playing)) << "said too";
   EXPECT_EQ(TextOf("Canvas/WhoIsPlaying/Child0/Name"), "Child 1");
   EXPECT_EQ(TextOf("Canvas/WhoIsPlaying/Child1/Name"), "Ada");
   EXPECT_TRUE(Get("Canvas/WhoIsPlaying/Child1/Monster/Bodies/5").activeSelf());
