@@ -45,6 +45,7 @@ struct Runtime::Impl {
   std::unique_ptr<AudioBackend> audio = std::make_unique<HeadlessAudioBackend>();
   std::vector<PointerEvent> pointerQueue;
   int backKeys = 0;
+  std::string text;
   std::function<void(Scene&)> draw;
   std::vector<std::function<void()>> quitHandlers;
   bool quitDone = false;
@@ -115,7 +116,10 @@ AudioBackend& Runtime::audio() { return *impl_->audio; }
 
 void Runtime::QueuePointer(PointerEvent e) { impl_->pointerQueue.push_back(e); }
 void Runtime::QueueBackKey() { ++impl_->backKeys; }
-bool Runtime::hasQueuedInput() const { return !impl_->pointerQueue.empty() || impl_->backKeys > 0; }
+bool Runtime::hasQueuedInput() const {
+  return !impl_->pointerQueue.empty() || impl_->backKeys > 0 || !impl_->text.empty();
+}
+void Runtime::QueueText(const std::string& text) { impl_->text += text; }
 
 void Runtime::Impl::StepInput() {
   Input::BeginFrame();
@@ -128,6 +132,8 @@ void Runtime::Impl::StepInput() {
                [&] { EventSystem::Dispatch(static_cast<int>(e.type), e.screen); });
   }
   for (; backKeys > 0; --backKeys) Input::ApplyBackKey();
+  Input::ApplyText(text);
+  text.clear();
 }
 
 void Runtime::Frame(double seconds) {

@@ -74,6 +74,7 @@ class Runtime {
   void QueuePointer(PointerEvent e);
   void QueueBackKey();
   bool hasQueuedInput() const;
+  void QueueText(const std::string& text);  // see Input::inputString
 
   // Runs one frame of `seconds` (unscaled).
   void Frame(double seconds);

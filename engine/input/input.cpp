@@ -11,6 +11,8 @@ struct PointerState {
   bool up = false;    // this frame
   bool back = false;  // this frame
   Vector2 position;
+  bool textInput = false;
+  std::string typed;  // this frame
 };
 
 PointerState& pointer() {
@@ -29,6 +31,7 @@ bool Input::backKeyDown() { return pointer().back; }
 void Input::BeginFrame() {
   PointerState& p = pointer();
   p.down = p.up = p.back = false;
+  p.typed.clear();
 }
 
 void Input::ApplyPointer(int type, Vector2 screen) {
@@ -49,6 +52,13 @@ void Input::ApplyPointer(int type, Vector2 screen) {
 }
 
 void Input::ApplyBackKey() { pointer().back = true; }
+void Input::ApplyText(const std::string& text) {
+  if (pointer().textInput) pointer().typed += text;
+}
+void Input::StartTextInput() { pointer().textInput = true; }
+void Input::StopTextInput() { pointer().textInput = false; }
+bool Input::textInputActive() { return pointer().textInput; }
+const std::string& Input::inputString() { return pointer().typed; }
 void Input::Reset() { pointer() = PointerState(); }
 
 }  // namespace engine

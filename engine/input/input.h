@@ -1,5 +1,8 @@
-// Polled input: the primary pointer (mouse or touch, one and the same) and the back key.
+// Polled input: the primary pointer (mouse or touch, one and the same), the back key, and the
+// text typed on the device's keyboard while a text field asks for it.
 #pragma once
+
+#include <string>
 
 #include "engine/core/math.h"
 
@@ -14,10 +17,20 @@ class Input {
   static Vector2 mousePosition();              // screen pixels, origin top-left
   static bool backKeyDown();                   // Escape / Android back pressed this frame
 
+  // A text field asks for the keyboard (on a phone or tablet, the on-screen one shows) until
+  // it lets it go.
+  static void StartTextInput();
+  static void StopTextInput();
+  static bool textInputActive();
+  // What was typed this frame, as UTF-8: "\b" for each press of the erase key, "\n" for the
+  // return key.
+  static const std::string& inputString();
+
   // Used by the runtime at step 2 of a frame.
   static void BeginFrame();
   static void ApplyPointer(int type /* PointerEvent::Type */, Vector2 screen);
   static void ApplyBackKey();
+  static void ApplyText(const std::string& text);
   static void Reset();
 };
 

@@ -50,6 +50,13 @@ bool EventTranslator::Handle(const SDL_Event& event) {
       if (!event.key.repeat && (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
                                 event.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
         runtime_.QueueBackKey();
+      if (event.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) runtime_.QueueText("\b");
+      if (event.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+          event.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)
+        runtime_.QueueText("\n");
+      break;
+    case SDL_TEXTINPUT:
+      runtime_.QueueText(event.text.text);
       break;
     default:
       break;

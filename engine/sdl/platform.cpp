@@ -14,6 +14,7 @@
 #include "engine/core/rest.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
+#include "engine/input/input.h"
 #include "engine/sdl/event_translator.h"
 #include "engine/sdl/mixer_audio_backend.h"
 #include "engine/sdl/scene_renderer.h"
@@ -154,6 +155,9 @@ bool Platform::PumpEvents() {
   if (!window_) return false;
   bool close = false;
   SDL_Event event;
+  // The keyboard (on a tablet, the one on the screen) is there while a text field asks for it.
+  const bool typing = Input::textInputActive();
+  if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) typing ? SDL_StartTextInput() : SDL_StopTextInput();
   // A minimised window needs no frames: wait for events instead of spinning.
   if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
     if (SDL_WaitEventTimeout(&event, 100)) close |= events_->Handle(event);

@@ -222,11 +222,11 @@ Outcome TryOpen(const std::string& file, Connection& c) {
   return out;
 }
 
-// The damaged files moved aside so far, oldest first.
-std::vector<fs::path> Backups(const fs::path& file) {
+// The copies of `kind` ("corrupt": damaged files moved aside) made so far, oldest first.
+std::vector<fs::path> Backups(const fs::path& file, const std::string& kind) {
   std::vector<fs::path> found;
   std::error_code ec;
-  const std::string prefix = file.filename().string() + ".corrupt";
+  const std::string prefix = file.filename().string() + "." + kind;
   for (const auto& entry : fs::directory_iterator(file.parent_path(), ec)) {
     const std::string name = entry.path().filename().string();
     if (name.rfind(prefix, 0) == 0 && name.find("-journal") == std::string::npos &&
@@ -246,15 +246,12 @@ std::string Stamp() {
   return text;
 }
 
-// Moves a damaged store (and a journal that belongs to it) aside under a name of its own, so
-// that a fresh one can start and every earlier backup is kept, up to kKeptBackups.
-bool MoveAside(const fs::path& file) {
-  std::error_code ec;
-  if (!fs::exists(file, ec)) return true;
-  // Names sort by age: a second one within the same second takes a number above the others'.
-  const std::string stamped = file.string() + ".corrupt-" + Stamp();
+// A name for the next copy of `kind` that no earlier one has. Names sort by age: a second one
+// within the same second takes a number above the others'.
+fs::path BackupName(const fs::path& file, const std::string& kind) {
+  const std::string stamped = file.string() + "." + kind + "-" + Stamp();
   int last = 0;
-  for (const fs::path& backup : Backups(file)) {
+  for (const fs::path& backup : Backups(file, kind)) {
     const std::string name = backup.string();
     if (name == stamped) last = std::max(last, 1);
     if (name.rfind(stamped + "-", 0) == 0)
@@ -262,7 +259,25 @@ bool MoveAside(const fs::path& file) {
   }
   char number[16];
   std::snprintf(number, sizeof number, "-%02d", last + 1);
-  fs::path target = last == 0 ? stamped : stamped + number;
+  return last == 0 ? fs::path(stamped) : fs::path(stamped + number);
+}
+
+// Deletes the oldest copies of `kind` beyond kKeptBackups.
+void KeepTheNewest(const fs::path& file, const std::string& kind) {
+  std::error_code ec;
+  std::vector<fs::path> backups = Backups(file, kind);
+  for (std::size_t i = 0; i + KeyValueStore::kKeptBackups < backups.size(); ++i) {
+    for (const char* suffix : {"", "-journal", "-wal"}) fs::remove(backups[i].string() + suffix, ec);
+    Log::Warning("Key-value store: the oldest backup " + backups[i].string() + " was deleted");
+  }
+}
+
+// Moves a damaged store (and a journal that belongs to it) aside under a name of its own, so
+// that a fresh one can start and every earlier backup is kept, up to kKeptBackups.
+bool MoveAside(const fs::path& file) {
+  std::error_code ec;
+  if (!fs::exists(file, ec)) return true;
+  const fs::path target = BackupName(file, "corrupt");
   fs::rename(file, target, ec);
   if (ec) {
     Log::Error("Key-value store: cannot move " + file.string() + " aside: " + ec.message());
@@ -273,10 +288,31 @@ bool MoveAside(const fs::path& file) {
     fs::path companion(file.string() + suffix);
     if (fs::exists(companion, ec)) fs::rename(companion, fs::path(target.string() + suffix), ec);
   }
-  std::vector<fs::path> backups = Backups(file);
-  for (std::size_t i = 0; i + KeyValueStore::kKeptBackups < backups.size(); ++i) {
-    for (const char* suffix : {"", "-journal", "-wal"}) fs::remove(backups[i].string() + suffix, ec);
-    Log::Warning("Key-value store: the oldest backup " + backups[i].string() + " was deleted");
+  KeepTheNewest(file, "corrupt");
+  return true;
+}
+
+// Copies `file` through SQLite, so that the copy is one consistent state of the store even
+// while another connection writes, to a temporary name renamed into place once it is whole.
+bool CopyStore(const fs::path& file, const fs::path& target) {
+  const fs::path partial = target.string() + ".partial";
+  sqlite3* source = nullptr;
+  sqlite3* copy = nullptr;
+  bool ok = sqlite3_open_v2(file.c_str(), &source, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_open(partial.c_str(), &copy) == SQLITE_OK;
+  if (ok) {
+    sqlite3_busy_timeout(source, 2000);
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
+    ok = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+    ok = sqlite3_backup_finish(backup) == SQLITE_OK && ok;
+  }
+  sqlite3_close(source);
+  ok = sqlite3_close(copy) == SQLITE_OK && ok;
+  std::error_code ec;
+  if (ok) fs::rename(partial, target, ec);
+  if (!ok || ec) {
+    fs::remove(partial, ec);
+    return false;
   }
   return true;
 }
@@ -420,6 +456,18 @@ KeyValueStore::Trouble KeyValueStore::trouble() { return OpenStore() ? state().t
 bool KeyValueStore::MoveDamagedFileAside() {
   Close();
   return MoveAside(filePath());
+}
+
+bool KeyValueStore::KeepCopy(const std::string& kind) {
+  const fs::path file = filePath();
+  const fs::path target = BackupName(file, kind);
+  if (!CopyStore(file, target)) {
+    Log::Error("Key-value store: cannot keep a copy of " + file.string() + " as " + target.string());
+    return false;
+  }
+  Log::Debug("Key-value store: a copy of " + file.filename().string() + " was kept as " + target.string());
+  KeepTheNewest(file, kind);
+  return true;
 }
 
 bool KeyValueStore::ReadOnly() { return OpenStore() && state().readOnly; }

@@ -1,7 +1,8 @@
 // A persistent store of integers by key, on SQLite. Writes are durable and atomic.
 // A file that SQLite finds damaged (no database, or failing its integrity check, which runs
 // at most once a day) is moved aside under a time-stamped name, the last kKeptBackups of them
-// kept, and replaced by an empty store; the log says where it went. A file that this process
+// kept, and replaced by an empty store; the log says where it went. Copies kept before an
+// upgrade of the file follow the same naming and keeping rule. A file that this process
 // cannot change (read-only, a full disk, held by another program) is read as it is, with one
 // warning, and what changes is kept in memory for the rest of the run; it is never moved.
 #pragma once
@@ -39,6 +40,11 @@ class KeyValueStore {
   // Closes the store and moves its file aside as damaged (see above), for a reader of the
   // same file (the progress tables) that finds it damaged; false, logged, when it cannot.
   static bool MoveDamagedFileAside();
+  // Copies the store's file, whole as it is now, under a time-stamped name tagged `kind`
+  // ("store.sqlite.<kind>-<time>"), keeping the last kKeptBackups copies of that kind: what a
+  // reader of the file keeps before it changes the file's tables. False, logged, when the copy
+  // cannot be made.
+  static bool KeepCopy(const std::string& kind);
 };
 
 }  // namespace engine

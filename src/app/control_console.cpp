@@ -12,6 +12,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -110,7 +111,8 @@ std::string ControlConsole::Execute(const std::string& line) {
     Args args(words.begin() + 1, words.end());
     std::string rest = Trim(trimmed.substr(std::min(trimmed.size(), command.size())));
     // The commands that take the rest of the line as one name read quotes as they stand.
-    bool takesRest = command == "tap" || command == "tree" || command == "load" || command == "screenshot";
+    bool takesRest = command == "tap" || command == "tree" || command == "load" || command == "screenshot" ||
+                     command == "type";
     if (unclosed && !takesRest) throw CommandError("a double quote is not closed");
     answer = Run(command, args, rest);
   } catch (const std::exception& e) {
@@ -129,6 +131,7 @@ ControlConsole::Json ControlConsole::Run(const std::string& command, const Args&
   if (command == "release") return Pointer(static_cast<int>(PointerEvent::Type::Up), args);
   if (command == "drag") return Drag(args);
   if (command == "key") return Key(args);
+  if (command == "type") return Type(rest);
   if (command == "answer") return AnswerRightly();
   if (command == "step") return Step(args);
   if (command == "load") return Load(rest);
@@ -261,10 +264,25 @@ ControlConsole::Json ControlConsole::AnswerRightly() {
 }
 
 ControlConsole::Json ControlConsole::Key(const Args& args) {
-  if (args.size() != 1 || args[0] != "back") throw CommandError("the only key is: key back");
-  runtime_.QueueBackKey();
+  const std::string keys = "the keys are: key back, key erase, key return";
+  if (args.size() != 1) throw CommandError(keys);
+  if (args[0] == "back")
+    runtime_.QueueBackKey();
+  else if (args[0] == "erase")
+    runtime_.QueueText("\b");
+  else if (args[0] == "return")
+    runtime_.QueueText("\n");
+  else
+    throw CommandError(keys);
   host_.RunFrames(1);
   return Json{{"ok", true}};
+}
+
+ControlConsole::Json ControlConsole::Type(const std::string& text) {
+  if (text.empty()) throw CommandError("a text is needed: type TEXT");
+  runtime_.QueueText(text);
+  host_.RunFrames(1);
+  return Json{{"ok", true}, {"typing", engine::Input::textInputActive()}};
 }
 
 ControlConsole::Json ControlConsole::Step(const Args& args) {
@@ -337,8 +355,8 @@ ControlConsole::Json ControlConsole::Help() {
   return Json{{"ok", true},
               {"commands",
                {"scene", "tree [PATH]", "tap PATH", "press X Y", "move X Y", "release X Y", "drag PATH PATH",
-                "key back", "answer", "step SECONDS", "load SCENE", "log [N]", "heard [N]", "screenshot FILE",
-                "quit", "help"}}};
+                "key back", "key erase", "key return", "type TEXT", "answer", "step SECONDS", "load SCENE",
+                "log [N]", "heard [N]", "screenshot FILE", "quit", "help"}}};
 }
 
 }  // namespace wumblers

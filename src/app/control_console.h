@@ -64,6 +64,7 @@ class ControlConsole {
   Json Pointer(int type, const Args& args);
   Json Drag(const Args& args);
   Json Key(const Args& args);
+  Json Type(const std::string& text);
   Json AnswerRightly();
   // Presses at the first point, moves through the others (8 frames a leg), releases at the last.
   void DragAlong(const std::vector<engine::Vector2>& points);

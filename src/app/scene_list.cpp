@@ -15,6 +15,7 @@
 #include "src/navigation/exit_dialog.h"
 #include "src/navigation/logo_scene.h"
 #include "src/shell/activity_help.h"
+#include "src/shell/children.h"
 #include "src/shell/grownups_scene.h"
 #include "src/shell/menu_scene.h"
 #include "src/shell/reset_table.h"
@@ -144,7 +145,10 @@ void SceneList::Install() {
     return scene ? ObjectPath::Find(*scene, path) : nullptr;
   });
   // Start over forgets what the scenes' pad has learned of the child's writing.
-  Settings::forgetLearnedDigits = [] { Orvik::GlyphRecognition::LearnedDigits::Forget(); };
+  Children::forgetLearnedDigits = [](std::int64_t child) {
+    Orvik::GlyphRecognition::LearnedDigits::Forget(child);
+  };
+  Children::changed = [] { Orvik::GlyphRecognition::LearnedDigits::ReadChildPlaying(); };
 }
 
 }  // namespace wumblers

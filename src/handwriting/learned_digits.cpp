@@ -12,6 +12,8 @@
 #include "src/glyphs/engine/glyph_set_loader.h"
 #include "src/glyphs/input/digit_reader.h"
 #include "src/handwriting/drawing_pad.h"
+#include "src/shell/children.h"
+#include "src/shell/progress_store.h"
 
 namespace Orvik::GlyphRecognition {
 
@@ -33,8 +35,12 @@ int CheckedDigit(const Glyph& glyph) {
 
 }  // namespace
 
-std::filesystem::path LearnedDigits::FilePath() {
-  return engine::KeyValueStore::filePath().parent_path() / kFileName;
+std::filesystem::path LearnedDigits::FilePath() { return FilePath(wumblers::Children::Current()); }
+
+std::filesystem::path LearnedDigits::FilePath(std::int64_t child) {
+  const auto folder = engine::KeyValueStore::filePath().parent_path();
+  if (child == wumblers::ProgressStore::kFirstChild) return folder / kFileName;
+  return folder / ("learned-digits-" + std::to_string(child) + ".json");
 }
 
 int LearnedDigits::Load(DigitReader& reader) {
@@ -131,14 +137,25 @@ void LearnedDigits::Confirm(const std::vector<std::vector<std::pair<float, float
   Save(*reader);
 }
 
-void LearnedDigits::Forget() {
+void LearnedDigits::Forget() { Forget(wumblers::Children::Current()); }
+
+void LearnedDigits::Forget(std::int64_t child) {
   std::error_code failed;
-  for (const auto& path : {FilePath(), std::filesystem::path(FilePath().string() + ".partial")}) {
+  const auto file = FilePath(child);
+  for (const auto& path : {file, std::filesystem::path(file.string() + ".partial")}) {
     std::filesystem::remove(path, failed);
     if (failed)
       engine::Log::Error("Learned digits: cannot delete " + path.string() + ": " + failed.message());
   }
+  if (child != wumblers::Children::Current()) return;
   if (const auto reader = DrawingPad::MadeScenesReader()) reader->Forget();
+}
+
+void LearnedDigits::ReadChildPlaying() {
+  const auto reader = DrawingPad::MadeScenesReader();
+  if (!reader) return;
+  reader->Forget();
+  Load(*reader);
 }
 
 }  // namespace Orvik::GlyphRecognition

@@ -1,9 +1,11 @@
 // The digits the scenes' reader has learned of its writer: a written digit confirmed by a
 // right answer is remembered by the reader and kept across runs in a glyph-set file beside
-// the key-value store, so that the pad reads this child's hand better from then on.
+// the key-value store, one file a child, so that the pad reads each child's hand better
+// from then on.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <utility>
 #include <vector>
@@ -23,8 +25,10 @@ class LearnedDigits {
   static constexpr std::size_t kMaxFileBytes = 1u << 20;
   static constexpr int kMaxPointsPerGlyph = 4 * Glyph::maxResampledPoints;
 
-  // In the data folder, beside the key-value store's file.
+  // In the data folder, beside the key-value store's file: the child playing's, or `child`'s
+  // (the first child's is the file of the time before children, kFileName).
   static std::filesystem::path FilePath();
+  static std::filesystem::path FilePath(std::int64_t child);
 
   // Remembers the file's digits in `reader`; returns how many it read. A missing file is
   // nothing learned yet; a damaged one (not a regular file, larger than kMaxFileBytes, not a
@@ -44,9 +48,13 @@ class LearnedDigits {
   // The same for one digit of a written number, as its strokes were written on the pad.
   static void Confirm(const std::vector<std::vector<std::pair<float, float>>>& strokes, int digit);
 
-  // Forgets every learned digit: the file goes, and so does the memory of the scenes'
-  // reader if it has been made.
+  // Forgets every digit learned of the child playing, or of `child`: the file goes, and so
+  // does the memory of the scenes' reader if it has been made and reads that child's hand.
   static void Forget();
+  static void Forget(std::int64_t child);
+  // Another child plays: the scenes' reader, if made, forgets the last child's digits and
+  // learns this one's from their file.
+  static void ReadChildPlaying();
 };
 
 }  // namespace Orvik::GlyphRecognition

@@ -3,13 +3,20 @@
 #include "engine/audio/audio.h"
 #include "engine/core/scene.h"
 #include "engine/ui/event_system.h"
+#include "src/shell/children.h"
 #include "src/shell/monster_manager.h"
+#include "src/shell/who_is_playing.h"
 
 namespace wumblers {
 
 void GameController::Start() {
   Level = 1;
-  if (MonsterManager* monsters = MonsterManager::Instance()) monsters->InitCheck();
+  // With two children or more, the first menu of a run asks who is playing; the monster
+  // shows (or the builder opens) once a child has been chosen.
+  if (WhoIsPlaying* who = whoIsPlaying.get(); who && Children::Count() >= 2 && !Children::ChosenThisRun())
+    who->Open();
+  else if (MonsterManager* monsters = MonsterManager::Instance())
+    monsters->InitCheck();
 }
 
 void GameController::SelectLevel(int lvl) { Level = lvl; }

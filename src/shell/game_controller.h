@@ -14,6 +14,8 @@ struct AudioClip;
 
 namespace wumblers {
 
+class WhoIsPlaying;
+
 class GameController : public engine::Behaviour {
  public:
   // The selected level. 0 until the menu first starts; every start of the menu sets it to 1.
@@ -23,6 +25,7 @@ class GameController : public engine::Behaviour {
 
   engine::Ref<engine::GameObject> clickedButton;
   engine::Ref<engine::GameObject> loadingPanel;
+  engine::Ref<WhoIsPlaying> whoIsPlaying;  // asks who plays, with two children or more
 
   void Start() override;
 

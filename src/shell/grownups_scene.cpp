@@ -14,11 +14,15 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "src/navigation/closes_on_back.h"
+#include "src/shell/children.h"
 #include "src/shell/language_picker.h"
+#include "src/shell/monster_builder.h"
+#include "src/shell/name_field.h"
 #include "src/shell/progress_store.h"
 #include "src/shell/settings.h"
 #include "src/shell/ui_kit.h"
 #include "src/shell/ui_manager.h"
+#include "src/shell/who_is_playing.h"
 #include "src/text/text_catalogue.h"
 
 namespace wumblers {
@@ -28,7 +32,9 @@ namespace {
 constexpr engine::Color kPaper = engine::Color::Hex(0xeef6fb);
 constexpr engine::Color kTrack = engine::Color::Hex(0xdde3ea);
 constexpr engine::Vector2 kCell{100.0f, 58.0f};
-constexpr float kRowPitch = 104.0f;
+constexpr float kRowPitch = 98.0f;
+constexpr engine::Color kChosen = engine::Color::Hex(0x4cb8f5);
+constexpr engine::Color kOther = engine::Color::Hex(0xc9d3de);
 
 engine::GameObject& Box(engine::GameObject& parent, std::string name, engine::Vector2 size,
                         engine::Vector2 at, engine::Color colour) {
@@ -75,7 +81,7 @@ void LevelCell(engine::GameObject& row, int level, const ProgressStore::Summary*
 
 void ProgressTable(engine::GameObject& page, const std::function<std::string(const std::string&)>& titleOf) {
   auto& table = page.CreateChild("Progress");
-  table.SetLocalPosition({-330.0f, 40.0f});
+  table.SetLocalPosition({-330.0f, -30.0f});
   table.SetSizeDelta({780.0f, 820.0f});
   UiKit::Label(table, "Heading", Tr("Right at the first try, by level"), 40.0f, {700.0f, 60.0f},
                {60.0f, 350.0f});
@@ -83,7 +89,7 @@ void ProgressTable(engine::GameObject& page, const std::function<std::string(con
     UiKit::Label(table, "Level" + std::to_string(level), std::to_string(level), 38.0f, {kCell.x, 50.0f},
                  {-90.0f + (level - 1) * (kCell.x + 14.0f), 295.0f}, UiKit::kLevelColours[level - 1]);
 
-  std::vector<ProgressStore::Summary> summaries = ProgressStore::Summaries();
+  std::vector<ProgressStore::Summary> summaries = ProgressStore::Summaries(Children::Current());
   std::vector<std::string> activities;
   for (const auto& s : summaries) {
     if (std::find(activities.begin(), activities.end(), s.activity) == activities.end())
@@ -115,7 +121,7 @@ void WeekChart(engine::GameObject& page) {
   chart.SetSizeDelta({560.0f, 300.0f});
   UiKit::Label(chart, "Heading", Tr("Questions, last 7 days"), 40.0f, {540.0f, 56.0f}, {0.0f, 145.0f});
   std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
-  std::array<int, 7> days = ProgressStore::LastSevenDays(now);
+  std::array<int, 7> days = ProgressStore::LastSevenDays(now, Children::Current());
   int most = std::max(1, *std::max_element(days.begin(), days.end()));
   static const char* const kDayNames[] = {Msg("Sun"), Msg("Mon"), Msg("Tue"), Msg("Wed"),
                                           Msg("Thu"), Msg("Fri"), Msg("Sat")};
@@ -201,29 +207,204 @@ void SettingsColumn(engine::GameObject& page, engine::GameObject& canvas) {
   ToggleRow(settings, Msg("Spoken help"), Settings::kInstructions, -105.0f);
   ToggleRow(settings, Msg("Show me first"), Settings::kFirstPlayDemo, -167.0f);
 
+  // With one child, start over is for them; with more, for the child chosen or for everyone.
+  const bool several = Children::Count() >= 2;
   auto& confirm = canvas.CreateChild("ConfirmStartOver");
   confirm.Stretch();
   UiKit::Dim(confirm, 0.5f);
   auto& card =
-      UiKit::Picture(confirm, "Card", "sprites/ui/panel", {860.0f, 420.0f}, {0.0f, 0.0f}, UiKit::kCream);
-  UiKit::Label(card, "Text", Tr("Clear all progress and the monster?"), 44.0f, {780.0f, 120.0f},
-               {0.0f, 90.0f});
+      UiKit::Picture(confirm, "Card", "sprites/ui/panel", {900.0f, 420.0f}, {0.0f, 0.0f}, UiKit::kCream);
+  UiKit::Label(card, "Text", Tr("Clear all progress and the monster?"), 44.0f, {800.0f, 80.0f},
+               {0.0f, several ? 110.0f : 80.0f});
+  if (several)
+    UiKit::Label(card, "Detail",
+                 Fill(Tr("Of {name} alone, or of every child?"), "name",
+                      ProgressStore::ChildLabel(Children::Current())),
+                 36.0f, {800.0f, 60.0f}, {0.0f, 40.0f}, engine::Color::Hex(0x4a5266));
   engine::GameObject* confirmObject = &confirm;
   auto& status = UiKit::Label(settings, "Status", "", 28.0f, {560.0f, 40.0f}, {0.0f, -295.0f},
                               engine::Color::Hex(0x4a5266));
-  TextButton(card, "Yes", Tr("Clear"), {220.0f, 100.0f}, {-140.0f, -80.0f}, engine::Color::Hex(0xff6f6f))
-      .AddListener([confirmObject, &status] {
-        Settings::StartOver();
-        confirmObject->SetActive(false);
-        status.SetText(Tr("Progress and monster cleared."));
-      });
-  TextButton(card, "No", Tr("Keep"), {220.0f, 100.0f}, {140.0f, -80.0f}, engine::Color::Hex(0x7ed957))
+  auto clear = [confirmObject, &status](bool everyone) {
+    Settings::StartOver(everyone);
+    confirmObject->SetActive(false);
+    status.SetText(Tr("Progress and monster cleared."));
+  };
+  const float x = several ? -270.0f : -140.0f;
+  TextButton(card, "Yes", several ? Tr("This child") : Tr("Clear"), {240.0f, 100.0f}, {x, -90.0f},
+             engine::Color::Hex(0xff6f6f))
+      .AddListener([clear] { clear(false); });
+  if (several)
+    TextButton(card, "Everyone", Tr("Everyone"), {240.0f, 100.0f}, {0.0f, -90.0f},
+               engine::Color::Hex(0xff6f6f))
+        .AddListener([clear] { clear(true); });
+  TextButton(card, "No", Tr("Keep"), {240.0f, 100.0f}, {-x, -90.0f}, engine::Color::Hex(0x7ed957))
       .AddListener([confirmObject] { confirmObject->SetActive(false); });
   confirm.AddComponent<ClosesOnBack>();
   confirm.SetActive(false);
   TextButton(settings, "StartOver", Tr("Start over"), {300.0f, 70.0f}, {0.0f, -238.0f},
              engine::Color::Hex(0xff6f6f))
       .AddListener([confirmObject] { confirmObject->SetActive(true); });
+}
+
+void ShowPageAgain() { engine::SceneManager::LoadScene(GrownUpsScene::kName); }
+
+// A panel over the page that asks for a child's name with the device's keyboard; `done` gets
+// what was typed (it may be empty).
+engine::GameObject& NamePanel(engine::GameObject& canvas,
+                              const std::function<void(const std::string&)>& done) {
+  auto& panel = canvas.CreateChild("NamePanel");
+  panel.Stretch();
+  UiKit::Dim(panel, 0.5f);
+  auto& card =
+      UiKit::Picture(panel, "Card", "sprites/ui/panel", {900.0f, 460.0f}, {0.0f, 60.0f}, UiKit::kCream);
+  UiKit::Label(card, "Text", Tr("The child's name (it may be left empty):"), 40.0f, {800.0f, 70.0f},
+               {0.0f, 150.0f});
+  auto& box = Box(card, "Field", {720.0f, 100.0f}, {0.0f, 40.0f}, engine::Color::white());
+  auto& text = UiKit::Label(box, "Text", "", 52.0f, {680.0f, 90.0f}, {0.0f, 0.0f});
+  auto& field = box.AddComponent<NameField>();
+  field.label = &text;
+  engine::GameObject* panelObject = &panel;
+  NameField* fieldObject = &field;
+  auto finish = [panelObject, fieldObject, done] {
+    panelObject->SetActive(false);
+    std::string name = fieldObject->name();
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    done(name);
+  };
+  field.submitted = finish;
+  TextButton(card, "Ok", Tr("Done"), {260.0f, 100.0f}, {0.0f, -130.0f}, engine::Color::Hex(0x7ed957))
+      .AddListener(finish);
+  panel.AddComponent<ClosesOnBack>();
+  panel.SetActive(false);
+  return panel;
+}
+
+// The children of the device in the order they were added, the chosen one marked (the page's
+// figures are theirs; a tap chooses another), a button that adds a child (their monster, then
+// their name), and beside the title the renaming and the removal of the chosen child.
+void ChildrenRow(engine::Scene& scene, engine::GameObject& page, engine::GameObject& canvas) {
+  auto& row = page.CreateChild("Children");
+  // Clear of the way back in the page's corner, on the narrowest screens too.
+  row.SetLocalPosition({-240.0f, 405.0f});
+  row.SetSizeDelta({600.0f, 100.0f});
+  const std::vector<ProgressStore::Child> children = ProgressStore::Children();
+  const std::int64_t chosen = Children::Current();
+  constexpr float kRound = 92.0f;  // the add button, and the choice among many
+  // A family's children stand in the row; of a class, the chosen child, and a button that
+  // shows them all to choose from.
+  std::vector<std::size_t> shown;
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (children.size() <= GrownUpsScene::kChildrenInRow || children[i].id == chosen) shown.push_back(i);
+  const bool many = shown.size() < children.size();
+  const float pitch = std::min(
+      220.0f, (row.sizeDelta().x - (many ? 2 : 1) * (kRound + 20.0f)) / static_cast<float>(shown.size()));
+  const engine::Vector2 size{pitch - 14.0f, 92.0f};
+  float x = -row.sizeDelta().x / 2.0f + pitch / 2.0f;
+  for (std::size_t i : shown) {
+    const std::int64_t id = children[i].id;
+    auto& button = UiKit::PictureButton(row, "Child" + std::to_string(i), "sprites/ui/button_pill", size,
+                                        {x, 0.0f}, id == chosen ? kChosen : kOther);
+    x += pitch;
+    UiKit::ClickSoundOnTap(button);
+    const float monster = std::min(size.y - 8.0f, size.x * 0.45f);
+    MonsterBuilder::Groups parts;
+    MonsterBuilder::Monster(button.gameObject(), "Monster", monster,
+                            {-size.x / 2.0f + monster / 2.0f + 8.0f, 2.0f}, parts);
+    MonsterManager::Dress(parts, id);
+    const float nameWidth = size.x - monster - 24.0f;
+    UiKit::OutlinedLabel(button.gameObject(), "Name", ProgressStore::ChildLabel(children, i), 28.0f,
+                         {nameWidth, 60.0f}, {size.x / 2.0f - nameWidth / 2.0f - 8.0f, 3.0f});
+    if (id == chosen)
+      UiKit::Picture(button.gameObject(), "Chosen", "sprites/ui/icon_check", {44.0f, 44.0f},
+                     {size.x / 2.0f - 14.0f, size.y / 2.0f - 6.0f})
+          .GetComponent<engine::Image>()
+          ->SetRaycastTarget(false);
+    button.AddListener([id] {
+      Children::Choose(id);
+      ShowPageAgain();
+    });
+  }
+  if (many) {
+    WhoIsPlaying* who = &WhoIsPlaying::Build(canvas, [] { ShowPageAgain(); });
+    auto& choose = UiKit::PictureButton(row, "Choose", "sprites/ui/button_round", {kRound, kRound},
+                                        {row.sizeDelta().x / 2.0f - kRound * 1.5f - 20.0f, 0.0f},
+                                        engine::Color::Hex(0xb28dff));
+    UiKit::Picture(choose.gameObject(), "Icon", "sprites/ui/icon_children", {72.0f, 72.0f}, {0.0f, 3.0f})
+        .GetComponent<engine::Image>()
+        ->SetRaycastTarget(false);
+    UiKit::ClickSoundOnTap(choose);
+    choose.AddListener([who] { who->Open(); });
+  }
+
+  // A new child: their monster in the builder, then their name.
+  engine::GameObject& askName = NamePanel(canvas, [](const std::string& name) {
+    ProgressStore::RenameChild(Children::Current(), name);
+    ShowPageAgain();
+  });
+  engine::GameObject* askNameObject = &askName;
+  MonsterManager& builder = MonsterBuilder::BuildForNewChild(
+      scene, canvas, [] { Children::Add(""); },
+      [askNameObject] {
+        askNameObject->GetComponentInChildren<NameField>(true)->SetName("");
+        askNameObject->SetActive(true);
+      });
+  MonsterManager* builderObject = &builder;
+  auto& add =
+      UiKit::PictureButton(row, "Add", "sprites/ui/button_round", {kRound, kRound},
+                           {row.sizeDelta().x / 2.0f - kRound / 2.0f, 0.0f}, engine::Color::Hex(0x7ed957));
+  UiKit::OutlinedLabel(add.gameObject(), "Text", "+", 72.0f, {kRound, kRound}, {0.0f, 6.0f});
+  UiKit::ClickSoundOnTap(add);
+  add.AddListener([builderObject] {
+    for (const auto& group : builderObject->myMonsterInProgressParts) {
+      builderObject->DisableAllElements(*group);
+      builderObject->EnableElement(*group, 0);
+    }
+    builderObject->SelectElement(0);
+    builderObject->closeButton->SetActive(true);
+    builderObject->monstersPanel->SetActive(true);
+  });
+
+  // Renaming and removing the chosen child, before the title (the language stands after it).
+  engine::GameObject& rename = NamePanel(canvas, [chosen](const std::string& name) {
+    ProgressStore::RenameChild(chosen, name);
+    ShowPageAgain();
+  });
+  rename.SetName("RenamePanel");
+  engine::GameObject* renameObject = &rename;
+  std::string current;
+  for (const auto& child : children)
+    if (child.id == chosen) current = child.name;
+  TextButton(page, "Rename", Tr("Rename"), {180.0f, 64.0f}, {-455.0f, 490.0f}, engine::Color::Hex(0x4cb8f5))
+      .AddListener([renameObject, current] {
+        renameObject->GetComponentInChildren<NameField>(true)->SetName(current);
+        renameObject->SetActive(true);
+      });
+
+  auto& confirm = canvas.CreateChild("ConfirmRemove");
+  confirm.Stretch();
+  UiKit::Dim(confirm, 0.5f);
+  auto& card =
+      UiKit::Picture(confirm, "Card", "sprites/ui/panel", {900.0f, 420.0f}, {0.0f, 0.0f}, UiKit::kCream);
+  UiKit::Label(card, "Text", Fill(Tr("Remove {name}?"), "name", ProgressStore::ChildLabel(chosen)), 52.0f,
+               {800.0f, 80.0f}, {0.0f, 110.0f});
+  UiKit::Label(card, "Detail", Tr("Their progress, monster and learned digits are deleted."), 34.0f,
+               {800.0f, 60.0f}, {0.0f, 40.0f}, engine::Color::Hex(0x4a5266));
+  engine::GameObject* confirmObject = &confirm;
+  TextButton(card, "Yes", Tr("Remove"), {240.0f, 100.0f}, {-140.0f, -90.0f}, engine::Color::Hex(0xff6f6f))
+      .AddListener([confirmObject, chosen] {
+        confirmObject->SetActive(false);
+        Children::Remove(chosen);
+        ShowPageAgain();
+      });
+  TextButton(card, "No", Tr("Keep"), {240.0f, 100.0f}, {140.0f, -90.0f}, engine::Color::Hex(0x7ed957))
+      .AddListener([confirmObject] { confirmObject->SetActive(false); });
+  confirm.AddComponent<ClosesOnBack>();
+  confirm.SetActive(false);
+  // The last child stays: there is always someone to play.
+  auto& remove = TextButton(page, "Remove", Tr("Remove"), {180.0f, 64.0f}, {-265.0f, 490.0f},
+                            engine::Color::Hex(0xff6f6f));
+  remove.AddListener([confirmObject] { confirmObject->SetActive(true); });
+  remove.gameObject().SetActive(children.size() >= 2);
 }
 
 // Writes the history out a slice a frame, with the share done on the line below the button.
@@ -311,7 +492,8 @@ void GrownUpsScene::Build(engine::Scene& scene,
 
   auto& page = canvas.CreateChild("Page");
   page.SetSizeDelta({1440.0f, 1080.0f});
-  UiKit::Label(page, "Title", Tr("For grown-ups"), 64.0f, {800.0f, 90.0f}, {0.0f, 480.0f});
+  UiKit::Label(page, "Title", Tr("For grown-ups"), 56.0f, {500.0f, 80.0f}, {110.0f, 490.0f});
+  ChildrenRow(scene, page, canvas);
   ProgressTable(page, titleOf);
   WeekChart(page);
   ExportButton(page);

@@ -22,6 +22,7 @@
 #include "src/shell/monster_manager.h"
 #include "src/shell/spinner.h"
 #include "src/shell/ui_kit.h"
+#include "src/shell/who_is_playing.h"
 #include "src/text/text_catalogue.h"
 
 namespace wumblers {
@@ -334,10 +335,16 @@ void MenuScene::Build(engine::Scene& scene, const std::vector<Entry>& entries) {
   AddActivityButtons(canvas, controller, entries);
   AddMascot(canvas);
   MonsterManager& monsters = MonsterBuilder::Build(scene, canvas);
+  WhoIsPlaying& who = WhoIsPlaying::Build(canvas, [&monsters] { monsters.ShowChildPlaying(); });
+  controller.whoIsPlaying = &who;
+  WhoIsPlaying* whoObject = &who;
+  monsters.switchChild->GetComponent<engine::Button>()->AddListener([whoObject] { whoObject->Open(); });
   AddConnectionNotice(scene, canvas);
   controller.loadingPanel = &AddLoadingPanel(canvas);
   GrownUpsGate::Build(canvas);
-  // The builder is a screen of its own: over the notice and the padlock.
+  // The question of who plays and the builder are screens of their own: over the notice and
+  // the padlock.
+  who.gameObject().SetAsLastSibling();
   monsters.monstersPanel->SetAsLastSibling();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "src/shell/button_selection.h"
+#include "src/shell/children.h"
 #include "src/shell/ui_kit.h"
 #include "src/text/text_catalogue.h"
 
@@ -114,28 +115,10 @@ engine::GameObject& MonsterBuilder::Monster(engine::GameObject& parent, std::str
   return monster;
 }
 
-MonsterManager& MonsterBuilder::Build(engine::Scene& scene, engine::GameObject& canvas) {
-  auto& manager = scene.CreateObject("MonsterManager").AddComponent<MonsterManager>();
-
-  Groups finishedParts;
-  engine::GameObject& finished = Monster(canvas, "MyMonster", kFinishedSize, kFinishedAt, finishedParts);
-  finished.SetActive(false);
-  // The finished monster is a button: a tap opens the builder again.
-  auto& openObject = canvas.CreateChild("MonsterButton");
-  openObject.SetSizeDelta({kFinishedSize, kFinishedSize});
-  openObject.SetLocalPosition(kFinishedAt);
-  // In the bottom right corner of the safe area, across from the mascot; upright, of the
-  // column the menu stands in.
-  for (engine::GameObject* object : {&finished, &openObject}) {
-    const bool upright = engine::Canvas::Upright();
-    object->SetAnchors(upright ? engine::Vector2{0.5f, 0.0f} : engine::Vector2{1.0f, 0.0f});
-    object->AddComponent<engine::SafeAreaAnchor>().offset = upright ? kUprightFinishedAt : kFinishedCorner;
-  }
-  openObject.AddComponent<engine::Image>().SetColor(engine::Color::clear());
-  openObject.AddComponent<engine::AudioSource>().clip = engine::Resources::LoadAudioClip(UiKit::kClickSound);
-  auto& open = openObject.AddComponent<engine::Button>();
-  UiKit::ClickSoundOnTap(open);
-
+// The builder panel over the whole canvas, hidden; done runs `store` (storing the monster and
+// whatever goes with it) and closes the panel.
+engine::GameObject& MonsterBuilder::Panel(engine::GameObject& canvas, MonsterManager& manager,
+                                          const std::function<void()>& store) {
   auto& panel = canvas.CreateChild("MonstersPanel");
   panel.Stretch();
   UiKit::Dim(panel, 0.5f);
@@ -151,31 +134,90 @@ MonsterManager& MonsterBuilder::Build(engine::Scene& scene, engine::GameObject& 
 
   GroupButtons(card, manager, at.groups);
   UiKit::IconButton(card, "Previous", "sprites/ui/icon_back", {190.0f, 190.0f}, at.previous,
-             engine::Color::Hex(0x2ec4b6), 120.0f)
+                    engine::Color::Hex(0x2ec4b6), 120.0f)
       .AddListener([&manager] { manager.PreviousElement(); });
   UiKit::IconButton(card, "Next", "sprites/ui/icon_next", {190.0f, 190.0f}, at.next, engine::Color::Hex(0x2ec4b6),
-             120.0f)
+                    120.0f)
       .AddListener([&manager] { manager.NextElement(); });
   engine::GameObject* panelObject = &panel;
   UiKit::IconButton(card, "Done", "sprites/ui/icon_check", {340.0f, 150.0f}, at.done, engine::Color::Hex(0x7ed957),
-             110.0f)
-      .AddListener([&manager, panelObject] {
-        manager.SelectMonster();
+                    110.0f)
+      .AddListener([store, panelObject] {
         panelObject->SetActive(false);
+        store();
       });
   auto& close = UiKit::IconButton(card, "CloseButton", "sprites/ui/icon_close", {120.0f, 120.0f}, at.close,
-                           engine::Color::Hex(0xff6f6f), 76.0f);
+                                  engine::Color::Hex(0xff6f6f), 76.0f);
   close.AddListener([panelObject] { panelObject->SetActive(false); });
   close.gameObject().SetActive(false);
-  open.AddListener([panelObject] { panelObject->SetActive(true); });
   panel.SetActive(false);
 
   manager.monstersPanel = &panel;
   manager.closeButton = &close.gameObject();
   manager.myMonsterInProgress = &progress;
   manager.myMonsterInProgressParts = progressParts;
+  return panel;
+}
+
+MonsterManager& MonsterBuilder::Build(engine::Scene& scene, engine::GameObject& canvas) {
+  auto& manager = scene.CreateObject("MonsterManager").AddComponent<MonsterManager>();
+
+  Groups finishedParts;
+  engine::GameObject& finished = Monster(canvas, "MyMonster", kFinishedSize, kFinishedAt, finishedParts);
+  finished.SetActive(false);
+  // The finished monster is a button: a tap opens the builder again.
+  auto& openObject = canvas.CreateChild("MonsterButton");
+  openObject.SetSizeDelta({kFinishedSize, kFinishedSize});
+  openObject.SetLocalPosition(kFinishedAt);
+  // In the bottom right corner of the safe area, across from the mascot; upright, of the
+  // column the menu stands in.
+  const bool upright = engine::Canvas::Upright();
+  const engine::Vector2 corner = upright ? kUprightFinishedAt : kFinishedCorner;
+  for (engine::GameObject* object : {&finished, &openObject}) {
+    object->SetAnchors(upright ? engine::Vector2{0.5f, 0.0f} : engine::Vector2{1.0f, 0.0f});
+    object->AddComponent<engine::SafeAreaAnchor>().offset = corner;
+  }
+  openObject.AddComponent<engine::Image>().SetColor(engine::Color::clear());
+  openObject.AddComponent<engine::AudioSource>().clip = engine::Resources::LoadAudioClip(UiKit::kClickSound);
+  auto& open = openObject.AddComponent<engine::Button>();
+  UiKit::ClickSoundOnTap(open);
+  // Beside it, with two children or more: the way to let another child play.
+  auto& switchChild =
+      UiKit::PictureButton(canvas, "SwitchChild", "sprites/ui/button_round", {112.0f, 112.0f},
+                           kFinishedAt + engine::Vector2{-125.0f, 165.0f}, engine::Color::Hex(0xb28dff));
+  switchChild.gameObject().SetAnchors(openObject.anchorMin(), openObject.anchorMax());
+  switchChild.gameObject().AddComponent<engine::SafeAreaAnchor>().offset = corner + engine::Vector2{-125.0f, 165.0f};
+  UiKit::Picture(switchChild.gameObject(), "Icon", "sprites/ui/icon_children", {86.0f, 86.0f}, {0.0f, 4.0f})
+      .GetComponent<engine::Image>()
+      ->SetRaycastTarget(false);
+  UiKit::ClickSoundOnTap(switchChild);
+  switchChild.gameObject().SetActive(Children::Count() >= 2);
+
+  engine::GameObject& panel = Panel(canvas, manager, [&manager] { manager.SelectMonster(); });
+  engine::GameObject* panelObject = &panel;
+  open.AddListener([panelObject] { panelObject->SetActive(true); });
+
   manager.myMonster = &finished;
   manager.myMonsterParts = finishedParts;
+  manager.switchChild = &switchChild.gameObject();
+  return manager;
+}
+
+MonsterManager& MonsterBuilder::BuildForNewChild(engine::Scene& scene, engine::GameObject& canvas,
+                                                 const std::function<void()>& adding,
+                                                 const std::function<void()>& added) {
+  auto& manager = scene.CreateObject("MonsterManager").AddComponent<MonsterManager>();
+  // The finished copy is kept out of sight: the new monster shows on the menu.
+  auto& holder = canvas.CreateChild("NewMonster");
+  Groups finishedParts;
+  manager.myMonster = &Monster(holder, "MyMonster", kFinishedSize, {0.0f, 0.0f}, finishedParts);
+  manager.myMonsterParts = finishedParts;
+  holder.SetActive(false);
+  Panel(canvas, manager, [&manager, adding, added] {
+    adding();
+    manager.SelectMonster();
+    added();
+  });
   return manager;
 }
 

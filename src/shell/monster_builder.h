@@ -1,9 +1,11 @@
-// The monster avatar on the menu: the finished monster (a tap on it opens the builder), the
-// builder panel with the monster in progress, its six part-group buttons, big arrows and a
-// big "done", and the MonsterManager that runs it.
+// The monster avatar on the menu: the finished monster (a tap on it opens the builder) with
+// the button beside it that lets another child play, the builder panel with the monster in
+// progress, its six part-group buttons, big arrows and a big "done", and the MonsterManager
+// that runs it.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -27,10 +29,20 @@ class MonsterBuilder {
   static constexpr int kVariants = 6;
 
   static MonsterManager& Build(engine::Scene& scene, engine::GameObject& canvas);
+  // The builder alone, for a child being added: the panel opens with Open; as done is tapped,
+  // `adding` makes the new child (who plays from then on), their monster is stored, then
+  // `added` runs.
+  static MonsterManager& BuildForNewChild(engine::Scene& scene, engine::GameObject& canvas,
+                                          const std::function<void()>& adding,
+                                          const std::function<void()>& added);
   // One copy of the monster at `position`, `size` canvas units square, with an animator: the
   // six groups with every variant, the first of each shown. Fills `groups` in group order.
   static engine::GameObject& Monster(engine::GameObject& parent, std::string name, float size,
                                      engine::Vector2 position, Groups& groups);
+
+ private:
+  static engine::GameObject& Panel(engine::GameObject& canvas, MonsterManager& manager,
+                                   const std::function<void()>& store);
 };
 
 }  // namespace wumblers

@@ -3,12 +3,13 @@
 #include "engine/anim/animator.h"
 #include "engine/resources/resources.h"
 #include "engine/storage/key_value_store.h"
+#include "src/shell/children.h"
 
 namespace wumblers {
 
 void MonsterManager::OnCreate() {
   instance_ = this;
-  if (engine::KeyValueStore::GetInt(kSelectedKey) == 1) SetUpMonster();
+  if (engine::KeyValueStore::GetInt(Children::Key(kSelectedKey)) == 1) SetUpMonster();
 }
 
 void MonsterManager::OnEnable() {
@@ -17,12 +18,19 @@ void MonsterManager::OnEnable() {
 
 void MonsterManager::InitCheck() {
   SelectElement(0);
-  if (engine::KeyValueStore::GetInt(kSelectedKey) == 1) {
+  if (engine::KeyValueStore::GetInt(Children::Key(kSelectedKey)) == 1) {
     SetUpMonster();
   } else {
     monstersPanel->SetActive(true);
     myMonster->SetActive(false);
   }
+}
+
+void MonsterManager::ShowChildPlaying() {
+  if (engine::GameObject* close = closeButton.get()) close->SetActive(false);
+  if (engine::GameObject* monster = myMonster.get()) monster->SetActive(false);
+  if (engine::GameObject* panel = monstersPanel.get()) panel->SetActive(false);
+  InitCheck();
 }
 
 void MonsterManager::SelectElement(int group) {
@@ -47,9 +55,9 @@ void MonsterManager::PreviousElement() {
 }
 
 void MonsterManager::SelectMonster() {
-  engine::KeyValueStore::SetInt(kSelectedKey, 1);
+  engine::KeyValueStore::SetInt(Children::Key(kSelectedKey), 1);
   for (std::size_t i = 0; i < kGroups; ++i) {
-    engine::KeyValueStore::SetInt(kKeys[i], CurrentElement(*myMonsterInProgressParts[i]));
+    engine::KeyValueStore::SetInt(Children::Key(kKeys[i]), CurrentElement(*myMonsterInProgressParts[i]));
   }
   SetUpMonster();
 }
@@ -60,13 +68,23 @@ void MonsterManager::SetUpMonster() {
   myMonster->SetActive(true);
   AddAnimation(*myMonster, "Victory01-to-Idle01");
   closeButton->SetActive(true);
+  if (engine::GameObject* other = switchChild.get()) other->SetActive(Children::Count() >= 2);
 }
 
 void MonsterManager::ShowStored(const std::array<engine::Ref<engine::GameObject>, kGroups>& parts) const {
+  Dress(parts, Children::Current());
+}
+
+bool MonsterManager::HasMonster(std::int64_t child) {
+  return engine::KeyValueStore::GetInt(Children::Key(child, kSelectedKey)) == 1;
+}
+
+void MonsterManager::Dress(const std::array<engine::Ref<engine::GameObject>, kGroups>& parts,
+                           std::int64_t child) {
   for (std::size_t i = 0; i < kGroups; ++i) {
-    engine::GameObject& group = *parts[i];
-    DisableAllElements(group);
-    EnableElement(group, engine::KeyValueStore::GetInt(kKeys[i]));
+    std::vector<engine::GameObject*> variants = Variants(*parts[i]);
+    const int shown = engine::KeyValueStore::GetInt(Children::Key(child, kKeys[i]));
+    for (std::size_t n = 0; n < variants.size(); ++n) variants[n]->SetActive(static_cast<int>(n) == shown);
   }
 }
 

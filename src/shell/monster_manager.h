@@ -1,6 +1,7 @@
 // The monster avatar builder of the menu. The child picks one variant in each of six part
 // groups; the choice is kept in the key-value store and the finished monster stands on the
-// menu from then on. Two copies are handled: the monster in progress in the builder panel,
+// menu from then on (each child of the device has a monster of their own, see Children). Two
+// copies are handled: the monster in progress in the builder panel,
 // and the finished monster on the menu.
 //
 // A part group's variants are the objects below it (the group included) that carry a
@@ -8,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,7 @@ class MonsterManager : public engine::Behaviour {
   int current = 0;  // the variant shown in that group
   engine::Ref<engine::GameObject> monstersPanel;
   engine::Ref<engine::GameObject> closeButton;
+  engine::Ref<engine::GameObject> switchChild;  // shown with two children or more
   engine::Ref<engine::GameObject> myMonsterInProgress;
   std::array<engine::Ref<engine::GameObject>, kGroups> myMonsterInProgressParts;
   engine::Ref<engine::GameObject> myMonster;
@@ -51,12 +54,19 @@ class MonsterManager : public engine::Behaviour {
   void SelectMonster();
   // Shows the stored monster on both copies.
   void SetUpMonster();
+  // Another child plays: their monster stands on the menu, or the builder opens for them.
+  void ShowChildPlaying();
 
   int CurrentElement(engine::GameObject& group);
   int MaxElements(engine::GameObject& group) const;
   void DisableAllElements(engine::GameObject& group) const;
   void EnableElement(engine::GameObject& group, int n) const;
   void AddAnimation(engine::GameObject& object, const std::string& animation) const;
+
+  // Whether a child of the device has finished a monster.
+  static bool HasMonster(std::int64_t child);
+  // Shows a child's stored monster on a copy's part groups.
+  static void Dress(const std::array<engine::Ref<engine::GameObject>, kGroups>& parts, std::int64_t child);
 
  private:
   static std::vector<engine::GameObject*> Variants(engine::GameObject& group);

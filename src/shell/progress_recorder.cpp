@@ -6,6 +6,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "src/shell/children.h"
 #include "src/shell/game_controller.h"
 #include "src/shell/progress_store.h"
 
@@ -24,9 +25,10 @@ void ProgressRecorder::RightAnswer(bool winsSet) {
   double seconds = std::round((now - questionStart_) * 1000.0) / 1000.0;
   const auto at = static_cast<std::int64_t>(std::time(nullptr));
   const std::string activity = engine::SceneManager::ActiveSceneName();
-  ProgressStore::Answer answer{at, activity, GameController::Level, !wrongSoFar_, seconds};
+  const std::int64_t child = Children::Current();
+  ProgressStore::Answer answer{at, activity, GameController::Level, !wrongSoFar_, seconds, child};
   if (winsSet) {
-    ProgressStore::RecordAnswerAndSet(answer, {at, activity, GameController::Level});
+    ProgressStore::RecordAnswerAndSet(answer, {at, activity, GameController::Level, child});
     setRecorded_ = true;
   } else {
     ProgressStore::RecordAnswer(answer);
@@ -41,7 +43,8 @@ void ProgressRecorder::SetWon() {
     return;
   }
   ProgressStore::RecordSet({static_cast<std::int64_t>(std::time(nullptr)),
-                            engine::SceneManager::ActiveSceneName(), GameController::Level});
+                            engine::SceneManager::ActiveSceneName(), GameController::Level,
+                            Children::Current()});
 }
 
 }  // namespace wumblers

@@ -1,9 +1,9 @@
 // The one place where play becomes progress: the shared reactions of every activity report
 // here (a wrong answer, a right one, a set won), and this writes them to the ProgressStore
-// with the active scene's name and the selected level. A question is timed from the start of
-// its scene or the previous right answer to its own right answer. The answer that wins a set
-// is written together with the set, so that no moment lies between the two; the win panel
-// that opens later finds the set already written.
+// with the active scene's name, the selected level and the child playing. A question is
+// timed from the start of its scene or the previous right answer to its own right answer. The
+// answer that wins a set is written together with the set, so that no moment lies between
+// the two; the win panel that opens later finds the set already written.
 #pragma once
 
 namespace wumblers {

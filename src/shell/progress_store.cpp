@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iomanip>
+#include <map>
 #include <sstream>
 #include <variant>
 
@@ -26,58 +27,78 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Every row belongs to a child of the device; the rows of the tables' earlier versions, made
+// before there was more than one, are the first child's.
 const char* const kCreateAnswers =
     "CREATE TABLE IF NOT EXISTS progress_answers(at INTEGER NOT NULL DEFAULT 0, activity TEXT NOT NULL, "
-    "level INTEGER NOT NULL, first_try INTEGER NOT NULL, seconds REAL NOT NULL)";
+    "level INTEGER NOT NULL, first_try INTEGER NOT NULL, seconds REAL NOT NULL, child INTEGER NOT NULL "
+    "DEFAULT 1)";
 const char* const kCreateSets =
     "CREATE TABLE IF NOT EXISTS progress_sets(at INTEGER NOT NULL DEFAULT 0, activity TEXT NOT NULL, level "
-    "INTEGER NOT NULL)";
-// The page sums by activity and level, and counts the last days by time: both from indexes,
-// the first covering everything it sums.
+    "INTEGER NOT NULL, child INTEGER NOT NULL DEFAULT 1)";
+// The children in the order they were added; an id is never given twice, so nothing a removed
+// child left behind can reach a child added later.
+const char* const kCreateChildren =
+    "CREATE TABLE IF NOT EXISTS children(id INTEGER PRIMARY KEY AUTOINCREMENT, name TEXT NOT NULL DEFAULT "
+    "'')";
+// The page sums a child's rows by activity and level, and counts their last days by time:
+// both from indexes, the first covering everything it sums.
 const char* const kIndexes =
-    "CREATE INDEX IF NOT EXISTS progress_answers_by_level ON progress_answers(activity, level, first_try, "
-    "seconds);"
-    "CREATE INDEX IF NOT EXISTS progress_answers_by_time ON progress_answers(at);"
-    "CREATE INDEX IF NOT EXISTS progress_sets_by_level ON progress_sets(activity, level);";
+    "CREATE INDEX IF NOT EXISTS progress_answers_by_child_level ON progress_answers(child, activity, level, "
+    "first_try, seconds);"
+    "CREATE INDEX IF NOT EXISTS progress_answers_by_child_time ON progress_answers(child, at);"
+    "CREATE INDEX IF NOT EXISTS progress_sets_by_child_level ON progress_sets(child, activity, level);";
+// What the tables' earlier versions had in place of the above, and of the triggers below.
+const char* const kDropEarlierIndexesAndTriggers =
+    "DROP INDEX IF EXISTS progress_answers_by_level; DROP INDEX IF EXISTS progress_answers_by_time; "
+    "DROP INDEX IF EXISTS progress_sets_by_level; DROP TRIGGER IF EXISTS progress_answer_added; "
+    "DROP TRIGGER IF EXISTS progress_set_added; DROP TRIGGER IF EXISTS progress_answer_changed; "
+    "DROP TRIGGER IF EXISTS progress_answer_removed; DROP TRIGGER IF EXISTS progress_set_removed; "
+    "DROP TABLE IF EXISTS progress_totals;";
 // The page's figures, kept up to date by triggers as rows come and go, so that the page
 // reads a row per activity and level however long the history.
 const char* const kTotals =
-    "CREATE TABLE IF NOT EXISTS progress_totals(activity TEXT NOT NULL, level INTEGER NOT NULL, answers "
-    "INTEGER NOT NULL DEFAULT 0, first_try INTEGER NOT NULL DEFAULT 0, seconds REAL NOT NULL DEFAULT 0, sets "
-    "INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(activity, level))";
+    "CREATE TABLE IF NOT EXISTS progress_totals(child INTEGER NOT NULL, activity TEXT NOT NULL, level "
+    "INTEGER "
+    "NOT NULL, answers INTEGER NOT NULL DEFAULT 0, first_try INTEGER NOT NULL DEFAULT 0, seconds REAL NOT "
+    "NULL DEFAULT 0, sets INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(child, activity, level))";
 const char* const kFillTotals =
     "DELETE FROM progress_totals;"
-    "INSERT INTO progress_totals(activity, level, answers, first_try, seconds) SELECT activity, level, "
-    "count(*), sum(first_try), sum(seconds) FROM progress_answers GROUP BY activity, level;"
-    "INSERT INTO progress_totals(activity, level, sets) SELECT activity, level, count(*) FROM progress_sets "
-    "GROUP BY activity, level ON CONFLICT(activity, level) DO UPDATE SET sets = excluded.sets;";
+    "INSERT INTO progress_totals(child, activity, level, answers, first_try, seconds) SELECT child, "
+    "activity, level, count(*), sum(first_try), sum(seconds) FROM progress_answers GROUP BY child, activity, "
+    "level;"
+    "INSERT INTO progress_totals(child, activity, level, sets) SELECT child, activity, level, count(*) FROM "
+    "progress_sets GROUP BY child, activity, level ON CONFLICT(child, activity, level) DO UPDATE SET sets = "
+    "excluded.sets;";
 const char* const kAddTriggers =
     "CREATE TRIGGER IF NOT EXISTS progress_answer_added AFTER INSERT ON progress_answers BEGIN "
-    "INSERT INTO progress_totals(activity, level, answers, first_try, seconds) VALUES(new.activity, "
-    "new.level, "
-    "1, new.first_try, new.seconds) ON CONFLICT(activity, level) DO UPDATE SET answers = answers + 1, "
-    "first_try = first_try + excluded.first_try, seconds = seconds + excluded.seconds; END;"
+    "INSERT INTO progress_totals(child, activity, level, answers, first_try, seconds) VALUES(new.child, "
+    "new.activity, new.level, 1, new.first_try, new.seconds) ON CONFLICT(child, activity, level) DO UPDATE "
+    "SET answers = answers + 1, first_try = first_try + excluded.first_try, seconds = seconds + "
+    "excluded.seconds; END;"
     "CREATE TRIGGER IF NOT EXISTS progress_set_added AFTER INSERT ON progress_sets BEGIN "
-    "INSERT INTO progress_totals(activity, level, sets) VALUES(new.activity, new.level, 1) "
-    "ON CONFLICT(activity, level) DO UPDATE SET sets = sets + 1; END;"
+    "INSERT INTO progress_totals(child, activity, level, sets) VALUES(new.child, new.activity, new.level, 1) "
+    "ON CONFLICT(child, activity, level) DO UPDATE SET sets = sets + 1; END;"
     "CREATE TRIGGER IF NOT EXISTS progress_answer_changed AFTER UPDATE ON progress_answers BEGIN "
     "UPDATE progress_totals SET answers = answers - 1, first_try = first_try - old.first_try, seconds = "
-    "seconds - old.seconds WHERE activity = old.activity AND level = old.level; "
-    "INSERT INTO progress_totals(activity, level, answers, first_try, seconds) VALUES(new.activity, "
-    "new.level, "
-    "1, new.first_try, new.seconds) ON CONFLICT(activity, level) DO UPDATE SET answers = answers + 1, "
-    "first_try = first_try + excluded.first_try, seconds = seconds + excluded.seconds; END;";
+    "seconds - old.seconds WHERE child = old.child AND activity = old.activity AND level = old.level; "
+    "INSERT INTO progress_totals(child, activity, level, answers, first_try, seconds) VALUES(new.child, "
+    "new.activity, new.level, 1, new.first_try, new.seconds) ON CONFLICT(child, activity, level) DO UPDATE "
+    "SET answers = answers + 1, first_try = first_try + excluded.first_try, seconds = seconds + "
+    "excluded.seconds; END;";
 // Kept apart: clearing the history drops them, empties the tables and makes them again,
 // rather than running them once a row.
 const char* const kRemoveTriggers =
     "CREATE TRIGGER IF NOT EXISTS progress_answer_removed AFTER DELETE ON progress_answers BEGIN "
     "UPDATE progress_totals SET answers = answers - 1, first_try = first_try - old.first_try, seconds = "
-    "seconds - old.seconds WHERE activity = old.activity AND level = old.level; END;"
+    "seconds - old.seconds WHERE child = old.child AND activity = old.activity AND level = old.level; END;"
     "CREATE TRIGGER IF NOT EXISTS progress_set_removed AFTER DELETE ON progress_sets BEGIN "
-    "UPDATE progress_totals SET sets = sets - 1 WHERE activity = old.activity AND level = old.level; END;";
+    "UPDATE progress_totals SET sets = sets - 1 WHERE child = old.child AND activity = old.activity AND "
+    "level = old.level; END;";
 const char* const kInsertAnswer =
-    "INSERT INTO progress_answers(at, activity, level, first_try, seconds) VALUES(?1, ?2, ?3, ?4, ?5)";
-const char* const kInsertSet = "INSERT INTO progress_sets(at, activity, level) VALUES(?1, ?2, ?3)";
+    "INSERT INTO progress_answers(at, activity, level, first_try, seconds, child) VALUES(?1, ?2, ?3, ?4, ?5, "
+    "?6)";
+const char* const kInsertSet = "INSERT INTO progress_sets(at, activity, level, child) VALUES(?1, ?2, ?3, ?4)";
 
 constexpr std::size_t kMaxPending = 1000;  // records held for a later save, at most
 constexpr int kOpenAttempts = 3;           // each waits up to the busy time-out
@@ -159,16 +180,38 @@ bool Has(const std::vector<std::string>& columns, const std::string& name) {
   return std::find(columns.begin(), columns.end(), name) != columns.end();
 }
 
+// The version the tables claim, when the version table has its column.
+std::optional<std::int64_t> ClaimedVersion(sqlite3* handle) {
+  if (!Has(Columns(handle, "progress_schema"), "version")) return std::nullopt;
+  return Scalar(handle, "SELECT max(version) FROM progress_schema");
+}
+
+// Whether the file holds rows of a version before this one, which an upgrade changes: then a
+// copy of the file is kept before it changes.
+bool HoldsEarlierRows(sqlite3* handle) {
+  std::optional<std::int64_t> claimed = ClaimedVersion(handle);
+  if (claimed && *claimed >= ProgressStore::kSchemaVersion) return false;
+  std::vector<std::string> answers = Columns(handle, "progress_answers");
+  std::vector<std::string> sets = Columns(handle, "progress_sets");
+  return (!answers.empty() && !Has(answers, "child")) || (!sets.empty() && !Has(sets, "child"));
+}
+
 // Creates the tables, or brings older ones up to the current version, in one transaction;
 // SQLITE_OK or the failure's code. What is there decides, not only the version it claims: a
 // version table that is empty or has lost its column is made again from the tables it
-// describes, and tables of a newer version are read as they are.
+// describes, and tables of a newer version are read as they are, never changed. The history
+// of the versions before children (every row, the monster and the first plays in the
+// key-value store, the learned digits beside it) becomes the first child's.
 int Migrate(sqlite3* handle) {
+  // The copy is made before the transaction that changes the file, outside it: a kill at any
+  // moment leaves the file as it was or upgraded, and the copy whole or not there.
+  const char* file = sqlite3_db_filename(handle, "main");
+  if (file && *file && HoldsEarlierRows(handle))
+    engine::KeyValueStore::KeepCopy("v" + std::to_string(ClaimedVersion(handle).value_or(1)));
   int rc = Run(handle, "BEGIN IMMEDIATE", true);
   if (rc != SQLITE_OK) return rc;
-  std::optional<std::int64_t> claimed;
   std::vector<std::string> schema = Columns(handle, "progress_schema");
-  if (Has(schema, "version")) claimed = Scalar(handle, "SELECT max(version) FROM progress_schema");
+  std::optional<std::int64_t> claimed = ClaimedVersion(handle);
   if (claimed && *claimed > ProgressStore::kSchemaVersion) {
     engine::Log::Warning("Progress: tables of a newer version (" + std::to_string(*claimed) +
                          ") are read as they are");
@@ -182,16 +225,27 @@ int Migrate(sqlite3* handle) {
   step("CREATE TABLE IF NOT EXISTS progress_schema(version INTEGER NOT NULL)");
   std::vector<std::string> answers = Columns(handle, "progress_answers");
   std::vector<std::string> sets = Columns(handle, "progress_sets");
-  bool older = (!answers.empty() && !Has(answers, "at")) || (!sets.empty() && !Has(sets, "at"));
+  bool older = (!answers.empty() && !Has(answers, "child")) || (!sets.empty() && !Has(sets, "child"));
   step(kCreateAnswers);
   step(kCreateSets);
-  // Version 1 kept no times.
-  if (!answers.empty() && !Has(answers, "at"))
-    step("ALTER TABLE progress_answers ADD COLUMN at INTEGER NOT NULL DEFAULT 0");
-  if (!sets.empty() && !Has(sets, "at"))
-    step("ALTER TABLE progress_sets ADD COLUMN at INTEGER NOT NULL DEFAULT 0");
+  // Version 1 kept no times; versions before 4 knew one child.
+  for (const auto& [table, columns] :
+       {std::pair{"progress_answers", answers}, std::pair{"progress_sets", sets}}) {
+    if (columns.empty()) continue;
+    if (!Has(columns, "at"))
+      step(std::string("ALTER TABLE ") + table + " ADD COLUMN at INTEGER NOT NULL DEFAULT 0");
+    if (!Has(columns, "child"))
+      step(std::string("ALTER TABLE ") + table + " ADD COLUMN child INTEGER NOT NULL DEFAULT 1");
+  }
+  // The figures of a version before children are made again, each child's apart.
+  const std::vector<std::string> totals = Columns(handle, "progress_totals");
+  if (!totals.empty() && !Has(totals, "child")) step(kDropEarlierIndexesAndTriggers);
+  const bool totalsMissing = totals.empty() || !Has(totals, "child");
+  if (Columns(handle, "children").empty()) {
+    step(kCreateChildren);
+    step("INSERT INTO children(id, name) VALUES(" + std::to_string(ProgressStore::kFirstChild) + ", '')");
+  }
   step(kIndexes);
-  const bool totalsMissing = Columns(handle, "progress_totals").empty();
   step(kTotals);
   if (totalsMissing) step(kFillTotals);
   step(kAddTriggers);
@@ -311,6 +365,7 @@ int Insert(sqlite3* handle, const Record& r) {
       sqlite3_bind_int64(stmt, 1, s.at);
       sqlite3_bind_text(stmt, 2, s.activity.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_int(stmt, 3, s.level);
+      sqlite3_bind_int64(stmt, 4, s.child);
     });
   }
   const auto& a = std::get<ProgressStore::Answer>(r);
@@ -320,6 +375,7 @@ int Insert(sqlite3* handle, const Record& r) {
     sqlite3_bind_int(stmt, 3, a.level);
     sqlite3_bind_int(stmt, 4, a.firstTry ? 1 : 0);
     sqlite3_bind_double(stmt, 5, a.seconds);
+    sqlite3_bind_int64(stmt, 6, a.child);
   });
 }
 
@@ -354,15 +410,41 @@ void Save(std::vector<Record> fresh) {
   }
 }
 
-// Calls `each` on every row the query gives.
-void ForEachRow(const char* sql, const std::function<void(sqlite3_stmt*)>& each) {
+// Calls `each` on every row the query gives, its parameters bound by `bind`.
+void ForEachRow(const char* sql, const std::function<void(sqlite3_stmt*)>& each,
+                const std::function<void(sqlite3_stmt*)>& bind = {}) {
   sqlite3* handle = Open();
   if (!handle) return;
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+    if (bind) bind(stmt);
     while (sqlite3_step(stmt) == SQLITE_ROW) each(stmt);
   }
   sqlite3_finalize(stmt);
+}
+
+// Runs the statements of `steps` in one transaction: all of them, or none.
+bool InOneTransaction(const std::vector<std::function<int(sqlite3*)>>& steps) {
+  sqlite3* handle = Open();
+  if (!handle) return false;
+  int rc = Run(handle, "BEGIN IMMEDIATE");
+  for (const auto& run : steps)
+    if (rc == SQLITE_OK) rc = run(handle);
+  if (rc == SQLITE_OK) rc = Run(handle, "COMMIT");
+  if (rc == SQLITE_OK) return true;
+  engine::Log::Error(std::string("Progress: cannot change the children (") + sqlite3_errmsg(handle) + ")");
+  RollBackIfOpen(handle);
+  return false;
+}
+
+int DeleteRowsOf(sqlite3* handle, std::int64_t child) {
+  int rc = SQLITE_OK;
+  for (const char* sql :
+       {"DELETE FROM progress_answers WHERE child = ?1", "DELETE FROM progress_sets WHERE child = ?1",
+        "DELETE FROM progress_totals WHERE child = ?1"})
+    if (rc == SQLITE_OK)
+      rc = Bind(handle, sql, [child](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 1, child); });
+  return rc;
 }
 
 std::string Text(sqlite3_stmt* row, int column) {
@@ -408,28 +490,30 @@ std::string ProgressStore::Notice() {
 
 std::vector<ProgressStore::Answer> ProgressStore::Answers() {
   std::vector<Answer> answers;
-  ForEachRow("SELECT at, activity, level, first_try, seconds FROM progress_answers ORDER BY rowid",
+  ForEachRow("SELECT at, activity, level, first_try, seconds, child FROM progress_answers ORDER BY rowid",
              [&answers](sqlite3_stmt* row) {
                answers.push_back({sqlite3_column_int64(row, 0), Text(row, 1), sqlite3_column_int(row, 2),
-                                  sqlite3_column_int(row, 3) != 0, sqlite3_column_double(row, 4)});
+                                  sqlite3_column_int(row, 3) != 0, sqlite3_column_double(row, 4),
+                                  sqlite3_column_int64(row, 5)});
              });
   return answers;
 }
 
-std::vector<ProgressStore::Summary> ProgressStore::Summaries() {
+std::vector<ProgressStore::Summary> ProgressStore::Summaries(std::int64_t child) {
   std::vector<Summary> summaries;
   ForEachRow(
-      "SELECT activity, level, sets, answers, first_try, seconds FROM progress_totals WHERE answers > 0 OR "
-      "sets > 0 ORDER BY answers DESC, activity, level",
+      "SELECT activity, level, sets, answers, first_try, seconds FROM progress_totals WHERE child = ?1 AND "
+      "(answers > 0 OR sets > 0) ORDER BY answers DESC, activity, level",
       [&summaries](sqlite3_stmt* row) {
         summaries.push_back({Text(row, 0), sqlite3_column_int(row, 1), sqlite3_column_int(row, 2),
                              sqlite3_column_int(row, 3), sqlite3_column_int(row, 4),
                              sqlite3_column_double(row, 5)});
-      });
+      },
+      [child](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 1, child); });
   return summaries;
 }
 
-std::array<int, 7> ProgressStore::LastSevenDays(std::int64_t now) {
+std::array<int, 7> ProgressStore::LastSevenDays(std::int64_t now, std::int64_t child) {
   std::array<int, 7> days{};
   // Each local day is counted from its midnight to the next one's (which the clock's changes
   // may put 23 or 25 hours apart), through the index on the time.
@@ -444,10 +528,14 @@ std::array<int, 7> ProgressStore::LastSevenDays(std::int64_t now) {
     return static_cast<std::int64_t>(std::mktime(&day));
   };
   for (int i = 0; i < 7; ++i) {
-    std::string sql = "SELECT count(*) FROM progress_answers WHERE at >= " + std::to_string(midnight(6 - i)) +
-                      " AND at < " + std::to_string(midnight(5 - i));
-    ForEachRow(sql.c_str(),
-               [&](sqlite3_stmt* row) { days[static_cast<std::size_t>(i)] = sqlite3_column_int(row, 0); });
+    ForEachRow(
+        "SELECT count(*) FROM progress_answers WHERE child = ?1 AND at >= ?2 AND at < ?3",
+        [&](sqlite3_stmt* row) { days[static_cast<std::size_t>(i)] = sqlite3_column_int(row, 0); },
+        [&](sqlite3_stmt* stmt) {
+          sqlite3_bind_int64(stmt, 1, child);
+          sqlite3_bind_int64(stmt, 2, midnight(6 - i));
+          sqlite3_bind_int64(stmt, 3, midnight(5 - i));
+        });
   }
   return days;
 }
@@ -467,6 +555,66 @@ void ProgressStore::Clear() {
   }
 }
 
+void ProgressStore::Clear(std::int64_t child) {
+  std::erase_if(state().pending,
+                [child](const Record& r) { return (r.isSet ? r.set.child : r.answer.child) == child; });
+  InOneTransaction({[child](sqlite3* handle) { return DeleteRowsOf(handle, child); }});
+}
+
+std::vector<ProgressStore::Child> ProgressStore::Children() {
+  std::vector<Child> children;
+  ForEachRow("SELECT id, name FROM children ORDER BY id", [&children](sqlite3_stmt* row) {
+    children.push_back({sqlite3_column_int64(row, 0), Text(row, 1)});
+  });
+  if (children.empty()) children.push_back({kFirstChild, ""});
+  return children;
+}
+
+std::optional<std::int64_t> ProgressStore::AddChild(const std::string& name) {
+  std::optional<std::int64_t> id;
+  InOneTransaction({[&name, &id](sqlite3* handle) {
+    int rc = Bind(handle, "INSERT INTO children(name) VALUES(?1)", [&name](sqlite3_stmt* stmt) {
+      sqlite3_bind_text(stmt, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    });
+    if (rc == SQLITE_OK) id = sqlite3_last_insert_rowid(handle);
+    return rc;
+  }});
+  return id;
+}
+
+bool ProgressStore::RenameChild(std::int64_t child, const std::string& name) {
+  return InOneTransaction({[&](sqlite3* handle) {
+    return Bind(handle, "UPDATE children SET name = ?1 WHERE id = ?2", [&](sqlite3_stmt* stmt) {
+      sqlite3_bind_text(stmt, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int64(stmt, 2, child);
+    });
+  }});
+}
+
+bool ProgressStore::RemoveChild(std::int64_t child) {
+  const std::vector<Child> children = Children();
+  if (children.size() < 2) return false;
+  std::erase_if(state().pending,
+                [child](const Record& r) { return (r.isSet ? r.set.child : r.answer.child) == child; });
+  return InOneTransaction({[child](sqlite3* handle) { return DeleteRowsOf(handle, child); },
+                           [child](sqlite3* handle) {
+                             return Bind(handle, "DELETE FROM children WHERE id = ?1",
+                                         [child](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 1, child); });
+                           }});
+}
+
+std::string ProgressStore::ChildLabel(std::int64_t child) {
+  const std::vector<Child> children = Children();
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (children[i].id == child) return ChildLabel(children, i);
+  return Fill(Tr("Child {number}"), "number", std::to_string(child));
+}
+
+std::string ProgressStore::ChildLabel(const std::vector<Child>& children, std::size_t place) {
+  if (!children.at(place).name.empty()) return children[place].name;
+  return Fill(Tr("Child {number}"), "number", std::to_string(place + 1));
+}
+
 void ProgressStore::Close() {
   Flush();
   State& st = state();
@@ -480,7 +628,16 @@ void ProgressStore::Close() {
 
 namespace {
 
-constexpr const char* kCsvHeader = "answered_at,activity,level,first_try,seconds";
+constexpr const char* kCsvHeader = "answered_at,child,activity,level,first_try,seconds";
+
+// The label of each child, by id, for the lines of the CSV.
+std::map<std::int64_t, std::string> ChildLabels() {
+  std::map<std::int64_t, std::string> labels;
+  const std::vector<ProgressStore::Child> children = ProgressStore::Children();
+  for (std::size_t i = 0; i < children.size(); ++i)
+    labels[children[i].id] = ProgressStore::ChildLabel(children, i);
+  return labels;
+}
 
 // A text cell as RFC 4180 writes it, and one that a spreadsheet cannot take for a formula: a
 // cell that begins with = + - @, a tab, a carriage return or an apostrophe gets an apostrophe
@@ -499,11 +656,18 @@ std::string TextCell(const std::string& text) {
   return quoted + "\"";
 }
 
-std::string CsvLine(const ProgressStore::Answer& a) {
+std::string CsvLine(const ProgressStore::Answer& a, const std::map<std::int64_t, std::string>& labels) {
   char seconds[64];
   std::snprintf(seconds, sizeof seconds, "%.3f", a.seconds);
-  return std::to_string(a.at) + ',' + TextCell(a.activity) + ',' + std::to_string(a.level) + ',' +
-         (a.firstTry ? "1" : "0") + ',' + seconds + "\n";
+  auto label = labels.find(a.child);
+  return std::to_string(a.at) + ',' +
+         TextCell(label != labels.end() ? label->second : ProgressStore::ChildLabel(a.child)) + ',' +
+         TextCell(a.activity) + ',' + std::to_string(a.level) + ',' + (a.firstTry ? "1" : "0") + ',' +
+         seconds + "\n";
+}
+
+std::string Uncell(const std::string& cell) {
+  return !cell.empty() && cell[0] == '\'' ? cell.substr(1) : cell;
 }
 
 // The records of RFC 4180 text, each a list of its cells; none when a quote is left open.
@@ -553,31 +717,37 @@ std::optional<std::vector<std::vector<std::string>>> CsvRecords(const std::strin
 
 std::string ProgressStore::Csv(const std::vector<Answer>& answers) {
   std::string out = std::string(kCsvHeader) + "\n";
-  for (const Answer& a : answers) out += CsvLine(a);
+  const std::map<std::int64_t, std::string> labels = ChildLabels();
+  for (const Answer& a : answers) out += CsvLine(a, labels);
   return out;
 }
 
 std::optional<std::vector<ProgressStore::Answer>> ProgressStore::ParseCsv(const std::string& text) {
   auto records = CsvRecords(text);
   if (!records || records->empty()) return std::nullopt;
-  const std::vector<std::string> header = {"answered_at", "activity", "level", "first_try", "seconds"};
+  const std::vector<std::string> header = {"answered_at", "child",     "activity",
+                                           "level",       "first_try", "seconds"};
+  std::map<std::string, std::int64_t> ids;
+  for (const auto& [id, label] : ChildLabels()) ids.emplace(label, id);
   if ((*records)[0] != header) return std::nullopt;
   std::vector<Answer> answers;
   for (std::size_t r = 1; r < records->size(); ++r) {
     const std::vector<std::string>& cells = (*records)[r];
     if (cells.size() != header.size()) return std::nullopt;
     Answer a;
-    a.activity = !cells[1].empty() && cells[1][0] == '\'' ? cells[1].substr(1) : cells[1];
+    auto id = ids.find(Uncell(cells[1]));
+    a.child = id != ids.end() ? id->second : 0;
+    a.activity = Uncell(cells[2]);
     try {
       std::size_t used = 0;
       a.at = std::stoll(cells[0], &used);
       if (used != cells[0].size()) return std::nullopt;
-      a.level = std::stoi(cells[2], &used);
-      if (used != cells[2].size()) return std::nullopt;
-      if (cells[3] != "0" && cells[3] != "1") return std::nullopt;
-      a.firstTry = cells[3] == "1";
-      a.seconds = std::stod(cells[4], &used);
-      if (used != cells[4].size()) return std::nullopt;
+      a.level = std::stoi(cells[3], &used);
+      if (used != cells[3].size()) return std::nullopt;
+      if (cells[4] != "0" && cells[4] != "1") return std::nullopt;
+      a.firstTry = cells[4] == "1";
+      a.seconds = std::stod(cells[5], &used);
+      if (used != cells[5].size()) return std::nullopt;
     } catch (const std::exception&) {
       return std::nullopt;
     }
@@ -588,6 +758,7 @@ std::optional<std::vector<ProgressStore::Answer>> ProgressStore::ParseCsv(const 
 
 ProgressStore::CsvExport::CsvExport() {
   file_ = engine::KeyValueStore::filePath().parent_path() / "progress.csv";
+  labels_ = ChildLabels();
   total_ = Open() ? Scalar(Open(), "SELECT count(*) FROM progress_answers").value_or(0) : 0;
   // A temporary file of its own beside the export, made anew (never through a link), and
   // renamed over the export at the end: a link there is replaced, not followed, and an export
@@ -633,15 +804,17 @@ bool ProgressStore::CsvExport::Step(int rows) {
   int read = 0;
   if (handle &&
       sqlite3_prepare_v2(handle,
-                         "SELECT rowid, at, activity, level, first_try, seconds FROM progress_answers "
+                         "SELECT rowid, at, activity, level, first_try, seconds, child FROM progress_answers "
                          "WHERE rowid > ?1 ORDER BY rowid LIMIT ?2",
                          -1, &stmt, nullptr) == SQLITE_OK) {
     sqlite3_bind_int64(stmt, 1, lastRow_);
     sqlite3_bind_int(stmt, 2, rows);
     while (sqlite3_step(stmt) == SQLITE_ROW) {
       lastRow_ = sqlite3_column_int64(stmt, 0);
-      text += CsvLine({sqlite3_column_int64(stmt, 1), Text(stmt, 2), sqlite3_column_int(stmt, 3),
-                       sqlite3_column_int(stmt, 4) != 0, sqlite3_column_double(stmt, 5)});
+      text += CsvLine(
+          {sqlite3_column_int64(stmt, 1), Text(stmt, 2), sqlite3_column_int(stmt, 3),
+           sqlite3_column_int(stmt, 4) != 0, sqlite3_column_double(stmt, 5), sqlite3_column_int64(stmt, 6)},
+          labels_);
       ++read;
     }
   }

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,20 +24,30 @@ namespace wumblers {
 
 class ProgressStore {
  public:
-  static constexpr int kSchemaVersion = 3;
+  // 4: every row belongs to a child of the device, and the children are kept.
+  static constexpr int kSchemaVersion = 4;
+  // The child of a store made before there were children: the device's one child.
+  static constexpr std::int64_t kFirstChild = 1;
 
   struct Answer {
     std::int64_t at = 0;   // when it was answered, seconds since 1970 (0: not known)
     std::string activity;  // the scene's name
     int level = 0;
-    bool firstTry = false;  // right without a wrong answer before it
-    double seconds = 0.0;   // from the question's start to the right answer, to the millisecond
+    bool firstTry = false;             // right without a wrong answer before it
+    double seconds = 0.0;              // from the question's start to the right answer, to the millisecond
+    std::int64_t child = kFirstChild;  // who answered
     bool operator==(const Answer&) const = default;
   };
   struct SetWon {
     std::int64_t at = 0;
     std::string activity;
     int level = 0;
+    std::int64_t child = kFirstChild;
+  };
+  struct Child {
+    std::int64_t id = 0;
+    std::string name;  // may be empty
+    bool operator==(const Child&) const = default;
   };
   // The figures of one activity at one level.
   struct Summary {
@@ -59,18 +70,37 @@ class ProgressStore {
   // For the grown-ups: why play is not being saved (a full disk, a read-only folder ...), or
   // empty while every record is on disk.
   static std::string Notice();
-  // Per activity and level, the most played first.
-  static std::vector<Summary> Summaries();
-  // Questions answered on each of the seven days up to `now` (local days), oldest first.
-  static std::array<int, 7> LastSevenDays(std::int64_t now);
+  // A child's figures per activity and level, the most played first.
+  static std::vector<Summary> Summaries(std::int64_t child = kFirstChild);
+  // Questions a child answered on each of the seven days up to `now` (local days), oldest first.
+  static std::array<int, 7> LastSevenDays(std::int64_t now, std::int64_t child = kFirstChild);
+  // Every child's answers, in the order they were given.
   static std::vector<Answer> Answers();
+  // Forgets every child's history, or one child's.
   static void Clear();
+  static void Clear(std::int64_t child);
+
+  // The children of the device, in the order they were added; there is always one at least
+  // (a store that cannot be read at all has the first child alone).
+  static std::vector<Child> Children();
+  // A new child: its id, or none (logged) when it cannot be kept.
+  static std::optional<std::int64_t> AddChild(const std::string& name);
+  static bool RenameChild(std::int64_t child, const std::string& name);
+  // Removes a child and every row of theirs, in one transaction; the last child stays.
+  static bool RemoveChild(std::int64_t child);
+  // How a child is named to grown-ups: the name, or "Child N" by their place among the
+  // children when they have none.
+  static std::string ChildLabel(std::int64_t child);
+  // The same for the child at `place` (from 0) among `children`.
+  static std::string ChildLabel(const std::vector<Child>& children, std::size_t place);
   static void Close();  // the next use opens the file again
 
-  // The history as CSV (RFC 4180), one answer a line under a header line; seconds to the
-  // millisecond, and no cell a spreadsheet would run as a formula.
+  // The history as CSV (RFC 4180), one answer a line under a header line, with the child's
+  // label (ChildLabel); seconds to the millisecond, and no cell a spreadsheet would run as a
+  // formula.
   static std::string Csv(const std::vector<Answer>& answers);
-  // Reads what Csv wrote; none when the text is not such a file.
+  // Reads what Csv wrote, each child found by their label among the children now (0: none
+  // of them); none when the text is not such a file.
   static std::optional<std::vector<Answer>> ParseCsv(const std::string& text);
   // Writes the history into the data folder, as "progress.csv", at once; the file's path, or
   // none (logged).
@@ -99,6 +129,7 @@ class ProgressStore {
     bool Write(const std::string& text);
     void Fail();
     std::filesystem::path file_, partial_;
+    std::map<std::int64_t, std::string> labels_;  // of the children, as the export began
     int fd_ = -1;
     std::int64_t lastRow_ = 0, written_ = 0, total_ = 0;
     State state_ = Writing;

@@ -6,10 +6,8 @@
 #include "engine/audio/audio.h"
 #include "engine/storage/key_value_store.h"
 #include "src/connectivity/connection_manager.h"
-#include "src/shell/activity_help.h"
-#include "src/shell/monster_manager.h"
+#include "src/shell/children.h"
 #include "src/shell/progress_store.h"
-#include "src/shell/show_me_hand.h"
 
 namespace wumblers {
 
@@ -50,13 +48,13 @@ void Settings::Apply() {
   ConnectionManager::settings().enabled = networkAllowed && Flag(kOnlineCheck);
 }
 
-void Settings::StartOver() {
+void Settings::StartOver(bool everyone) {
+  if (!everyone) {
+    Children::StartOver(Children::Current());
+    return;
+  }
+  for (const ProgressStore::Child& child : ProgressStore::Children()) Children::StartOver(child.id);
   ProgressStore::Clear();
-  engine::KeyValueStore::DeleteKey(MonsterManager::kSelectedKey);
-  for (const char* key : MonsterManager::kKeys) engine::KeyValueStore::DeleteKey(key);
-  for (const std::string& scene : ActivityHelps::Scenes())
-    engine::KeyValueStore::DeleteKey(ShowMeHand::ShownKey(scene));
-  if (forgetLearnedDigits) forgetLearnedDigits();
 }
 
 }  // namespace wumblers

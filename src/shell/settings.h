@@ -1,8 +1,8 @@
 // The settings grown-ups choose, kept in the key-value store and applied to the running app:
 // the volumes of sound effects and voices and a mute, the online check, full screen, the
-// spoken instructions and the demonstration of a first play; and "start over", which clears
-// the progress, the child's monster, the record of the first plays shown and the digits the
-// pad has learned of the child's hand.
+// spoken instructions and the demonstration of a first play, for the whole device; and "start
+// over", which clears the progress, the monster, the record of the first plays shown and the
+// digits the pad has learned of the hand of the child playing, or of every child.
 #pragma once
 
 #include <functional>
@@ -26,12 +26,11 @@ class Settings {
   static void SetFlag(const char* key, bool on);
   // Puts the stored settings into effect.
   static void Apply();
-  static void StartOver();
+  // Forgets what the child playing has made and done, or what every child has.
+  static void StartOver(bool everyone);
 
   // The app's way to change full screen at once; none when headless.
   static inline std::function<void(bool)> setFullScreen;
-  // The app's way to forget the digits the drawing pad has learned; none: nothing to forget.
-  static inline std::function<void()> forgetLearnedDigits;
   // False when the command line forbids every network request (--no-network).
   static inline bool networkAllowed = true;
 };

@@ -14,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "src/shell/activity_help.h"
+#include "src/shell/children.h"
 #include "src/shell/clip_queue.h"
 #include "src/shell/instruction_voice.h"
 #include "src/shell/question_round.h"
@@ -76,7 +77,7 @@ std::string ShowMeHand::ShownKey(std::string_view sceneName) { return "shownMe."
 void ShowMeHand::Start() {
   const ActivityHelp* help = ActivityHelps::For(sceneName);
   firstPlayDue_ = help && help->showMe && Settings::Flag(Settings::kFirstPlayDemo) &&
-                  engine::KeyValueStore::GetInt(ShownKey(sceneName), 0) == 0;
+                  engine::KeyValueStore::GetInt(Children::Key(ShownKey(sceneName)), 0) == 0;
 }
 
 void ShowMeHand::Update() {
@@ -103,7 +104,7 @@ void ShowMeHand::Update() {
     const ActivityHelp* help = ActivityHelps::For(sceneName);
     if (help->showMe().empty()) return;
     firstPlayDue_ = false;
-    engine::KeyValueStore::SetInt(ShownKey(sceneName), 1);
+    engine::KeyValueStore::SetInt(Children::Key(ShownKey(sceneName)), 1);
     Show();
   }
 }

@@ -282,7 +282,7 @@ TEST_F(HelpTest, AFirstPlayIsShownOnceAndAPressPutsTheHandAway) {
   EXPECT_FALSE(Hand().showing());
 
   // Start over forgets it; the grown-ups' setting turns it off.
-  Settings::StartOver();
+  Settings::StartOver(false);
   engine::KeyValueStore::SetInt(MonsterManager::kSelectedKey, 1);
   Settings::SetFlag(Settings::kFirstPlayDemo, false);
   EnterScene("Counting", 1);

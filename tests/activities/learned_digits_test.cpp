@@ -189,7 +189,7 @@ TEST_F(LearnedDigitsTest, AHostileFileIsBoundedAndTheRestRefusedInOneLine) {
 TEST_F(LearnedDigitsTest, StartOverForgetsTheLearnedDigits) {
   AnswerSevenIn("3+4");
   ASSERT_EQ(Learned(), 1);
-  Settings::StartOver();
+  Settings::StartOver(false);
   EXPECT_EQ(Learned(), 0);
   EXPECT_FALSE(std::filesystem::exists(LearnedDigits::FilePath()));
   DigitReader next = FreshReader();

@@ -144,6 +144,38 @@ TEST_F(KeyValueStoreTest, EveryBackupIsKeptUpToTheBound) {
         << backups[i];
 }
 
+// A copy kept before the file changes is the whole store as it was, beside it under a name
+// of its own kind; the damaged files' backups are another kind, and each kind keeps its
+// newest up to the bound.
+TEST_F(KeyValueStoreTest, ACopyKeptIsTheWholeStoreAndEachKindKeepsItsNewest) {
+  KeyValueStore::Close();
+  std::ofstream(dir_ / "store.sqlite", std::ios::binary) << "damaged" << std::string(4096, '\x5a');
+  const std::size_t copies = KeyValueStore::kKeptBackups + 2;
+  for (std::size_t i = 0; i < copies; ++i) {
+    KeyValueStore::SetInt("Bodies", static_cast<int>(i));
+    ASSERT_TRUE(KeyValueStore::KeepCopy("v3"));
+  }
+  KeyValueStore::SetInt("Bodies", 99);
+  std::vector<fs::path> kept;
+  for (const auto& entry : fs::directory_iterator(dir_))
+    if (entry.path().filename().string().rfind("store.sqlite.v3-", 0) == 0) kept.push_back(entry.path());
+  std::sort(kept.begin(), kept.end());
+  ASSERT_EQ(kept.size(), KeyValueStore::kKeptBackups);
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(kept[i].c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = 'Bodies'", -1, &stmt, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), static_cast<int>(i + copies - kept.size())) << kept[i];
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+  }
+  EXPECT_EQ(Backups(dir_).size(), 1u) << "the damaged file's backup stays";
+  EXPECT_EQ(KeyValueStore::GetInt("Bodies"), 99);
+}
+
 // A page that fails SQLite's integrity check is damage the log names as such.
 TEST_F(KeyValueStoreTest, AFileThatFailsItsCheckIsMovedAsideAndTheLogSaysWhy) {
   for (int i = 0; i < 400; ++i) KeyValueStore::SetInt("key" + std::to_string(i), i);

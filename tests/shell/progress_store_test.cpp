@@ -8,8 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iostream>
 #include <random>
 
 #include "engine/storage/key_value_store.h"
@@ -48,6 +50,107 @@ class ProgressStoreTest : public testing::CookiesFixture {
     ASSERT_EQ(sqlite3_open(KeyValueStore::filePath().c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
+  }
+  // The one integer a query of `file` gives (-1: none).
+  static std::int64_t Number(const std::string& sql,
+                             const std::filesystem::path& file = KeyValueStore::filePath()) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    std::int64_t value = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+      value = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return value;
+  }
+  // The copies kept before an upgrade of the tables from version 3.
+  static std::vector<std::filesystem::path> UpgradeCopies() {
+    std::vector<std::filesystem::path> found;
+    const std::filesystem::path file = KeyValueStore::filePath();
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+      if (entry.path().filename().string().rfind(file.filename().string() + ".v3-", 0) == 0)
+        found.push_back(entry.path());
+    return found;
+  }
+  // A store as the version before children left it (the child's monster in the key-value
+  // store, the tables of version 3 made by that version's own SQL) with `rows` answers of
+  // Counting at level 3, every third right at the first try, and two sets won.
+  static void MakeVersion3Store(int rows) {
+    ProgressStore::Close();
+    KeyValueStore::Close();
+    std::filesystem::remove(KeyValueStore::filePath());
+    for (const auto& copy : UpgradeCopies()) std::filesystem::remove(copy);
+    KeyValueStore::SetInt(MonsterManager::kSelectedKey, 1);
+    KeyValueStore::SetInt("Bodies", 4);
+    KeyValueStore::SetInt("shownMe.Counting", 1);
+    KeyValueStore::Close();
+    Sql(std::string(kVersion3Tables) + "INSERT INTO progress_schema VALUES(3);" +
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(rows) +
+        ") INSERT INTO progress_answers SELECT 1700000000 + i, 'Counting', 3, i % 3 = 0, 2.5 FROM n;"
+        "INSERT INTO progress_sets VALUES(1700000000, 'Counting', 3), (1700000001, 'Counting', 3);");
+  }
+  static constexpr const char* kVersion3Tables =
+      "CREATE TABLE progress_schema(version INTEGER NOT NULL);"
+      "CREATE TABLE progress_answers(at INTEGER NOT NULL DEFAULT 0, activity TEXT NOT NULL, level INTEGER "
+      "NOT "
+      "NULL, first_try INTEGER NOT NULL, seconds REAL NOT NULL);"
+      "CREATE TABLE progress_sets(at INTEGER NOT NULL DEFAULT 0, activity TEXT NOT NULL, level INTEGER NOT "
+      "NULL);"
+      "CREATE INDEX progress_answers_by_level ON progress_answers(activity, level, first_try, seconds);"
+      "CREATE INDEX progress_answers_by_time ON progress_answers(at);"
+      "CREATE INDEX progress_sets_by_level ON progress_sets(activity, level);"
+      "CREATE TABLE progress_totals(activity TEXT NOT NULL, level INTEGER NOT NULL, answers INTEGER NOT NULL "
+      "DEFAULT 0, first_try INTEGER NOT NULL DEFAULT 0, seconds REAL NOT NULL DEFAULT 0, sets INTEGER NOT "
+      "NULL DEFAULT 0, PRIMARY KEY(activity, level));"
+      "CREATE TRIGGER progress_answer_added AFTER INSERT ON progress_answers BEGIN INSERT INTO "
+      "progress_totals(activity, level, answers, first_try, seconds) VALUES(new.activity, new.level, 1, "
+      "new.first_try, new.seconds) ON CONFLICT(activity, level) DO UPDATE SET answers = answers + 1, "
+      "first_try = first_try + excluded.first_try, seconds = seconds + excluded.seconds; END;"
+      "CREATE TRIGGER progress_set_added AFTER INSERT ON progress_sets BEGIN INSERT INTO "
+      "progress_totals(activity, level, sets) VALUES(new.activity, new.level, 1) ON CONFLICT(activity, "
+      "level) DO UPDATE SET sets = sets + 1; END;"
+      "CREATE TRIGGER progress_answer_changed AFTER UPDATE ON progress_answers BEGIN UPDATE progress_totals "
+      "SET answers = answers - 1, first_try = first_try - old.first_try, seconds = seconds - old.seconds "
+      "WHERE activity = old.activity AND level = old.level; INSERT INTO progress_totals(activity, level, "
+      "answers, first_try, seconds) VALUES(new.activity, new.level, 1, new.first_try, new.seconds) ON "
+      "CONFLICT(activity, level) DO UPDATE SET answers = answers + 1, first_try = first_try + "
+      "excluded.first_try, seconds = seconds + excluded.seconds; END;"
+      "CREATE TRIGGER progress_answer_removed AFTER DELETE ON progress_answers BEGIN UPDATE progress_totals "
+      "SET answers = answers - 1, first_try = first_try - old.first_try, seconds = seconds - old.seconds "
+      "WHERE activity = old.activity AND level = old.level; END;"
+      "CREATE TRIGGER progress_set_removed AFTER DELETE ON progress_sets BEGIN UPDATE progress_totals SET "
+      "sets = sets - 1 WHERE activity = old.activity AND level = old.level; END;";
+  // The store upgraded and whole: every row of MakeVersion3Store is the first child's, the
+  // figures count them all, and the monster is there.
+  static void ExpectUpgradedWhole(int rows) {
+    std::vector<ProgressStore::Answer> answers = ProgressStore::Answers();
+    ASSERT_EQ(answers.size(), static_cast<std::size_t>(rows));
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+      const ProgressStore::Answer expected{1700000000 + static_cast<std::int64_t>(i) + 1,
+                                           "Counting",
+                                           3,
+                                           (i + 1) % 3 == 0,
+                                           2.5,
+                                           ProgressStore::kFirstChild};
+      if (answers[i] != expected) {
+        ADD_FAILURE() << "row " << i << " changed";
+        break;
+      }
+    }
+    std::vector<ProgressStore::Summary> summary = ProgressStore::Summaries(ProgressStore::kFirstChild);
+    ASSERT_EQ(summary.size(), 1u);
+    EXPECT_EQ(summary[0].activity, "Counting");
+    EXPECT_EQ(summary[0].answers, rows);
+    EXPECT_EQ(summary[0].firstTry, rows / 3);
+    EXPECT_EQ(summary[0].sets, 2);
+    EXPECT_DOUBLE_EQ(summary[0].seconds, 2.5 * rows);
+    EXPECT_EQ(ProgressStore::Children(),
+              (std::vector<ProgressStore::Child>{{ProgressStore::kFirstChild, ""}}));
+    EXPECT_EQ(KeyValueStore::GetInt("Bodies"), 4);
+    EXPECT_EQ(KeyValueStore::GetInt(MonsterManager::kSelectedKey), 1);
+    EXPECT_EQ(KeyValueStore::GetInt("shownMe.Counting"), 1);
   }
 };
 
@@ -100,6 +203,95 @@ TEST_F(ProgressStoreTest, TablesOfTheFirstVersionAreMigratedAndKeepTheirRows) {
   EXPECT_EQ(sqlite3_column_int(stmt, 0), ProgressStore::kSchemaVersion);
   sqlite3_finalize(stmt);
   sqlite3_close(db);
+}
+
+// A store of version 3 (one child on the device) becomes the first child's: every row, the
+// figures and the monster are kept, a copy of the file as it was is kept beside it first,
+// and the next child's rows stand apart.
+TEST_F(ProgressStoreTest, AStoreOfVersionThreeIsTheFirstChildsWithEveryRowAndACopyKept) {
+  MakeVersion3Store(7);
+  ExpectUpgradedWhole(7);
+  EXPECT_EQ(Number("SELECT max(version) FROM progress_schema"), ProgressStore::kSchemaVersion);
+  std::vector<std::filesystem::path> copies = UpgradeCopies();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(Number("SELECT max(version) FROM progress_schema", copies[0]), 3);
+  EXPECT_EQ(Number("SELECT count(*) FROM progress_answers", copies[0]), 7);
+  EXPECT_EQ(Number("SELECT value FROM kv WHERE key = 'Bodies'", copies[0]), 4);
+
+  const std::optional<std::int64_t> second = ProgressStore::AddChild("Ada");
+  ASSERT_TRUE(second);
+  EXPECT_NE(*second, ProgressStore::kFirstChild);
+  ProgressStore::RecordAnswerAndSet({1800000000, "Cookies", 1, true, 3.0, *second},
+                                    {1800000000, "Cookies", 1, *second});
+  ProgressStore::Close();
+  KeyValueStore::Close();
+  EXPECT_EQ(ProgressStore::Summaries(*second).size(), 1u);
+  EXPECT_EQ(ProgressStore::Summaries(*second)[0].activity, "Cookies");
+  EXPECT_EQ(ProgressStore::Summaries(ProgressStore::kFirstChild)[0].answers, 7) << "the first child's alone";
+  EXPECT_EQ(UpgradeCopies().size(), 1u) << "an upgraded store is not copied again";
+}
+
+// A kill at any moment of the upgrade leaves the file either as version 3 left it or
+// upgraded, whole either way, and the next start upgrades what is left.
+TEST_F(ProgressStoreTest, AKillDuringTheUpgradeLeavesTheOldStoreOrTheNewWhole) {
+  constexpr int kRows = 30000;
+  std::mt19937 random(17);
+  double upgrade = 0.0;  // microseconds an upgrade takes here, from the first round
+  int oldOnes = 0, newOnes = 0;
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    MakeVersion3Store(kRows);
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+      close(pipeFds[0]);
+      ProgressStore::Children();  // opens the tables, and so upgrades them
+      char done = 1;
+      if (write(pipeFds[1], &done, 1) != 1) _exit(1);
+      for (;;) pause();
+    }
+    close(pipeFds[1]);
+    if (round == 0) {
+      char done = 0;
+      ASSERT_EQ(read(pipeFds[0], &done, 1), 1);
+      upgrade = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    } else {
+      usleep(std::uniform_int_distribution<int>(0, static_cast<int>(upgrade * 1.2))(random));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(pipeFds[0]);
+    const std::int64_t version = Number("SELECT max(version) FROM progress_schema");
+    ASSERT_TRUE(version == 3 || version == ProgressStore::kSchemaVersion) << version;
+    (version == 3 ? oldOnes : newOnes) += 1;
+    EXPECT_EQ(Number("SELECT count(*) FROM progress_answers"), kRows);
+    EXPECT_EQ(Number("SELECT sum(answers) FROM progress_totals"), kRows) << "the figures whole";
+    EXPECT_EQ(Number("SELECT count(*) FROM children"), version == 3 ? -1 : 1);
+    ExpectUpgradedWhole(kRows);
+  }
+  EXPECT_GT(newOnes, 0);
+  std::cout << "an upgrade of " << kRows << " rows takes " << upgrade / 1000.0
+            << " ms; killed before its commit: " << oldOnes << ", after: " << newOnes << "\n";
+}
+
+// Tables of a newer version are read as they are: nothing in them is changed, and no copy
+// is made.
+TEST_F(ProgressStoreTest, TablesOfANewerVersionAreNeverRewritten) {
+  ProgressStore::Close();
+  KeyValueStore::Close();
+  Sql("CREATE TABLE progress_schema(version INTEGER NOT NULL); INSERT INTO progress_schema VALUES(9);"
+      "CREATE TABLE progress_answers(at INTEGER, activity TEXT, level INTEGER, first_try INTEGER, seconds "
+      "REAL, "
+      "child INTEGER, hand TEXT); INSERT INTO progress_answers VALUES(5, 'Counting', 3, 1, 4.5, 1, 'left');");
+  const std::int64_t schema = Number("SELECT sum(length(sql)) FROM sqlite_master WHERE name NOT LIKE 'kv%'");
+  EXPECT_EQ(ProgressStore::Answers().size(), 1u);
+  ProgressStore::Children();
+  ProgressStore::Close();
+  EXPECT_EQ(Number("SELECT sum(length(sql)) FROM sqlite_master WHERE name NOT LIKE 'kv%'"), schema);
+  EXPECT_EQ(Number("SELECT max(version) FROM progress_schema"), 9);
+  EXPECT_TRUE(UpgradeCopies().empty());
 }
 
 TEST_F(ProgressStoreTest, ADamagedFileIsMovedAsideAndProgressStartsEmpty) {
@@ -328,14 +520,26 @@ TEST_F(ProgressStoreTest, AKillJustAfterASetsLastAnswerKeepsTheSet) {
   }
 }
 
-TEST_F(ProgressStoreTest, TheCsvHistoryReadsBackTheSame) {
-  for (int i = 0; i < 4; ++i)
-    ProgressStore::RecordAnswer({1700000000 + i, "QuickAdd", i + 1, i % 2 == 0, 3.25 * i});
+// Every child's answers, each line with the child's name, or "Child N" for a child who has
+// none.
+TEST_F(ProgressStoreTest, TheCsvHistoryReadsBackTheSameWithEachChildNamed) {
+  const std::optional<std::int64_t> mia = ProgressStore::AddChild("Mia, \"7\"");
+  const std::optional<std::int64_t> third = ProgressStore::AddChild("");
+  ASSERT_TRUE(mia && third);
+  for (int i = 0; i < 6; ++i)
+    ProgressStore::RecordAnswer({1700000000 + i, "QuickAdd", i + 1, i % 2 == 0, 3.25 * i,
+                                 i < 2   ? ProgressStore::kFirstChild
+                                 : i < 4 ? *mia
+                                         : *third});
   std::optional<std::filesystem::path> file = ProgressStore::ExportCsv();
   ASSERT_TRUE(file);
   EXPECT_EQ(file->parent_path(), KeyValueStore::filePath().parent_path()) << "in the data folder";
   std::ifstream in(*file);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.substr(0, text.find('\n')), "answered_at,child,activity,level,first_try,seconds");
+  EXPECT_NE(text.find("\n1700000000,Child 1,QuickAdd,1,1,0.000\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n1700000002,\"Mia, \"\"7\"\"\",QuickAdd,3,1,6.500\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n1700000005,Child 3,QuickAdd,6,0,16.250\n"), std::string::npos) << text;
   EXPECT_EQ(ProgressStore::ParseCsv(text), ProgressStore::Answers());
   EXPECT_EQ(ProgressStore::ParseCsv("not,a,history\n1,2"), std::nullopt);
 }
@@ -362,7 +566,7 @@ TEST_F(ProgressStoreTest, TheCsvQuotesItsCellsAndRunsNoFormula) {
   const std::string text = ProgressStore::Csv(answers);
   std::size_t from = text.find('\n') + 1;
   for (const Case& c : cases) {
-    const std::string line = "1700000000," + c.cell + ",2,1,12345.678\n";
+    const std::string line = "1700000000,Child 1," + c.cell + ",2,1,12345.678\n";
     EXPECT_EQ(text.compare(from, line.size(), line), 0) << c.activity << " in\n" << text.substr(from);
     from += line.size();
   }

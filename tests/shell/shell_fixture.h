@@ -19,6 +19,7 @@
 #include "src/app/scene_list.h"
 #include "src/connectivity/connection_manager.h"
 #include "src/shell/animation_sounds.h"
+#include "src/shell/children.h"
 #include "src/shell/game_controller.h"
 #include "src/shell/monster_manager.h"
 #include "src/shell/progress_store.h"
@@ -43,6 +44,7 @@ class ShellFixture : public ::testing::Test {
     // lift pieces on the first question), and no online check.
     engine::KeyValueStore::Close();
     ProgressStore::Close();  // its file lies beside the store's and goes with the folder
+    Children::ForgetChoice();
     engine::KeyValueStore::SetDirectory(StoreDirectory());
     std::filesystem::remove(engine::KeyValueStore::filePath());
     engine::KeyValueStore::SetInt(MonsterManager::kSelectedKey, 1);
