@@ -98,6 +98,7 @@ class ClassroomTest : public ::testing::TestWithParam<std::string> {
   void SetUp() override {
     database_ = std::make_unique<TestDatabase>(GetParam());
     if (!database_->Available()) {
+      if (std::getenv("WUMBLERS_REQUIRE_POSTGRES")) FAIL() << "WUMBLERS_TEST_POSTGRES is not set";
       GTEST_SKIP() << "no PostgreSQL server: set WUMBLERS_TEST_POSTGRES to a postgresql:// URL "
                       "(eval \"$(bash tools/test_postgres.sh start)\" starts one)";
     }
