@@ -2,6 +2,7 @@
 //   wumblers-classroom serve --port P (--data DIR | --database URL) [--cert FILE --key FILE]
 //   wumblers-classroom add-teacher NAME (--data DIR | --database URL)   (password on stdin)
 #include <signal.h>
+#include <unistd.h>
 
 #include <iostream>
 #include <map>
@@ -99,12 +100,12 @@ int Serve(const std::map<std::string, std::string>& options) {
             << "/" << std::endl;
 
   std::thread stopper([&] {
-    int signal_number = 0;
-    sigwait(&stopping, &signal_number);
+    int signalNumber = 0;
+    sigwait(&stopping, &signalNumber);
     server->stop();
   });
   server->listen_after_bind();
-  pthread_kill(stopper.native_handle(), SIGTERM);  // ended some other way: free the waiting thread
+  kill(getpid(), SIGTERM);  // ended some other way: the waiting thread takes the signal and ends
   stopper.join();
   return 0;
 }
