@@ -102,17 +102,20 @@ class ClassroomTest : public ::testing::TestWithParam<std::string> {
       GTEST_SKIP() << "no PostgreSQL server: set WUMBLERS_TEST_POSTGRES to a postgresql:// URL "
                       "(eval \"$(bash tools/test_postgres.sh start)\" starts one)";
     }
-    StartServer(ClassroomApi::Limits{50, 100, 10, 8, std::chrono::milliseconds(50)});
+    StartServer(kLimits);
   }
+  static constexpr ClassroomApi::Limits kLimits{50, 100, 10, 8, std::chrono::milliseconds(50)};
   void TearDown() override { StopServer(); }
 
-  void StartServer(ClassroomApi::Limits limits) {
+  // On `port`, or on any free port when it is 0.
+  void StartServer(ClassroomApi::Limits limits, int port = 0) {
     StopServer();
     store_ = std::make_unique<ClassStore>(database_->Open());
     api_ = std::make_unique<ClassroomApi>(*store_, limits);
     server_ = std::make_unique<httplib::Server>();
     api_->Register(*server_);
-    port_ = server_->bind_to_any_port("127.0.0.1");
+    port_ = port == 0 ? server_->bind_to_any_port("127.0.0.1")
+                      : (server_->bind_to_port("127.0.0.1", port) ? port : -1);
     ASSERT_GT(port_, 0);
     thread_ = std::thread([this] { server_->listen_after_bind(); });
     while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
