@@ -317,6 +317,7 @@ ClassroomLink::Status ClassroomLink::status() {
   if (!db) return s;
   s.server = Setting(db, "server");
   s.joined = !s.server.empty() && !Setting(db, "token").empty();
+  s.code = Setting(db, "code");
   s.className = Setting(db, "class_name");
   s.childName = Setting(db, "child_name");
   std::string last = Setting(db, "last_sent");

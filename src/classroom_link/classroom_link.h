@@ -19,6 +19,7 @@ class ClassroomLink {
   struct Status {
     bool joined = false;
     std::string server;
+    std::string code;
     std::string className;
     std::string childName;
     std::int64_t lastSent = 0;  // seconds since 1970; 0: nothing sent yet
