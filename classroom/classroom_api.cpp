@@ -411,8 +411,9 @@ void ClassroomApi::DeviceAssignment(const httplib::Request& request, httplib::Re
 }
 
 void ClassroomApi::Page(const httplib::Request&, httplib::Response& response) {
-  response.set_header("Content-Security-Policy",
-                      "default-src 'self'; script-src 'unsafe-inline'; style-src 'unsafe-inline'");
+  response.set_header(
+      "Content-Security-Policy",
+      "default-src 'self'; img-src data:; script-src 'unsafe-inline'; style-src 'unsafe-inline'");
   response.set_header("X-Content-Type-Options", "nosniff");
   response.set_content(kTeacherPage, "text/html; charset=utf-8");
 }
