@@ -67,7 +67,9 @@ int Serve(const std::map<std::string, std::string>& options) {
   if (option("--cert").has_value() != option("--key").has_value())
     return Fail("--cert and --key go together");
   int port = std::stoi(*option("--port"));
-  int threads = std::stoi(option("--threads").value_or("64"));
+  // A thread serves one connection at a time, kept open a little while for the tablet's next
+  // request: a school's tablets want a few hundred.
+  int threads = std::stoi(option("--threads").value_or("256"));
   std::string host = option("--host").value_or("0.0.0.0");
 
   // The signals that end the server are taken by one thread of their own.
@@ -93,6 +95,7 @@ int Serve(const std::map<std::string, std::string>& options) {
     server = std::make_unique<httplib::Server>();
   }
   server->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+  server->set_keep_alive_timeout(2);
   api.Register(*server);
   int bound = port == 0 ? server->bind_to_any_port(host) : (server->bind_to_port(host, port) ? port : -1);
   if (bound < 0) return Fail("cannot listen on " + host + ":" + std::to_string(port));
