@@ -36,9 +36,7 @@ std::string Uuid(std::mt19937_64& random) {
   return id;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   std::map<std::string, std::string> options;
   for (int i = 1; i + 1 < argc; i += 2) options[argv[i]] = argv[i + 1];
   auto number = [&](const char* key, int otherwise) {
@@ -167,4 +165,15 @@ int main(int argc, char** argv) {
             << " batches sent again, " << failures << " failed; " << stored << " events stored (" << sent
             << " acknowledged)\n";
   return failures == 0 && stored == static_cast<std::size_t>(sent) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "classroom_load: " << e.what() << "\n";
+    return 1;
+  }
 }

@@ -224,14 +224,19 @@ TEST_P(ClassroomTest, TooManyRequestsOrLoginsAreSlowedDown) {
   std::string teacher = Teacher("Ms Hill");
   std::string code = MakeClass(teacher);
   auto ana = Join(code, "Ana");
+  ClassroomApi::Limits tight = kLimits;
+  tight.requestsPerSecond = 0.5;
+  tight.burst = 5;
+  StartServer(tight);
   int refused = 0;
-  for (int i = 0; i < 150 && refused == 0; ++i) {
+  for (int i = 0; i < 20 && refused == 0; ++i) {
     auto reply = Call("GET", "/api/assignment", ana.token);
     if (reply.status == 429) {
       ++refused;
       EXPECT_TRUE(reply.body.contains("error"));
     } else {
       EXPECT_EQ(reply.status, 200);
+      EXPECT_LT(i, 5);
     }
   }
   EXPECT_EQ(refused, 1);
