@@ -24,7 +24,7 @@ constexpr const char* kUsage =
     "usage:\n"
     "  wumblers-classroom serve --port P (--data DIR | --database postgresql://...)\n"
     "                           [--host ADDRESS] [--cert FILE --key FILE] [--threads N]\n"
-    "                           [--requests-per-second R]\n"
+    "                           [--requests-per-second R] [--connections N (PostgreSQL)]\n"
     "  wumblers-classroom add-teacher NAME (--data DIR | --database postgresql://...)\n"
     "      reads the teacher's password from standard input\n";
 
@@ -80,7 +80,8 @@ int Serve(const std::map<std::string, std::string>& options) {
   pthread_sigmask(SIG_BLOCK, &stopping, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
-  auto store = OpenStore(options, std::max(2, threads / 4));
+  // PostgreSQL's connections: a server's default allows 100 in all, shared by the processes.
+  auto store = OpenStore(options, std::stoi(option("--connections").value_or("32")));
   ClassroomApi::Limits limits;
   if (auto rate = option("--requests-per-second")) {
     limits.requestsPerSecond = std::stod(*rate);

@@ -49,7 +49,7 @@ int Run(int argc, char** argv) {
   if (options.count("--data")) {
     database = wumblers::classroom::OpenSqliteDatabase(options["--data"]);
   } else if (options.count("--database")) {
-    database = wumblers::classroom::OpenPostgresDatabase(options["--database"], std::max(2, threads / 4));
+    database = wumblers::classroom::OpenPostgresDatabase(options["--database"], number("--connections", 32));
   } else {
     std::cerr
         << "usage: classroom_load (--data DIR | --database postgresql://...) [--tablets N] [--batches N] "
