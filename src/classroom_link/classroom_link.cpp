@@ -26,9 +26,6 @@ constexpr std::size_t kBatch = 50;
 constexpr long kRequestMs = 10000;
 constexpr std::chrono::milliseconds kFirstPause{1000};
 constexpr std::chrono::seconds kAssignmentEvery{60};
-// Kept in the integer store as well, so that a device that never joined a class never opens
-// the link's tables.
-constexpr const char* kJoinedKey = "classroom.linked";
 
 struct Link {
   std::mutex mutex;  // the database handle, the status and the flags below
@@ -53,11 +50,24 @@ bool Run(sqlite3* db, const char* sql) {
   return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// The link's tables in the app's store; the caller holds the mutex. None when the file cannot
-// be opened (logged): answers are then not queued for the class.
+// The link's own file in the app's data folder, beside the store: made by the first join, so
+// that a device that never joined a class never opens it.
+std::filesystem::path LinkFile() {
+  return engine::KeyValueStore::filePath().parent_path() / "classroom.sqlite";
+}
+
+bool Linked() {
+  Link& l = L();
+  if (l.db && l.file == LinkFile()) return true;
+  std::error_code ec;
+  return std::filesystem::exists(LinkFile(), ec);
+}
+
+// The link's tables; the caller holds the mutex. None when the file cannot be opened (logged):
+// answers are then not queued for the class.
 sqlite3* Db() {
   Link& l = L();
-  auto file = engine::KeyValueStore::filePath();
+  auto file = LinkFile();
   if (l.db && l.file == file) return l.db;
   if (l.db) sqlite3_close(l.db);
   l.db = nullptr;
@@ -233,10 +243,10 @@ bool SendRound(bool& failed, std::chrono::steady_clock::time_point& nextAssignme
 
 void SenderLoop() {
   Link& l = L();
-  if (engine::KeyValueStore::GetInt(kJoinedKey) == 0) {
+  {
     // Not in a class: the thread waits for a join.
     std::unique_lock lock(l.mutex);
-    l.wake.wait(lock, [&] { return l.stopping || l.joining; });
+    if (!Linked()) l.wake.wait(lock, [&] { return l.stopping || l.joining; });
     if (l.stopping) return;
   }
   auto pause = kFirstPause;
@@ -277,13 +287,11 @@ void ClassroomLink::Join(const std::string& server, const std::string& code, con
     SetSetting(db, "token", "");
     l.trouble.clear();
     l.joining = true;
-    engine::KeyValueStore::SetInt(kJoinedKey, 1);
   }
   l.wake.notify_all();
 }
 
 void ClassroomLink::Leave() {
-  engine::KeyValueStore::DeleteKey(kJoinedKey);
   std::lock_guard lock(L().mutex);
   if (sqlite3* db = Db())
     Run(db, "DELETE FROM classroom_settings WHERE key <> 'device_child'; DELETE FROM classroom_outbox;");
@@ -291,10 +299,10 @@ void ClassroomLink::Leave() {
 
 void ClassroomLink::Record(const std::string& kind, const std::string& activity, int level, int question,
                            bool firstTry, std::int64_t millis) {
-  if (engine::KeyValueStore::GetInt(kJoinedKey) == 0) return;
   Link& l = L();
   {
     std::lock_guard lock(l.mutex);
+    if (!Linked()) return;
     sqlite3* db = Db();
     if (!db || Setting(db, "server").empty()) return;
     json event = {{"id", NewUuid()},      {"kind", kind},
@@ -309,10 +317,10 @@ void ClassroomLink::Record(const std::string& kind, const std::string& activity,
 }
 
 ClassroomLink::Status ClassroomLink::status() {
-  if (engine::KeyValueStore::GetInt(kJoinedKey) == 0) return {};
   Link& l = L();
   std::lock_guard lock(l.mutex);
   Status s;
+  if (!Linked()) return s;
   sqlite3* db = Db();
   if (!db) return s;
   s.server = Setting(db, "server");
@@ -329,10 +337,10 @@ ClassroomLink::Status ClassroomLink::status() {
 }
 
 std::vector<ClassroomLink::Item> ClassroomLink::Assignment() {
-  if (engine::KeyValueStore::GetInt(kJoinedKey) == 0) return {};
   std::string text;
   {
     std::lock_guard lock(L().mutex);
+    if (!Linked()) return {};
     if (sqlite3* db = Db()) text = Setting(db, "assignment");
   }
   std::vector<Item> items;

@@ -1,6 +1,6 @@
 // The device's side of a class: joining a teacher's classroom server, and sending it every
 // answer played from then on. Each answer is first written to a queue in the app's own
-// store (its SQLite file, in tables of its own), with an id made here (a UUID), and sent
+// data folder (a SQLite file of its own beside the store), with an id made here (a UUID), and sent
 // from there in batches, oldest first, by a thread of its own that retries with a growing
 // pause while the server or the network is away: the main loop never waits for the server,
 // and nothing is lost when the app closes. The server stores an answer once however often it

@@ -2,8 +2,6 @@
 // store while the server is away, sent once it is back, each stored once.
 #include "src/classroom_link/classroom_link.h"
 
-#include <sqlite3.h>
-
 #include <set>
 
 #include "engine/storage/key_value_store.h"
@@ -90,19 +88,7 @@ TEST_P(ClassroomLinkTest, ADeviceThatNeverJoinedQueuesNothing) {
   ClassroomLink::Record("answer", "Cookies", 1, 1, true, 500);
   EXPECT_FALSE(ClassroomLink::status().joined);
   EXPECT_EQ(ClassroomLink::status().waiting, 0u);
-  engine::KeyValueStore::Close();
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(engine::KeyValueStore::filePath().c_str(), &db), SQLITE_OK);
-  int tables = -1;
-  sqlite3_exec(
-      db, "SELECT count(*) FROM sqlite_master WHERE name LIKE 'classroom%'",
-      [](void* out, int, char** cells, char**) {
-        *static_cast<int*>(out) = std::atoi(cells[0]);
-        return 0;
-      },
-      &tables, nullptr);
-  sqlite3_close(db);
-  EXPECT_EQ(tables, 0);
+  EXPECT_FALSE(std::filesystem::exists(engine::KeyValueStore::filePath().parent_path() / "classroom.sqlite"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ClassroomLinkTest, ::testing::Values("sqlite", "postgres"), StoreName);
