@@ -28,6 +28,21 @@ constexpr std::chrono::milliseconds kFirstPause{1000};
 constexpr std::chrono::seconds kAssignmentEvery{60};
 
 struct Link {
+  Link() = default;
+  Link(const Link&) = delete;
+  Link& operator=(const Link&) = delete;
+  // A program that ends without Stop (one that failed to start) still ends its sender.
+  ~Link() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+      cancelled = true;
+    }
+    wake.notify_all();
+    if (sender.joinable()) sender.join();
+    if (db) sqlite3_close(db);
+  }
+
   std::mutex mutex;  // the database handle, the status and the flags below
   std::condition_variable wake;
   sqlite3* db = nullptr;
