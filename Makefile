@@ -8,9 +8,11 @@
 #                                  undefined-behaviour sanitizers (build-asan/)
 #   make web                       the app as a web page: build-web/site/ (WebAssembly)
 #   make serve-web                 serves that folder on http://localhost:8000/
+#   make classroom                 the classroom server on port 8080 (PORT=, DATA= folder or
+#                                  DATABASE=postgresql://...; see the README)
 #   make test-tsan                 the tests that start threads, built with the thread
 #                                  sanitizer (build-tsan/)
-.PHONY: run test test-web test-asan test-tsan setup build build-app clean web serve-web
+.PHONY: classroom run test test-web test-asan test-tsan setup build build-app clean web serve-web
 
 JOBS ?= $(shell nproc)
 ARGS ?=
@@ -31,6 +33,12 @@ build-app: setup
 
 run: build-app
 	./build/src/app/wumblers $(ARGS)
+
+PORT ?= 8080
+DATA ?= $(HOME)/.local/share/wumblers-classroom
+DATABASE ?=
+classroom: build-app
+	./build/classroom/wumblers-classroom serve --port $(PORT) $(if $(DATABASE),--database "$(DATABASE)",--data "$(DATA)")
 
 # Every test but the browser's (label `browser`: `make test-web`, which CI runs too).
 test: build

@@ -3,7 +3,7 @@
 
     python3 tools/check_tidy.py BUILD_DIR [--jobs N] [--all] [FILE...]
 
-Each translation unit of BUILD_DIR/compile_commands.json under engine/, src/, tests/, tools/
+Each translation unit of BUILD_DIR/compile_commands.json under engine/, src/, classroom/, tests/, tools/
 and benchmarks/ is checked, with the headers of the tree it includes. A unit found clean is
 remembered by a hash of its preprocessed text, its command, .clang-tidy and clang-tidy's
 version (in $XDG_CACHE_HOME/wumblers/clang-tidy, beside ccache's cache), so that a later run
@@ -24,7 +24,7 @@ import sys
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-FOLDERS = ("engine/", "src/", "tests/", "tools/", "benchmarks/")
+FOLDERS = ("engine/", "src/", "classroom/", "tests/", "tools/", "benchmarks/")
 
 
 def compiler_args(entry):

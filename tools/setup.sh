@@ -20,6 +20,7 @@ packages=(
   clang libclang-rt-dev
   appstream desktop-file-utils
   emscripten dpkg-dev tcl chromium
+  libcpp-httplib-dev libpqxx-dev libsodium-dev libssl-dev postgresql openssl
 )
 # node and npm run emscripten and the browser test; a node from elsewhere will do.
 command -v node >/dev/null || packages+=(nodejs)

@@ -1,4 +1,4 @@
-// GET over libcurl, on the calling thread. The request is bounded by one time-out that
+// GET (and a JSON POST) over libcurl, on the calling thread. The request is bounded by one time-out that
 // covers connecting and reading, and its body by a byte count; redirects are returned rather
 // than followed, and only http and https URLs are accepted.
 #include "engine/net/http.h"
@@ -77,6 +77,12 @@ std::string Describe(CURLcode code, const char* errorBuffer) {
 
 HttpResponse Http::Get(const std::string& url, long timeoutMs, std::size_t maxBodyBytes,
                        const std::atomic<bool>* cancelled) {
+  return Send("GET", url, "", {}, timeoutMs, maxBodyBytes, cancelled);
+}
+
+HttpResponse Http::Send(const std::string& method, const std::string& url, const std::string& jsonBody,
+                        const std::vector<std::string>& headers, long timeoutMs, std::size_t maxBodyBytes,
+                        const std::atomic<bool>* cancelled) {
   HttpResponse response;
   if (timeoutMs <= 0) timeoutMs = Http::timeoutMs();
   if (!InitCurlOnce()) {
@@ -91,12 +97,25 @@ HttpResponse Http::Get(const std::string& url, long timeoutMs, std::size_t maxBo
   char errorBuffer[CURL_ERROR_SIZE] = {};
   Sink sink{&response.body, maxBodyBytes, false, cancelled};
   Configure(curl.get(), url, timeoutMs, sink, errorBuffer);
+  curl_slist* lines = nullptr;
+  auto addHeader = [&](const std::string& line) {
+    if (curl_slist* grown = curl_slist_append(lines, line.c_str())) lines = grown;
+  };
+  for (const auto& line : headers) addHeader(line);
+  if (method != "GET") addHeader("Content-Type: application/json");
+  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headerList(lines, &curl_slist_free_all);
+  if (method != "GET") {
+    curl_easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, method.c_str());
+    curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, jsonBody.c_str());
+    curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(jsonBody.size()));
+  }
+  if (headerList) curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headerList.get());
   CURLcode code = curl_easy_perform(curl.get());
   if (code == CURLE_WRITE_ERROR && sink.full) code = CURLE_OK;  // as much as was wanted
   if (code != CURLE_OK) {
     response.error = code == CURLE_ABORTED_BY_CALLBACK
-                         ? "GET " + url + " was cancelled"
-                         : "GET " + url + " failed: " + Describe(code, errorBuffer);
+                         ? method + " " + url + " was cancelled"
+                         : method + " " + url + " failed: " + Describe(code, errorBuffer);
     response.body.clear();
     return response;
   }

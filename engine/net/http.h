@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -32,6 +33,12 @@ class Http {
   // request within about a second, as an error.
   static HttpResponse Get(const std::string& url, long timeoutMs = 0, std::size_t maxBodyBytes = kWholeBody,
                           const std::atomic<bool>* cancelled = nullptr);
+  // The same with a JSON body (POST) and extra header lines ("Authorization: Bearer ...");
+  // an empty body with `method` "GET" is a GET with those headers.
+  static HttpResponse Send(const std::string& method, const std::string& url, const std::string& jsonBody,
+                           const std::vector<std::string>& headers, long timeoutMs = 0,
+                           std::size_t maxBodyBytes = kWholeBody,
+                           const std::atomic<bool>* cancelled = nullptr);
   static void SetTimeoutMs(long timeoutMs);  // the setting used when none is given (> 0)
   static long timeoutMs();
 };

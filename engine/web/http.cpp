@@ -16,6 +16,13 @@ HttpResponse Http::Get(const std::string&, long, std::size_t, const std::atomic<
   return response;
 }
 
+HttpResponse Http::Send(const std::string&, const std::string&, const std::string&,
+                        const std::vector<std::string>&, long, std::size_t, const std::atomic<bool>*) {
+  HttpResponse response;
+  response.error = "no HTTP requests from the web page";
+  return response;
+}
+
 void Http::SetTimeoutMs(long timeoutMs) { gTimeoutMs = timeoutMs > 0 ? timeoutMs : kDefaultTimeoutMs; }
 
 long Http::timeoutMs() { return gTimeoutMs; }

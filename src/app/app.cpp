@@ -18,6 +18,7 @@
 #include "src/app/glyph_recorder_scene.h"
 #include "src/app/scene_list.h"
 #include "src/app/stdin_line_reader.h"
+#include "src/classroom_link/classroom_link.h"
 #include "src/connectivity/connection_manager.h"
 #include "src/handwriting/learned_digits.h"
 #include "src/shell/game_controller.h"
@@ -87,6 +88,9 @@ void App::SetUpServices() {
   SceneList::Install();
   if (options_.forgetDigits) Orvik::GlyphRecognition::LearnedDigits::Forget();
   if (!options_.recordGlyphs.empty()) GlyphRecorder::Install(options_.recordGlyphs);
+  if (!options_.classroom.empty())
+    ClassroomLink::Join(options_.classroom, options_.classCode, options_.childName);
+  if (!options_.noNetwork) ClassroomLink::Start();
 }
 
 std::optional<int> App::Start() {
@@ -135,6 +139,7 @@ int App::Run() {
 void App::Finish() {
   RequestQuit();
   ProgressStore::Flush();  // records a full disk held back get one more try
+  ClassroomLink::Stop();
   engine::KeyValueStore::Save();
   if (options_.timing) std::cerr << "wumblers: " << timing_.Summary() << '\n';
 }

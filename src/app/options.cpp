@@ -59,6 +59,16 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
       if (!value(o.checkUrl)) return std::nullopt;
     } else if (a == "--check-marker") {
       if (!value(o.checkMarker)) return std::nullopt;
+    } else if (a == "--classroom") {
+      if (!value(o.classroom)) return std::nullopt;
+      if (o.classroom.rfind("http://", 0) != 0 && o.classroom.rfind("https://", 0) != 0) {
+        error = "--classroom needs an http:// or https:// address, not " + o.classroom;
+        return std::nullopt;
+      }
+    } else if (a == "--class-code") {
+      if (!value(o.classCode)) return std::nullopt;
+    } else if (a == "--child-name") {
+      if (!value(o.childName)) return std::nullopt;
     } else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
     } else if (a == "--record-glyphs") {
@@ -115,6 +125,10 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
       return std::nullopt;
     }
   }
+  if (o.classroom.empty() != o.classCode.empty()) {
+    error = "--classroom and --class-code go together";
+    return std::nullopt;
+  }
   return o;
 }
 
@@ -140,6 +154,9 @@ Options:
   --no-network         never run the menu's online check (no request leaves the app)
   --check-url URL      the page the online check fetches (default http://www.google.com/)
   --check-marker TEXT  what its first 80 characters must hold (default schema.org/WebPage)
+  --classroom URL      join a teacher's class on the classroom server at URL, with
+  --class-code CODE    the class's code; answers are sent there from now on
+  --child-name NAME    the name the class sees (default: "Child" and four letters)
   --record-glyphs FILE for developers: open the glyph recorder, which appends each digit
                        written on its pad to the glyph-set file FILE
   --forget-digits      for developers: forget the digits the drawing pad has learned of

@@ -6,6 +6,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "src/classroom_link/classroom_link.h"
 #include "src/shell/children.h"
 #include "src/shell/game_controller.h"
 #include "src/shell/progress_store.h"
@@ -18,7 +19,12 @@ void ProgressRecorder::SceneStarted() {
   setRecorded_ = false;
 }
 
-void ProgressRecorder::WrongAnswer() { wrongSoFar_ = true; }
+void ProgressRecorder::WrongAnswer() {
+  wrongSoFar_ = true;
+  double millis = std::round((engine::Time::unscaledTime() - questionStart_) * 1000.0);
+  ClassroomLink::Record("wrong", engine::SceneManager::ActiveSceneName(), GameController::Level, 0, false,
+                        static_cast<std::int64_t>(millis));
+}
 
 void ProgressRecorder::RightAnswer(bool winsSet) {
   double now = engine::Time::unscaledTime();
@@ -27,7 +33,10 @@ void ProgressRecorder::RightAnswer(bool winsSet) {
   const std::string activity = engine::SceneManager::ActiveSceneName();
   const std::int64_t child = Children::Current();
   ProgressStore::Answer answer{at, activity, GameController::Level, !wrongSoFar_, seconds, child};
+  ClassroomLink::Record("answer", activity, GameController::Level, 0, !wrongSoFar_,
+                        static_cast<std::int64_t>(std::round(seconds * 1000.0)));
   if (winsSet) {
+    ClassroomLink::Record("set", activity, GameController::Level, 0, false, 0);
     ProgressStore::RecordAnswerAndSet(answer, {at, activity, GameController::Level, child});
     setRecorded_ = true;
   } else {
@@ -42,6 +51,7 @@ void ProgressRecorder::SetWon() {
     setRecorded_ = false;  // written with its last answer
     return;
   }
+  ClassroomLink::Record("set", engine::SceneManager::ActiveSceneName(), GameController::Level, 0, false, 0);
   ProgressStore::RecordSet({static_cast<std::int64_t>(std::time(nullptr)),
                             engine::SceneManager::ActiveSceneName(), GameController::Level,
                             Children::Current()});
