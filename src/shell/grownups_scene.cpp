@@ -534,8 +534,6 @@ void GrownUpsScene::Build(engine::Scene& scene,
   page.SetSizeDelta({1440.0f, 1080.0f});
   UiKit::Label(page, "Title", Tr("For grown-ups"), 56.0f, {500.0f, 80.0f}, {110.0f, 490.0f});
   ChildrenRow(scene, page, canvas);
-
-  UiKit::Label(page, "Title", Tr("For grown-ups"), 64.0f, {800.0f, 90.0f}, {0.0f, 480.0f});
   auto& classLine = UiKit::Label(page, "Class", "", 28.0f, {700.0f, 40.0f}, {-360.0f, -465.0f},
                                  engine::Color::Hex(0x4a5266));
   page.AddComponent<ClassLine>().text = &classLine;
