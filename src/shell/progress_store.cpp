@@ -556,8 +556,9 @@ void ProgressStore::Clear() {
 }
 
 void ProgressStore::Clear(std::int64_t child) {
-  std::erase_if(state().pending,
-                [child](const Record& r) { return (r.isSet ? r.set.child : r.answer.child) == child; });
+  std::erase_if(state().pending, [child](const Record& r) {
+    return std::visit([](const auto& x) { return x.child; }, r) == child;
+  });
   InOneTransaction({[child](sqlite3* handle) { return DeleteRowsOf(handle, child); }});
 }
 
@@ -594,8 +595,9 @@ bool ProgressStore::RenameChild(std::int64_t child, const std::string& name) {
 bool ProgressStore::RemoveChild(std::int64_t child) {
   const std::vector<Child> children = Children();
   if (children.size() < 2) return false;
-  std::erase_if(state().pending,
-                [child](const Record& r) { return (r.isSet ? r.set.child : r.answer.child) == child; });
+  std::erase_if(state().pending, [child](const Record& r) {
+    return std::visit([](const auto& x) { return x.child; }, r) == child;
+  });
   return InOneTransaction({[child](sqlite3* handle) { return DeleteRowsOf(handle, child); },
                            [child](sqlite3* handle) {
                              return Bind(handle, "DELETE FROM children WHERE id = ?1",

@@ -4,6 +4,7 @@
 #include "src/activities/drills/clock/clock_scene.h"
 #include "src/activities/drills/clock/clock_setup.h"
 #include "src/leveldata/reader_name.h"
+#include "src/shell/instructions.h"
 #include "src/text/text_catalogue.h"
 
 namespace wumblers {
