@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "src/shell/question_set.h"
+
 namespace wumblers {
 
 std::vector<ResetTable::Row>& ResetTable::rows() {
@@ -17,6 +19,7 @@ void ResetTable::Apply(std::string_view sceneName) {
   for (const Row& row : Rows()) {
     if (std::find(row.scenes.begin(), row.scenes.end(), sceneName) != row.scenes.end()) row.reset();
   }
+  QuestionSet::StartAfresh(sceneName);
 }
 
 }  // namespace wumblers

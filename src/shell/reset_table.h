@@ -19,7 +19,7 @@ class ResetTable {
 
   static void Install(std::vector<Row> rows);
   static const std::vector<Row>& Rows();
-  // Runs every row that names `sceneName`.
+  // Runs every row that names `sceneName`; the scene's question set then starts afresh.
   static void Apply(std::string_view sceneName);
 
  private:
