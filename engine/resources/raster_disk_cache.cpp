@@ -153,8 +153,9 @@ bool RasterDiskCache::LoadInto(std::uint64_t content, int width, int height, std
   // FIFO or a device is not waited on.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
+  // An entry has one name, in the folder: a second name of a file elsewhere is not one.
   struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
     close(fd);
     return false;
   }

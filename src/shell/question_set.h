@@ -54,7 +54,8 @@ class QuestionSet {
       return;
     }
     read(set.source, query);
-    kept[set.name] = {std::move(set), query};
+    const std::string name = set.name;
+    kept[name] = {std::move(set), query};
   }
 
   // The numbers `draw` gives for `what` in the active scene's set, drawn once a set like its

@@ -176,8 +176,9 @@ TEST_F(RasterDiskCacheTest, AFifoAtAnEntrysNameIsPassedOverWithoutWaiting) {
   }
 }
 
-// A link at an entry's name (to a real entry kept outside the folder) is neither followed nor
-// touched: the picture is drawn afresh, and the outside file keeps its bytes and its time.
+// A link at an entry's name (to a real entry kept outside the folder), or a second name of
+// such a file, is neither followed nor touched: the picture is drawn afresh, and the outside
+// file keeps its bytes and its time.
 TEST_F(RasterDiskCacheTest, AnEntryThatIsALinkIsNeitherFollowedNorTouched) {
   const fs::path outside = folder_ / "outside";
   fs::create_directory(outside);
@@ -192,11 +193,15 @@ TEST_F(RasterDiskCacheTest, AnEntryThatIsALinkIsNeitherFollowedNorTouched) {
 
   fs::create_directory(folder_ / "cache");
   const fs::path link = folder_ / "cache" / target.filename();
-  fs::create_symlink(target, link);
-  EXPECT_FALSE(cache.Load(5, 8, 8, 0)) << "a link is not an entry";
-  cache.Trim();
-  EXPECT_EQ(fs::last_write_time(target), old);
-  EXPECT_EQ(Bytes(target), bytes);
+  for (bool hard : {false, true}) {
+    SCOPED_TRACE(hard ? "a second name of the outside file" : "a link");
+    hard ? fs::create_hard_link(target, link) : fs::create_symlink(target, link);
+    EXPECT_FALSE(cache.Load(5, 8, 8, 0)) << "not an entry of the cache's own";
+    cache.Trim();
+    EXPECT_EQ(fs::last_write_time(target), old);
+    EXPECT_EQ(Bytes(target), bytes);
+    fs::remove(link);
+  }
   EXPECT_TRUE(elsewhere.Load(5, 8, 8, 0));
 }
 
