@@ -54,8 +54,8 @@ class QuestionSet {
       return;
     }
     read(set.source, query);
-    const std::string name = set.name;
-    kept[name] = {std::move(set), query};
+    auto& slot = kept[set.name];
+    slot = {std::move(set), query};
   }
 
   // The numbers `draw` gives for `what` in the active scene's set, drawn once a set like its

@@ -39,7 +39,7 @@ class ResumeTest : public testing::ActivityFixture {
       Collect(*child, texts);
     }
     // A count of fruit or of pictures has no number on screen.
-    const std::string name = object.name();
+    const std::string& name = object.name();
     if (images > 0 && (name == "Fruits" || name == "Ten" || name == "Hundred" || name == "Pictures"))
       texts.push_back(name + "#" + std::to_string(images));
   }
