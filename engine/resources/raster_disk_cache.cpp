@@ -1,14 +1,16 @@
 #include "engine/resources/raster_disk_cache.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 namespace engine {
@@ -38,11 +40,13 @@ struct Header {
 constexpr std::uint32_t kOpaque = 1;
 constexpr std::uint32_t kMaxSide = 4096;
 
+constexpr std::uint64_t kChecksumStart = 0xcbf29ce484222325ull;
+
 // FNV-1a over 64-bit words (then the tail byte by byte): quick on megabytes of pixels, and
-// any changed, lost or moved word changes it.
-std::uint64_t Checksum(const void* data, std::size_t bytes) {
+// any changed, lost or moved word changes it. `h` carries on from a checksum of what came
+// before.
+std::uint64_t Checksum(const void* data, std::size_t bytes, std::uint64_t h = kChecksumStart) {
   constexpr std::uint64_t kPrime = 0x100000001b3ull;
-  std::uint64_t h = 0xcbf29ce484222325ull;
   auto* p = static_cast<const unsigned char*>(data);
   std::size_t words = bytes / 8;
   for (std::size_t i = 0; i < words; ++i) {
@@ -53,6 +57,46 @@ std::uint64_t Checksum(const void* data, std::size_t bytes) {
   }
   for (std::size_t i = words * 8; i < bytes; ++i) h = (h ^ p[i]) * kPrime;
   return h;
+}
+
+// The checksum of an entry: its header (the key, the raster's shape and flags, everything but
+// the checksum itself), then its pixels.
+std::uint64_t EntryChecksumStart(Header header) {
+  header.checksum = 0;
+  return Checksum(&header, sizeof header);
+}
+
+// Reads exactly `bytes` into `into`; false on a short read or an error.
+bool ReadAll(int fd, void* into, std::size_t bytes) {
+  auto* at = static_cast<char*>(into);
+  while (bytes > 0) {
+    const ssize_t got = read(fd, at, bytes);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    at += got;
+    bytes -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const void* from, std::size_t bytes) {
+  const auto* at = static_cast<const char*>(from);
+  while (bytes > 0) {
+    const ssize_t put = write(fd, at, bytes);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    at += put;
+    bytes -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+// Removes the entry at `path` if it is still the file that was read (another thread or run
+// may have stored a good one there since).
+void RemoveIfStill(const std::filesystem::path& path, const struct stat& read) {
+  struct stat now {};
+  if (lstat(path.c_str(), &now) == 0 && now.st_dev == read.st_dev && now.st_ino == read.st_ino)
+    unlink(path.c_str());
 }
 
 std::string Hex(std::uint64_t value) {
@@ -105,31 +149,47 @@ bool RasterDiskCache::LoadInto(std::uint64_t content, int width, int height, std
                                const std::function<void*(const Raster& shape)>& place) const {
   if (!enabled() || width <= 0 || height <= 0) return false;
   const std::filesystem::path path = EntryPath(content, width, height, variant);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  // Only a regular file is an entry: a link is not followed (nor its target touched), and a
+  // FIFO or a device is not waited on.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // An entry has one name, in the folder: a second name of a file elsewhere is not one.
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
+    close(fd);
+    return false;
+  }
+  const Reading reading =
+      Read(fd, static_cast<std::uint64_t>(info.st_size), content, width, height, variant, place);
+  if (reading == Reading::Trusted) futimens(fd, nullptr);  // recently used, for Trim
+  close(fd);
+  if (reading == Reading::Bad) RemoveIfStill(path, info);
+  return reading == Reading::Trusted;
+}
+
+RasterDiskCache::Reading RasterDiskCache::Read(int fd, std::uint64_t fileBytes, std::uint64_t content,
+                                               int width, int height, std::uint32_t variant,
+                                               const std::function<void*(const Raster& shape)>& place) {
   Header header{};
-  if (!in.read(reinterpret_cast<char*>(&header), sizeof header)) return false;
+  if (fileBytes < sizeof header || !ReadAll(fd, &header, sizeof header)) return Reading::Bad;
   if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.version != kVersion ||
       header.keyWidth != static_cast<std::uint32_t>(width) ||
       header.keyHeight != static_cast<std::uint32_t>(height) || header.variant != variant ||
       header.content != content || header.width == 0 || header.height == 0 || header.width > kMaxSide ||
       header.height > kMaxSide)
-    return false;
+    return Reading::Bad;
   const std::uint64_t bytes = std::uint64_t{header.width} * header.height * 4;
-  if (header.payloadBytes != bytes) return false;
+  if (header.payloadBytes != bytes || fileBytes != sizeof header + bytes) return Reading::Bad;
   Raster shape;
   shape.width = static_cast<int>(header.width);
   shape.height = static_cast<int>(header.height);
   shape.format = header.format;
   shape.opaque = (header.flags & kOpaque) != 0;
   void* pixels = place(shape);
-  if (!pixels) return false;
-  if (!in.read(static_cast<char*>(pixels), static_cast<std::streamsize>(bytes))) return false;
-  if (in.peek() != std::char_traits<char>::eof()) return false;  // longer than its header says
-  if (Checksum(pixels, bytes) != header.checksum) return false;
-  std::error_code ec;
-  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), ec);  // recently used
-  return true;
+  if (!pixels) return Reading::Refused;
+  if (!ReadAll(fd, pixels, bytes) || Checksum(pixels, bytes, EntryChecksumStart(header)) != header.checksum)
+    return Reading::Bad;
+  return Reading::Trusted;
 }
 
 bool RasterDiskCache::Store(std::uint64_t content, int width, int height, std::uint32_t variant,
@@ -165,11 +225,12 @@ bool RasterDiskCache::StoreRows(std::uint64_t content, int width, int height, st
   header.content = content;
   header.payloadBytes = bytes;
   const auto* first = static_cast<const unsigned char*>(rows);
-  header.checksum = pitch == rowBytes ? Checksum(first, bytes) : [&] {
+  const std::uint64_t start = EntryChecksumStart(header);
+  header.checksum = pitch == rowBytes ? Checksum(first, bytes, start) : [&] {
     std::vector<unsigned char> packed(bytes);  // rows with padding: checked as they are stored
     for (int y = 0; y < shape.height; ++y)
       std::memcpy(packed.data() + y * rowBytes, first + y * pitch, rowBytes);
-    return Checksum(packed.data(), bytes);
+    return Checksum(packed.data(), bytes, start);
   }();
 
   static std::atomic<unsigned> serial{0};
@@ -178,12 +239,12 @@ bool RasterDiskCache::StoreRows(std::uint64_t content, int width, int height, st
       directory_ / (std::string(kTemporaryPrefix) + std::to_string(getpid()) + "-" +
                     std::to_string(serial++) + "-" + entry.filename().string());
   {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(&header), sizeof header);
-    for (int y = 0; y < shape.height && out; ++y)
-      out.write(reinterpret_cast<const char*>(first + y * pitch), static_cast<std::streamsize>(rowBytes));
-    out.close();
-    if (!out) {
+    // A file of its own: nothing that stands at the name (a link) is followed.
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool written = WriteAll(fd, &header, sizeof header);
+    for (int y = 0; y < shape.height && written; ++y) written = WriteAll(fd, first + y * pitch, rowBytes);
+    if (close(fd) != 0 || !written) {
       std::filesystem::remove(temporary, ec);
       return false;
     }
@@ -209,7 +270,8 @@ void RasterDiskCache::Trim() const {
   std::error_code ec;
   for (std::filesystem::directory_iterator it(directory_, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code fileEc;
-    if (!it->is_regular_file(fileEc)) continue;
+    // Links are not the cache's: never followed, counted or removed.
+    if (it->symlink_status(fileEc).type() != std::filesystem::file_type::regular) continue;
     const std::string name = it->path().filename().string();
     auto used = it->last_write_time(fileEc);
     if (fileEc) continue;

@@ -3,12 +3,14 @@
 //
 // An entry is found by the picture file's content (a hash of its bytes), the raster's size
 // and a `variant` word for whatever else shapes the pixels (how the caller rasterised it).
-// Each entry is one file: a header (a magic, the format version, the key fields, the pixel
-// format, the payload's length and a checksum of it), then the pixels, rows from the top
-// without padding. An entry is written to a temporary file and renamed into place, so a
-// reader never sees half of one; an entry whose header or checksum does not match what is
-// asked (damaged, foreign, of another version) is never used, and the next Store replaces
-// it. The folder is bounded: Trim removes the least recently used entries beyond the budget.
+// Each entry is one regular file: a header (a magic, the format version, the key fields, the
+// pixel format, the payload's length and a checksum of the header and the pixels), then the
+// pixels, rows from the top without padding. An entry is written to a temporary file and
+// renamed into place, so a reader never sees half of one; an entry whose header or checksum
+// does not match what is asked (damaged, foreign, of another version) is never used and is
+// removed, so the picture is drawn and stored afresh. Anything else at an entry's name (a
+// link, a FIFO) is neither followed nor waited on nor touched. The folder is bounded: Trim
+// removes the least recently used entries beyond the budget.
 //
 // Load and Store touch nothing shared in memory, so several threads may call them at once.
 #pragma once
@@ -25,7 +27,7 @@ namespace engine {
 class RasterDiskCache {
  public:
   static constexpr std::uint64_t kDefaultBudgetBytes = 64u << 20;
-  static constexpr std::uint32_t kVersion = 1;
+  static constexpr std::uint32_t kVersion = 2;
 
   struct Raster {
     int width = 0;
@@ -65,6 +67,10 @@ class RasterDiskCache {
   void Trim() const;
 
  private:
+  enum class Reading { Trusted, Bad, Refused };
+  // Reads the entry open at `fd` (a regular file of `fileBytes`) for the key.
+  static Reading Read(int fd, std::uint64_t fileBytes, std::uint64_t content, int width, int height,
+                      std::uint32_t variant, const std::function<void*(const Raster& shape)>& place);
   std::filesystem::path EntryPath(std::uint64_t content, int width, int height, std::uint32_t variant) const;
 
   std::filesystem::path directory_;

@@ -108,10 +108,24 @@ _TTF_Font* TextCache::Font(bool bold) {
   return fonts_[i];
 }
 
-bool TextCache::Render(const std::string& text, int pixelSize, bool bold, int outlinePx, TextAlign align,
+std::string TextCache::Capped(const std::string& text) {
+  std::size_t end = std::min(text.size(), kMaxLabelBytes);
+  int lines = 1;
+  for (std::size_t i = 0; i < end; ++i)
+    if (text[i] == '\n' && ++lines > kMaxLabelLines) end = i;
+  if (end == text.size()) return text;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) --end;  // not inside a character
+  return text.substr(0, end) + "\u2026";
+}
+
+bool TextCache::Render(const std::string& whole, int pixelSize, bool bold, int outlinePx, TextAlign align,
                        RenderedText& out) {
   out = {};
-  if (text.empty() || pixelSize < 1) return false;
+  if (whole.empty() || pixelSize < 1) return false;
+  std::string capped;
+  const bool within =
+      whole.size() <= kMaxLabelBytes && std::count(whole.begin(), whole.end(), '\n') < kMaxLabelLines;
+  const std::string& text = within ? whole : (capped = Capped(whole));
   TTF_Font* font = Font(bold);
   if (!font) return false;
   std::string key =

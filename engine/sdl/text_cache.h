@@ -52,6 +52,12 @@ class TextCache {
   long rendered() const { return rendered_; }
   long fromDisk() const { return fromDisk_; }
 
+  // Labels are drawn from at most this many bytes and lines of their text: a longer one is
+  // cut (at a character) and ends in an ellipsis, so no text asks for a texture of gigabytes.
+  static constexpr std::size_t kMaxLabelBytes = 1024;
+  static constexpr int kMaxLabelLines = 16;
+  static std::string Capped(const std::string& text);
+
   // The pixel size for a requested size: exact, or for a size that keeps changing (a label
   // that grows and shrinks) quantised, large sizes in steps of 4.
   static int PixelSize(float pixels, bool exact);

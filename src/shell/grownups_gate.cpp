@@ -7,16 +7,24 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "src/navigation/closes_on_back.h"
+#include "src/navigation/exit_dialog.h"
 #include "src/shell/ui_kit.h"
 #include "src/text/text_catalogue.h"
 
 namespace wumblers {
 
+// The back key opens "Stop playing?": the menu asks one thing at a time, so a hold under way
+// ends with it, and none begins while the dialog asks.
+bool HoldToOpen::Interrupted() {
+  return engine::Input::backKeyDown() || engine::FindObjectOfType<ExitDialog>() != nullptr;
+}
+
 void HoldToOpen::OnPointerDown(const engine::PointerEventData&) {
-  held_ = true;
+  held_ = !Interrupted();
   since_ = engine::Time::unscaledTime();
 }
 
@@ -25,6 +33,7 @@ void HoldToOpen::OnPointerUp(const engine::PointerEventData&) { held_ = false; }
 void HoldToOpen::OnDisable() { held_ = false; }
 
 void HoldToOpen::Update() {
+  if (held_ && Interrupted()) held_ = false;
   float share = held_ ? static_cast<float>((engine::Time::unscaledTime() - since_) / kHold) : 0.0f;
   if (engine::GameObject* grow = ring.get()) {
     grow->SetActive(held_);

@@ -19,6 +19,7 @@ class Text;
 namespace wumblers {
 
 // Opens `gate` once the padlock has been held down for kHold seconds; its ring fills meanwhile.
+// The back key (or the exit dialog it opens) ends the hold.
 class HoldToOpen : public engine::Behaviour,
                    public engine::IPointerDownHandler,
                    public engine::IPointerUpHandler {
@@ -34,6 +35,7 @@ class HoldToOpen : public engine::Behaviour,
   void Update() override;
 
  private:
+  static bool Interrupted();
   bool held_ = false;
   double since_ = 0.0;
 };

@@ -196,6 +196,39 @@ bool HoldsEarlierRows(sqlite3* handle) {
   return (!answers.empty() && !Has(answers, "child")) || (!sets.empty() && !Has(sets, "child"));
 }
 
+// Not a code of SQLite: the tables are of a newer version that this version's records cannot
+// go into as they are.
+constexpr int kNewerTables = -1;
+
+int Insert(sqlite3* handle, const Record& r);
+
+// Whether this version's records go into the tables as they are, and what it reads is there:
+// tried with a record of each kind, which the caller's rollback takes back.
+bool TakesThisVersionsRecords(sqlite3* handle) {
+  for (const char* read :
+       {"SELECT at, activity, level, first_try, seconds FROM progress_answers LIMIT 0",
+        "SELECT activity, level, sets, answers, first_try, seconds FROM progress_totals LIMIT 0"}) {
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v2(handle, read, -1, &stmt, nullptr);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_OK) return false;
+  }
+  return Insert(handle, Record{ProgressStore::Answer{}}) == SQLITE_OK &&
+         Insert(handle, Record{ProgressStore::SetWon{}}) == SQLITE_OK;
+}
+
+// Tables of a newer version (inside Migrate's transaction, which this ends) are never changed:
+// they are read and written as they are where this version's records go into them, and
+// otherwise left alone (kNewerTables).
+int KeepNewer(sqlite3* handle, std::int64_t version) {
+  const bool takes = TakesThisVersionsRecords(handle);
+  Run(handle, "ROLLBACK", true);
+  if (!takes) return kNewerTables;
+  engine::Log::Warning("Progress: tables of a newer version (" + std::to_string(version) +
+                       ") are read as they are");
+  return SQLITE_OK;
+}
+
 // Creates the tables, or brings older ones up to the current version, in one transaction;
 // SQLITE_OK or the failure's code. What is there decides, not only the version it claims: a
 // version table that is empty or has lost its column is made again from the tables it
@@ -212,12 +245,7 @@ int Migrate(sqlite3* handle) {
   if (rc != SQLITE_OK) return rc;
   std::vector<std::string> schema = Columns(handle, "progress_schema");
   std::optional<std::int64_t> claimed = ClaimedVersion(handle);
-  if (claimed && *claimed > ProgressStore::kSchemaVersion) {
-    engine::Log::Warning("Progress: tables of a newer version (" + std::to_string(*claimed) +
-                         ") are read as they are");
-    Run(handle, "COMMIT", true);
-    return SQLITE_OK;
-  }
+  if (claimed && *claimed > ProgressStore::kSchemaVersion) return KeepNewer(handle, *claimed);
   auto step = [&](const std::string& sql) {
     if (rc == SQLITE_OK) rc = Run(handle, sql);
   };
@@ -308,6 +336,53 @@ void OpenCopy(const std::string& file, State& st, Trouble trouble) {
   engine::Log::Warning("Progress: the history is kept in memory for this run only");
 }
 
+// Calls `each` on every row the query gives on `handle`; false when it cannot be run.
+bool EachRow(sqlite3* handle, const char* sql, const std::function<void(sqlite3_stmt*)>& each) {
+  sqlite3_stmt* stmt = nullptr;
+  bool ok = sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr) == SQLITE_OK;
+  int rc = SQLITE_ROW;
+  while (ok && (rc = sqlite3_step(stmt)) == SQLITE_ROW) each(stmt);
+  sqlite3_finalize(stmt);
+  return ok && rc == SQLITE_DONE;
+}
+
+// The history for a run on tables of a newer version that this version's records cannot go
+// into: this version's tables in memory, filled with the file's rows as far as this version
+// knows them (read through a read-only connection). The file is left as it is.
+void OpenKnownCopy(const std::string& file, State& st) {
+  sqlite3_open(":memory:", &st.handle);
+  sqlite3* source = nullptr;
+  if (st.handle && Migrate(st.handle) == SQLITE_OK &&
+      sqlite3_open_v2(file.c_str(), &source, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_busy_timeout(source, 2000);
+    auto text = [](sqlite3_stmt* row, int column) {
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+      return std::string(t ? t : "");
+    };
+    Run(st.handle, "BEGIN", true);
+    const bool answers = EachRow(
+        source, "SELECT at, activity, level, first_try, seconds FROM progress_answers ORDER BY rowid",
+        [&](sqlite3_stmt* row) {
+          Insert(st.handle, Record{false,
+                                   {sqlite3_column_int64(row, 0), text(row, 1), sqlite3_column_int(row, 2),
+                                    sqlite3_column_int(row, 3) != 0, sqlite3_column_double(row, 4)},
+                                   {}});
+        });
+    const bool sets = EachRow(
+        source, "SELECT at, activity, level FROM progress_sets ORDER BY rowid", [&](sqlite3_stmt* row) {
+          Insert(st.handle,
+                 Record{true, {}, {sqlite3_column_int64(row, 0), text(row, 1), sqlite3_column_int(row, 2)}});
+        });
+    Run(st.handle, "COMMIT", true);
+    if (!answers || !sets)
+      engine::Log::Warning("Progress: some of the history in " + file + " could not be read");
+  }
+  sqlite3_close(source);
+  st.trouble = Trouble::Unusable;
+  engine::Log::Warning("Progress: the tables in " + file +
+                       " are of a newer version; the history is kept in memory for this run only");
+}
+
 Trouble TroubleOf(int code) {
   if (code == SQLITE_FULL) return Trouble::DiskFull;
   if (Busy(code)) return Trouble::Busy;
@@ -328,6 +403,10 @@ sqlite3* Open() {
   for (int attempt = 0; trouble == Trouble::None && attempt < kOpenAttempts; ++attempt) {
     int rc = OpenFile(file, st);
     if (rc == SQLITE_OK) return st.handle;
+    if (rc == kNewerTables) {
+      OpenKnownCopy(file, st);
+      return st.handle;
+    }
     if (Damaged(rc)) {
       engine::Log::Error("Progress: " + file + " is damaged (" + sqlite3_errstr(rc) + ")");
       // The key-value store lets the file go before it moves, and opens the fresh one.

@@ -9,6 +9,53 @@
 
 namespace wumblers {
 
+namespace {
+
+// How often each scene's set has started afresh.
+std::map<std::string, int, std::less<>>& Starts() {
+  static std::map<std::string, int, std::less<>> starts;
+  return starts;
+}
+
+// How often every set has started afresh at once.
+int& AllStarts() {
+  static int starts = 0;
+  return starts;
+}
+
+}  // namespace
+
+QuestionSet::SetKey QuestionSet::CurrentSet(const std::string& what, std::string source) {
+  const std::string scene = engine::SceneManager::ActiveSceneName();
+  const auto found = Starts().find(scene);
+  return {scene + "\n" + what, std::move(source), GameController::Level,
+          AllStarts() + (found == Starts().end() ? 0 : found->second)};
+}
+
+std::optional<std::string> QuestionSet::LevelText(const std::string& activity, const std::string& path) {
+  std::optional<std::string> text = engine::Resources::LoadText(path);
+  if (!text) engine::Log::Error(activity + ": no level data at \"" + path + "\"");
+  return text;
+}
+
+void QuestionSet::StartAllAfresh() { AllStarts() += 1; }
+
+void QuestionSet::StartAfresh(std::string_view scene) {
+  auto found = Starts().find(scene);
+  if (found == Starts().end()) found = Starts().emplace(std::string(scene), 0).first;
+  found->second += 1;
+}
+
+std::vector<int> QuestionSet::Drawn(const std::string& what, const std::function<std::vector<int>()>& draw) {
+  auto& kept = KeptRows<std::vector<int>>();
+  const SetKey set = CurrentSet(what);
+  if (auto found = kept.find(set.name); found != kept.end() && found->second.first == set)
+    return found->second.second;
+  std::vector<int> numbers = draw();
+  kept[set.name] = {set, numbers};
+  return numbers;
+}
+
 int QuestionSet::FirstRow(int questionsPerSet) {
   return GameController::Level * questionsPerSet - questionsPerSet;
 }
@@ -38,6 +85,7 @@ void QuestionSet::Win(engine::Behaviour& self, const Clips& clip, engine::GameOb
 
 void QuestionSet::ShowWinPanel(engine::GameObject* winPanel) {
   QuestionRound::Win();
+  StartAfresh(engine::SceneManager::ActiveSceneName());
   ProgressRecorder::SetWon();
   if (!winPanel) return;
   winPanel->SetAsLastSibling();  // over everything the scene built after it, the palette's tiles too
@@ -51,6 +99,7 @@ void QuestionSet::BackToMenu(engine::Behaviour& self, const Clips& clip) {
 
 void QuestionSet::ToMenu() {
   AnimationSounds::c_star = 0;
+  StartAfresh(engine::SceneManager::ActiveSceneName());
   engine::SceneManager::LoadScene(0);
 }
 

@@ -4,9 +4,12 @@
 // (their row formulas, pauses and screens differ) and call these for the shared steps.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -31,15 +34,40 @@ class QuestionSet {
   // file is logged with the activity's name and leaves `query` empty; an error in the file is
   // the reader's LevelDataError, which ends the step that read it.
   template <class Rows, class Reader>
+  static void ReadRows(const std::string& activity, const std::string& path, Reader read, Rows& query) {
+    query = {};
+    if (std::optional<std::string> text = LevelText(activity, path)) read(*text, query);
+  }
+
+  // ReadRows, the rows drawn once a set (see SetKey): a set entered again (by the back key)
+  // gets them as they were drawn, so its question shows the same numbers. For readers that
+  // fill `query` alone.
+  template <class Rows, class Reader>
   static void LoadRows(const std::string& activity, const std::string& path, Reader read, Rows& query) {
     query = {};
-    std::optional<std::string> text = engine::Resources::LoadText(path);
-    if (!text) {
-      engine::Log::Error(activity + ": no level data at \"" + path + "\"");
+    std::optional<std::string> text = LevelText(activity, path);
+    if (!text) return;
+    auto& kept = KeptRows<Rows>();
+    SetKey set = CurrentSet(path, std::move(*text));
+    if (auto found = kept.find(set.name); found != kept.end() && found->second.first == set) {
+      query = found->second.second;
       return;
     }
-    read(*text, query);
+    read(set.source, query);
+    auto& slot = kept[set.name];
+    slot = {std::move(set), query};
   }
+
+  // The numbers `draw` gives for `what` in the active scene's set, drawn once a set like its
+  // rows: a question built again in a set entered again shows what it showed. `what` names
+  // the draw by its question and by everything it is drawn from.
+  static std::vector<int> Drawn(const std::string& what, const std::function<std::vector<int>()>& draw);
+
+  // Every set starts afresh.
+  static void StartAllAfresh();
+  // The set of `scene` starts afresh: its rows and numbers are drawn again when next asked
+  // for (its activity is reset or left by its menu button, or its set won).
+  static void StartAfresh(std::string_view scene);
 
   // The plainest `wait`, for a set of `questions` questions with one pause: `quest_no` rises,
   // the pause, the question is cleared, then the next question is built or the win panel
@@ -74,8 +102,27 @@ class QuestionSet {
   // The way back: the click (`clip` element 0) and ToMenu. The controller resets its own
   // statics and clears its question first.
   static void BackToMenu(engine::Behaviour& self, const Clips& clip);
-  // No stars lit, the menu.
+  // No stars lit, the set to start afresh, the menu.
   static void ToMenu();
+
+ private:
+  // Which set drawn rows belong to: the scene and what it reads (`name`), the text they were
+  // drawn from, the level, and how often the scene's set has started afresh.
+  struct SetKey {
+    std::string name;
+    std::string source;
+    int level = 0;
+    int start = 0;
+    bool operator==(const SetKey&) const = default;
+  };
+  static SetKey CurrentSet(const std::string& what, std::string source = {});
+  // The text of the level data at `path`; none (logged) when it is missing.
+  static std::optional<std::string> LevelText(const std::string& activity, const std::string& path);
+  template <class Rows>
+  static std::map<std::string, std::pair<SetKey, Rows>>& KeptRows() {
+    static std::map<std::string, std::pair<SetKey, Rows>> kept;
+    return kept;
+  }
 };
 
 }  // namespace wumblers

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "src/shell/question_set.h"
+
 namespace wumblers {
 
 std::vector<ResetTable::Row>& ResetTable::rows() {
@@ -27,6 +29,7 @@ void ResetTable::Apply(std::string_view sceneName) {
     row.reset();
     for (const std::string& scene : row.scenes) levels().erase(scene);
   }
+  QuestionSet::StartAfresh(sceneName);
 }
 
 bool ResetTable::EnterAt(std::string_view sceneName, int level) {

@@ -20,7 +20,7 @@ class ResetTable {
 
   static void Install(std::vector<Row> rows);
   static const std::vector<Row>& Rows();
-  // Runs every row that names `sceneName`.
+  // Runs every row that names `sceneName`; the scene's question set then starts afresh.
   static void Apply(std::string_view sceneName);
   // `sceneName` is being entered at `level`. A set left without a reset (the back key) is
   // resumed at the level it was played at only: at another level the scene's rows run, so

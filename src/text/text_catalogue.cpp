@@ -1,12 +1,11 @@
 #include "src/text/text_catalogue.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/resources/resources.h"
+#include "engine/storage/regular_file.h"
 
 namespace wumblers {
 
@@ -29,12 +28,13 @@ std::uint32_t Swap(std::uint32_t v) {
   return (v >> 24) | ((v >> 8) & 0xff00) | ((v << 8) & 0xff0000) | (v << 24);
 }
 
+// Room for the bounded texts and their tables.
+constexpr std::size_t kMaxFileBytes = 4 * TextCatalogue::kMaxTotalBytes;
+
 std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  engine::RegularFile file = engine::ReadRegularFile(path, kMaxFileBytes);
+  if (file.status != engine::RegularFile::Status::Read) return std::nullopt;
+  return std::move(file.text);
 }
 
 }  // namespace
@@ -73,12 +73,17 @@ std::optional<TextCatalogue::Entries> TextCatalogue::ReadMo(std::string_view byt
     return bytes.substr(*offset, *length);
   };
   Entries entries;
+  std::size_t total = 0;
   for (std::uint32_t i = 0; i < *count; ++i) {
     auto id = text(*originals, i), str = text(*translations, i);
     if (!id || !str) return std::nullopt;
     // The header (empty id) and plural forms (an id holding a NUL) are not looked up by Tr.
-    if (id->empty() || id->find('\0') != std::string_view::npos) continue;
-    if (!str->empty()) entries.emplace(std::string(*id), std::string(*str));
+    if (id->empty() || id->find('\0') != std::string_view::npos || str->empty()) continue;
+    // No text of the app is this long: such an entry is left out, and English shown for it.
+    if (id->size() > kMaxTextBytes || str->size() > kMaxTextBytes) continue;
+    total += id->size() + str->size();
+    if (total > kMaxTotalBytes) return std::nullopt;
+    entries.emplace(std::string(*id), std::string(*str));
   }
   return entries;
 }

@@ -9,6 +9,7 @@
 // resources layer like every other asset.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -26,6 +27,10 @@ struct Language {
 class TextCatalogue {
  public:
   static constexpr const char* kEnglish = "en";
+  // The bounds of a catalogue's texts: each id and translation, and all of them together
+  // (entries may share bytes, so a small file could otherwise name gigabytes).
+  static constexpr std::size_t kMaxTextBytes = 4096;
+  static constexpr std::size_t kMaxTotalBytes = 1u << 20;
   using Entries = std::map<std::string, std::string, std::less<>>;
 
   // Every language the app speaks, English first.
@@ -40,7 +45,8 @@ class TextCatalogue {
   static std::string Translate(std::string_view msgid);
 
   // The entries of a compiled catalogue (GNU .mo, either byte order); nullopt when the bytes
-  // are not one or an entry lies outside them.
+  // are not one, an entry lies outside them, or its texts are more than kMaxTotalBytes. An
+  // entry with a text longer than kMaxTextBytes is left out.
   static std::optional<Entries> ReadMo(std::string_view bytes);
   // The language the environment asks for, as gettext reads it: the locale in force is the
   // first set of LC_ALL, LC_MESSAGES and LANG ("cs_CZ.UTF-8" is Czech); unless it is "C" or

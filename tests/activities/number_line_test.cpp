@@ -12,6 +12,7 @@
 #include "src/activities/sequence/number_line/placement.h"
 #include "src/shell/number_text.h"
 #include "src/shell/progress_store.h"
+#include "src/shell/question_set.h"
 #include "tests/activities/activity_fixture.h"
 
 namespace wumblers {
@@ -21,7 +22,9 @@ class NumberLineTest : public testing::ActivityFixture {
  protected:
   // Loads the scene at `level`; `ans` (and the question's colour `g`), when given, replace
   // what the question drew before the bars are built.
+  // Enters a set of its own, with numbers drawn afresh.
   void Enter(int level, int ans = -1, int g = -1) {
+    QuestionSet::StartAllAfresh();
     EnterScene("NumberLine", level);
     if (ans >= 0) Light_Setup::ans = ans;
     if (g >= 0) Question().g = g;

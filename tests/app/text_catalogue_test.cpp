@@ -96,6 +96,39 @@ TEST_F(TextCatalogueTest, RefusesBytesThatAreNoCatalogue) {
     EXPECT_FALSE(TextCatalogue::ReadMo(bytes).has_value()) << bytes.size();
 }
 
+// A catalogue's entries may overlap, so a small file can name gigabytes of text: each text and
+// the whole are bounded. A text beyond its bound is left out (English is shown for it); a
+// catalogue beyond the whole is refused.
+TEST_F(TextCatalogueTest, TheTextsOfACatalogueAreBoundedEachAndAltogether) {
+  const std::string huge(TextCatalogue::kMaxTextBytes + 1, 'x');
+  auto one = TextCatalogue::ReadMo(Mo({{"Level", "Taso"}, {"Voice", huge}, {huge, "Puhe"}}));
+  ASSERT_TRUE(one.has_value());
+  EXPECT_EQ(*one, (TextCatalogue::Entries{{"Level", "Taso"}}));
+
+  // Many entries, each within its bound, all pointing at the same bytes.
+  const std::string text(TextCatalogue::kMaxTextBytes, 'y');
+  const std::size_t count = TextCatalogue::kMaxTotalBytes / text.size() + 2;
+  const std::uint32_t n = static_cast<std::uint32_t>(count);
+  std::string tables;
+  auto word = [&tables](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) tables += static_cast<char>((v >> (8 * i)) & 0xff);
+  };
+  const std::uint32_t blob = 28 + 16 * n;
+  std::string ids;
+  for (std::uint32_t i = 0; i < n; ++i) ids += std::to_string(i) + '\0';
+  const std::uint32_t textAt = blob + static_cast<std::uint32_t>(ids.size());
+  for (std::uint32_t i = 0, at = blob; i < n; ++i) {
+    const std::uint32_t length = static_cast<std::uint32_t>(std::to_string(i).size());
+    word(length), word(at);
+    at += length + 1;
+  }
+  for (std::uint32_t i = 0; i < n; ++i) word(static_cast<std::uint32_t>(text.size())), word(textAt);
+  std::string header;
+  for (std::uint32_t v : {0x950412deu, 0u, n, 28u, 28u + 8 * n, 0u, blob})
+    for (int i = 0; i < 4; ++i) header += static_cast<char>((v >> (8 * i)) & 0xff);
+  EXPECT_FALSE(TextCatalogue::ReadMo(header + tables + ids + text).has_value());
+}
+
 TEST_F(TextCatalogueTest, TheEnvironmentChoosesAsGettextWould) {
   struct Case {
     std::map<std::string, std::string> variables;

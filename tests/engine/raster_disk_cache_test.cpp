@@ -3,11 +3,16 @@
 // kept within its budget, least recently used first out.
 #include "engine/resources/raster_disk_cache.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 
 namespace {
@@ -41,6 +46,10 @@ class RasterDiskCacheTest : public ::testing::Test {
     for (const auto& e : fs::directory_iterator(folder_))
       if (e.path().extension() == ".raster") found = e.path();
     return found;
+  }
+  static std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
   }
   fs::path folder_;
 };
@@ -101,6 +110,99 @@ TEST_F(RasterDiskCacheTest, DamagedOrForeignEntriesAreIgnoredAndRewritten) {
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(back->pixels, picture.pixels);
   }
+}
+
+// One changed bit anywhere in the header (the opaque flag, the pixel format, the raster's
+// size) is caught as surely as one in the pixels; the bad entry is removed at once, so the
+// picture is drawn afresh and stored again.
+TEST_F(RasterDiskCacheTest, AChangedHeaderIsCaughtAndTheEntryRemoved) {
+  struct Flip {
+    const char* what;
+    std::size_t byte;
+    unsigned char bit;
+  };
+  const Flip flips[] = {
+      {"the opaque flag", 36, 1},     {"the pixel format", 28, 0x10},  {"the raster's width", 20, 1},
+      {"the raster's height", 24, 2}, {"the payload's length", 49, 1}, {"a pixel", 64 + 5, 0x80},
+  };
+  RasterDiskCache cache(folder_);
+  const auto picture = Picture(6, 4, 8);
+  for (const Flip& flip : flips) {
+    SCOPED_TRACE(flip.what);
+    ASSERT_TRUE(cache.Store(7, 6, 4, 1, picture));
+    const fs::path entry = OnlyEntry();
+    std::string bytes = Bytes(entry);
+    bytes[flip.byte] = static_cast<char>(bytes[flip.byte] ^ flip.bit);
+    std::ofstream(entry, std::ios::binary | std::ios::trunc) << bytes;
+    EXPECT_FALSE(cache.Load(7, 6, 4, 1));
+    EXPECT_FALSE(fs::exists(entry)) << "a bad entry is removed";
+  }
+  // An entry copied under another key's name is not taken for that key's picture, even with
+  // the key fields of its header rewritten to match.
+  ASSERT_TRUE(cache.Store(7, 6, 4, 1, picture));
+  const fs::path entry = OnlyEntry();
+  std::string bytes = Bytes(entry);
+  bytes[32] = static_cast<char>(bytes[32] ^ 3);  // the variant word: 1 becomes 2
+  fs::remove(entry);
+  ASSERT_TRUE(cache.Store(7, 6, 4, 2, Picture(6, 4, 9)));
+  std::ofstream(OnlyEntry(), std::ios::binary | std::ios::trunc) << bytes;
+  EXPECT_FALSE(cache.Load(7, 6, 4, 2));
+}
+
+// Only a regular file in the folder is an entry: a FIFO, or a link to one, at an entry's name
+// is never waited on (opening a FIFO for reading waits for a writer, for ever).
+TEST_F(RasterDiskCacheTest, AFifoAtAnEntrysNameIsPassedOverWithoutWaiting) {
+  RasterDiskCache cache(folder_);
+  ASSERT_TRUE(cache.Store(3, 8, 8, 0, Picture(8, 8, 1)));
+  const fs::path entry = OnlyEntry();
+  const fs::path fifo = folder_ / "outside.fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (bool link : {false, true}) {
+    SCOPED_TRACE(link ? "a link to a FIFO" : "a FIFO");
+    fs::remove(entry);
+    if (link) {
+      fs::create_symlink(fifo, entry);
+    } else {
+      ASSERT_EQ(mkfifo(entry.c_str(), 0600), 0);
+    }
+    auto load = std::async(std::launch::async, [&] { return cache.Load(3, 8, 8, 0).has_value(); });
+    if (load.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ADD_FAILURE() << "Load waits on the FIFO";
+      close(open(entry.c_str(), O_WRONLY));  // lets the waiting reader go
+    }
+    EXPECT_FALSE(load.get());
+    cache.Trim();
+    EXPECT_TRUE(fs::exists(fs::symlink_status(fifo)));
+  }
+}
+
+// A link at an entry's name (to a real entry kept outside the folder), or a second name of
+// such a file, is neither followed nor touched: the picture is drawn afresh, and the outside
+// file keeps its bytes and its time.
+TEST_F(RasterDiskCacheTest, AnEntryThatIsALinkIsNeitherFollowedNorTouched) {
+  const fs::path outside = folder_ / "outside";
+  fs::create_directory(outside);
+  RasterDiskCache cache(folder_ / "cache", 1);  // a budget that Trim cannot keep
+  RasterDiskCache elsewhere(outside);
+  ASSERT_TRUE(elsewhere.Store(5, 8, 8, 0, Picture(8, 8, 2)));
+  fs::path target;
+  for (const auto& e : fs::directory_iterator(outside)) target = e.path();
+  const auto old = fs::last_write_time(target) - std::chrono::hours(24);
+  fs::last_write_time(target, old);
+  const std::string bytes = Bytes(target);
+
+  fs::create_directory(folder_ / "cache");
+  const fs::path link = folder_ / "cache" / target.filename();
+  for (bool hard : {false, true}) {
+    SCOPED_TRACE(hard ? "a second name of the outside file" : "a link");
+    hard ? fs::create_hard_link(target, link) : fs::create_symlink(target, link);
+    EXPECT_FALSE(cache.Load(5, 8, 8, 0)) << "not an entry of the cache's own";
+    cache.Trim();
+    EXPECT_EQ(fs::last_write_time(target), old);
+    EXPECT_EQ(Bytes(target), bytes);
+    fs::remove(link);
+  }
+  EXPECT_TRUE(elsewhere.Load(5, 8, 8, 0));
 }
 
 TEST_F(RasterDiskCacheTest, TrimKeepsTheBudgetDroppingTheLeastRecentlyUsed) {

@@ -82,6 +82,30 @@ TEST_F(GrownUpsTest, TheGateOpensOnlyToALongHoldAndTheRightProduct) {
   StepUntilScene("GrownUps", 0.5);
 }
 
+// The back key while the padlock is held opens "Stop playing?" and ends the hold: the gate
+// never opens under the dialog, neither as the hold runs on nor when the padlock is held
+// again while the dialog asks.
+TEST_F(GrownUpsTest, TheBackKeyDuringTheHoldOpensTheExitDialogAlone) {
+  OpenMenu();
+  engine::Vector2 at = h_.ScreenPointOf(Get("Canvas/GrownUps"));
+  h_.PressScreen(at);
+  h_.StepSeconds(HoldToOpen::kHold / 2);
+  h_.BackKey();
+  h_.StepSeconds(HoldToOpen::kHold);
+  EXPECT_TRUE(Get("Canvas/ExitDialog").activeSelf());
+  EXPECT_FALSE(Get("Canvas/GatePanel").activeSelf()) << "the hold ended with the back key";
+  h_.ReleaseScreen(at);
+
+  Hold("Canvas/GrownUps", HoldToOpen::kHold + 0.1);
+  EXPECT_FALSE(Get("Canvas/GatePanel").activeSelf() && Get("Canvas/ExitDialog").activeSelf())
+      << "one of them, never both";
+  h_.BackKey();
+  EXPECT_FALSE(Get("Canvas/GatePanel").activeSelf());
+  EXPECT_FALSE(Get("Canvas/ExitDialog").activeSelf());
+  Hold("Canvas/GrownUps", HoldToOpen::kHold + 0.1);
+  EXPECT_TRUE(Get("Canvas/GatePanel").activeSelf()) << "a hold after it opens the gate again";
+}
+
 // Over many openings the right product is at every place and at every rank by size about
 // equally often, so neither gives it away.
 TEST_F(GrownUpsTest, NeitherThePlaceNorTheRankOfAChoiceGivesTheProductAway) {

@@ -340,6 +340,72 @@ TEST_F(ProgressStoreTest, DamageInTheProgressTablesMovesTheFileWithNoConnectionL
   EXPECT_EQ(ProgressStore::Answers().size(), 1u);
 }
 
+// A store of a newer version is read as it is. This version writes to it only where its own
+// records go in as they are; where they cannot (a table it expects is gone, a column it does
+// not fill is required), the file is left exactly as it is, the run's answers join the history
+// in memory, and the page says why they are not kept.
+TEST_F(ProgressStoreTest, AStoreOfANewerVersionIsNeverWrittenInAWayThatFails) {
+  const std::string newer =
+      "UPDATE progress_schema SET version = " + std::to_string(ProgressStore::kSchemaVersion + 1) + ";";
+  struct Case {
+    const char* name;
+    std::string sql;
+    bool written;  // whether this run's answers go into the file
+  } cases[] = {
+      {"without the table of totals, this version's triggers left in it",
+       "DROP TABLE progress_totals;" + newer, false},
+      {"with a column this version does not fill",
+       "DROP TABLE progress_answers; CREATE TABLE progress_answers(at INTEGER NOT NULL DEFAULT 0, child "
+       "INTEGER "
+       "NOT NULL, activity TEXT NOT NULL, level INTEGER NOT NULL, first_try INTEGER NOT NULL, seconds REAL "
+       "NOT "
+       "NULL); INSERT INTO progress_answers VALUES(1, 7, 'Counting', 2, 1, 3.0);" +
+           newer,
+       false},
+      {"with a column of its own that has a default",
+       "ALTER TABLE progress_answers ADD COLUMN child INTEGER NOT NULL DEFAULT 0;" + newer, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgressStore::Close();
+    KeyValueStore::Close();
+    std::filesystem::remove(KeyValueStore::filePath());
+    KeyValueStore::SetInt(MonsterManager::kSelectedKey, 1);
+    ProgressStore::RecordAnswer({1, "Counting", 2, true, 3.0});
+    ProgressStore::Close();
+    KeyValueStore::Close();
+    Sql(c.sql);
+    engine::Log::Clear();
+
+    ProgressStore::RecordAnswer({2, "Cookies", 1, false, 2.0});
+    ProgressStore::RecordSet({3, "Cookies", 1});
+    std::vector<ProgressStore::Answer> answers = ProgressStore::Answers();
+    ASSERT_EQ(answers.size(), 2u) << "the history and this run's answer";
+    EXPECT_EQ(answers[0].activity, "Counting");
+    EXPECT_EQ(answers[1].activity, "Cookies");
+    std::vector<ProgressStore::Summary> summary = ProgressStore::Summaries();
+    ASSERT_EQ(summary.size(), 2u) << "the page's figures";
+    EXPECT_EQ(ProgressStore::Unsaved(), 0u);
+    EXPECT_EQ(ProgressStore::Notice().empty(), c.written) << ProgressStore::Notice();
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+
+    ProgressStore::Close();
+    KeyValueStore::Close();
+    EXPECT_EQ(ProgressStore::Answers().size(), c.written ? 2u : 1u) << "the file";
+    EXPECT_TRUE(Backups().empty());
+    EXPECT_EQ(KeyValueStore::GetInt(MonsterManager::kSelectedKey), 1);
+    ProgressStore::Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(KeyValueStore::filePath().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT max(version) FROM progress_schema", -1, &stmt, nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), ProgressStore::kSchemaVersion + 1) << "the version is kept";
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+  }
+}
+
 // Tables whose version record is empty or has lost its column are brought up to date from
 // what they hold; nothing is moved aside, and the child's monster stays.
 TEST_F(ProgressStoreTest, AVersionTableItDoesNotKnowIsMadeAgainAndTheHistoryKept) {

@@ -23,6 +23,7 @@
 #include "src/shell/game_controller.h"
 #include "src/shell/monster_manager.h"
 #include "src/shell/progress_store.h"
+#include "src/shell/question_set.h"
 #include "src/shell/reset_table.h"
 #include "src/shell/settings.h"
 
@@ -39,6 +40,7 @@ class ShellFixture : public ::testing::Test {
     GameController::Level = 0;
     AnimationSounds::c_star = 0;
     for (const ResetTable::Row& row : ResetTable::Rows()) row.reset();
+    QuestionSet::StartAllAfresh();
     // A store of the test's own, as for a child who has built a monster already (the builder
     // would open first otherwise) and has seen the first-play demonstrations (the hand would
     // lift pieces on the first question), and no online check.

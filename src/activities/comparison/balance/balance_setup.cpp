@@ -182,7 +182,7 @@ void BalanceSetup::OnCreate() {
   q.clear();
   std::vector<ReadData::Row6>* answers = &ans;
   std::vector<std::tuple<std::string>>* movable = &com;
-  QuestionSet::LoadRows(
+  QuestionSet::ReadRows(
       "FairBalance", path,
       [answers, movable](const std::string& text, std::vector<ReadData::Row6>& rows) {
         ReadData::ReadBalanceFile(text, *movable, rows, *answers);

@@ -23,8 +23,13 @@ void Light_Setup::OnCreate() {
 
 void Light_Setup::QuestionSetup() {
   const int level = GameController::Level;
-  const int s = engine::Random::Range(lvl, level + lvl + 1);
-  const int t = engine::Random::Range(s, level + lvl + 2);
+  const std::string what = "question " + std::to_string(Placement::stars) + " from " + std::to_string(lvl);
+  const std::vector<int> drawn = QuestionSet::Drawn(what, [&] {
+    const int first = engine::Random::Range(lvl, level + lvl + 1);
+    return std::vector<int>{first, engine::Random::Range(first, level + lvl + 2)};
+  });
+  const int s = drawn.at(0);
+  const int t = drawn.at(1);
   ans = t - s;
   quest->SetText(std::to_string(s));
   target->SetText(std::to_string(t));

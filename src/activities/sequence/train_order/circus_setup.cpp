@@ -134,7 +134,9 @@ void CircusSetup::ShowType() {
     type = quest_no == 1 ? 0 : 1;
     shown = &strip;
   } else {
-    int d = engine::Random::Range(0, 2);
+    const int d = QuestionSet::Drawn("order " + std::to_string(quest_no), [] {
+                    return std::vector<int>{engine::Random::Range(0, 2)};
+                  }).at(0);
     type = d + 2;
     engine::GameObject& trainObject = questionTypes[1]->GetChild(0);
     if (d == 0) ShowPicture(trainObject.GetChild(kMouse), animal[3]);
@@ -195,11 +197,20 @@ void CircusSetup::BuildNumbers(const ReadData::Row4& row) {
       throw std::invalid_argument("Train order: fewer than five multiples of " + std::to_string(step) +
                                   " from " + std::to_string(low) + " to " + std::to_string(high));
     }
+    std::string from = "numbers " + std::to_string(quest_no) + " of";
+    for (int m : multiples) from += " " + std::to_string(m);
+    const std::vector<int> picked = QuestionSet::Drawn(from, [&multiples] {
+      std::vector<int> five;
+      for (int i = 0; i < 5; ++i) {
+        int r = engine::Random::Range(0, static_cast<int>(multiples.size()));
+        five.push_back(multiples.at(r));
+        multiples.erase(multiples.begin() + r);
+      }
+      return five;
+    });
     for (int i = 0; i < 5; ++i) {
-      int r = engine::Random::Range(0, static_cast<int>(multiples.size()));
       engine::GameObject& tile = NewTile(RackPlace(i));
-      tile.GetChild(0).GetComponent<engine::Text>()->SetText(std::to_string(multiples.at(r)));
-      multiples.erase(multiples.begin() + r);
+      tile.GetChild(0).GetComponent<engine::Text>()->SetText(std::to_string(picked.at(i)));
     }
     SwapPlaces(5);
   }
