@@ -6,6 +6,7 @@
 #                                  undefined-behaviour sanitizers (build-asan/)
 #   make web                       the app as a web page: build-web/site/ (WebAssembly)
 #   make serve-web                 serves that folder on http://localhost:8000/
+#                                  (HOST=0.0.0.0: to the tablets on the same network; PORT=N)
 #   make test-tsan                 the tests that start threads, built with the thread
 #                                  sanitizer (build-tsan/)
 .PHONY: run test test-asan test-tsan setup build build-app clean web serve-web
@@ -13,6 +14,8 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 FUZZ ?=
+HOST ?= 127.0.0.1
+PORT ?= 8000
 
 setup:
 	bash tools/setup.sh
@@ -46,7 +49,7 @@ web: setup
 	NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS)
 
 serve-web: web
-	node tests/web/serve.js build-web/site 8000
+	node tests/web/serve.js build-web/site $(PORT) $(HOST)
 
 test-tsan: setup
 	cmake --preset tsan

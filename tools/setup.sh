@@ -18,7 +18,7 @@ packages=(
   xvfb xauth
   clang-format clang-tidy
   clang libclang-rt-dev
-  appstream desktop-file-utils
+  appstream desktop-file-utils librsvg2-bin
   emscripten dpkg-dev tcl chromium
 )
 # node and npm run emscripten and the browser test; a node from elsewhere will do.

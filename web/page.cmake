@@ -1,5 +1,6 @@
 # The page, included by src/app/CMakeLists.txt in the web build: wumblers.js and .wasm, the
-# packaged assets (wumblers.data) and index.html, all in ${CMAKE_BINARY_DIR}/site, the folder
+# packaged assets (wumblers.data), index.html with its script, the manifest, the icons (PNG
+# drawn from the SVG icon) and the service worker, all in ${CMAKE_BINARY_DIR}/site, the folder
 # to publish.
 set(_site ${CMAKE_BINARY_DIR}/site)
 set(_web ${CMAKE_SOURCE_DIR}/web)
@@ -20,7 +21,7 @@ target_link_options(wumblers PRIVATE
   -lidbfs.js
   # Runtime functions that SDL2's inline JavaScript calls, and ENV for web/pre.js.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_web}/sdl_runtime_functions.json"
-  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_wumblers_control"
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_wumblers_control,_wumblers_play"
   "-sEXPORTED_RUNTIME_METHODS=ccall,FS"
   "SHELL:--pre-js ${_web}/pre.js"
   "SHELL:--preload-file ${WUMBLERS_ASSETS_DIR}@/assets"
@@ -30,7 +31,29 @@ target_link_options(wumblers PRIVATE
   "--exclude-file=*.md"
   "--exclude-file=*.stamp")
 set_property(TARGET wumblers APPEND PROPERTY LINK_DEPENDS ${_web}/pre.js)
-add_custom_command(TARGET wumblers POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_web}/index.html ${_site}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/data/org.wumblers.Wumblers.svg ${_site}/icon.svg
+
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(_icon ${CMAKE_SOURCE_DIR}/data/org.wumblers.Wumblers.svg)
+set(_pngs icon-192.png icon-512.png icon-maskable-192.png icon-maskable-512.png apple-touch-icon.png)
+list(TRANSFORM _pngs PREPEND ${_site}/ OUTPUT_VARIABLE _png_files)
+add_custom_command(
+  OUTPUT ${_png_files}
+  COMMAND ${Python3_EXECUTABLE} ${_web}/icons.py ${_icon} ${_site}
+  DEPENDS ${_web}/icons.py ${_icon}
+  COMMENT "Drawing the page's icons"
   VERBATIM)
+add_custom_target(web_icons DEPENDS ${_png_files})
+
+# The page's own files, then the service worker that keeps them all (a new version whenever
+# any of them changes).
+set(_page_files ${_web}/index.html ${_web}/page.js ${_web}/manifest.webmanifest)
+add_custom_command(
+  OUTPUT ${_site}/sw.js
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_page_files} ${_site}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${_icon} ${_site}/icon.svg
+  COMMAND ${CMAKE_COMMAND} -DSITE=${_site} -DTEMPLATE=${_web}/sw.js.in -P ${_web}/site.cmake
+  DEPENDS wumblers web_icons ${_page_files} ${_icon} ${_web}/sw.js.in ${_web}/site.cmake
+  COMMENT "Writing the page's service worker"
+  VERBATIM)
+add_custom_target(web_site ALL DEPENDS ${_site}/sw.js)

@@ -30,6 +30,10 @@ EM_JS(char*, wumblersStorageProblem, (), {
   stringToUTF8(problem, text, length);
   return text;
 });
+EM_JS(int, wumblersStorageTrouble, (), {
+  var trouble = typeof wumblersStore === "undefined" ? null : wumblersStore.trouble;
+  return trouble === "refused" ? 2 : trouble ? 1 : 0;
+});
 // clang-format on
 
 }  // namespace
@@ -54,6 +58,17 @@ std::optional<std::string> StorageProblem() {
   std::unique_ptr<char, decltype(&std::free)> text(wumblersStorageProblem(), &std::free);
   if (!text) return std::nullopt;
   return std::string(text.get());
+}
+
+DeviceStorage StorageState() {
+  switch (wumblersStorageTrouble()) {
+    case 0:
+      return DeviceStorage::Kept;
+    case 1:
+      return DeviceStorage::Full;
+    default:
+      return DeviceStorage::Refused;
+  }
 }
 
 }  // namespace engine::web

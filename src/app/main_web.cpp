@@ -1,6 +1,8 @@
 // wumblers in a web page: the app on the browser's animation frames, its store in the
 // page's persistent folder, and the automation console as window.wumblers.control(line)
-// (web/pre.js). The options come from the page's address (?scene=Menu&seed=3).
+// (web/pre.js). The options come from the page's address (?scene=Menu&seed=3). The app
+// starts behind the page's first screen and runs from the tap on it (wumblers_play), the
+// tap that lets the browser play its sound.
 #include <emscripten/emscripten.h>
 
 #include <iostream>
@@ -13,13 +15,30 @@
 #include "src/app/app.h"
 #include "src/app/control_console.h"
 #include "src/app/options.h"
+#include "src/text/text_catalogue.h"
 
 namespace {
 
 std::unique_ptr<wumblers::App> app;
 std::unique_ptr<wumblers::ControlConsole> console;
 bool firstFrameDrawn = false;
+bool playing = false;
 bool stopped = false;
+std::string pageLanguage;
+
+// clang-format off
+EM_JS(void, wumblersPageLanguage, (const char* code), {
+  document.documentElement.lang = UTF8ToString(code);
+});
+// clang-format on
+
+// The page's language is the app's, for the browser's reading aloud and its fonts.
+void FollowLanguage() {
+  const std::string& language = wumblers::TextCatalogue::language();
+  if (language == pageLanguage) return;
+  pageLanguage = language;
+  wumblersPageLanguage(language.c_str());
+}
 
 void Stop() {
   if (stopped) return;
@@ -33,6 +52,7 @@ void Frame() {
   double begin = emscripten_get_now();
   app->BrowserFrame();
   engine::web::ReportFrameTime(emscripten_get_now() - begin);
+  FollowLanguage();
   if (!firstFrameDrawn) {
     firstFrameDrawn = true;
     engine::web::Signal("first-frame");
@@ -51,6 +71,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* wumblers_control(const char* line) {
   return answer.c_str();
 }
 
+// The tap on the page's first screen: the app runs from now on.
+extern "C" EMSCRIPTEN_KEEPALIVE void wumblers_play() {
+  if (!app || playing || stopped) return;
+  playing = true;
+  engine::web::RunMainLoop(&Frame);
+}
+
 int main(int argc, char** argv) {
   std::string error;
   auto options = wumblers::Options::Parse(std::vector<std::string>(argv + 1, argv + argc), error);
@@ -67,6 +94,7 @@ int main(int argc, char** argv) {
   if (auto problem = engine::web::StorageProblem())
     engine::Log::Warning("Nothing is kept after this visit: " + *problem);
   console = std::make_unique<wumblers::ControlConsole>(app->runtime(), *app);
-  engine::web::RunMainLoop(&Frame);
+  FollowLanguage();
+  engine::web::Signal("ready");
   return 0;
 }
