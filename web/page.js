@@ -99,7 +99,10 @@
   }
 
   var handlers = {
-    ready: function () { show("start", "Tap to play"); },
+    ready: function () {
+      window.wumblersReadyAt = performance.now();
+      show("start", "Tap to play");
+    },
     quit: function () {
       started = false;
       show("stopped", "Bye! Reload the page to play again.");

@@ -35,6 +35,7 @@ var wumblersStore = {
   running: false,    // a write to storage is under way
   again: false,      // something changed while it ran
   scheduled: false,
+  dirty: false,      // a change not yet written
   attempt: 0,
   retry: null,
   // null while the browser keeps what is written; "full" while it refuses or never finishes
@@ -71,8 +72,12 @@ var wumblersStore = {
       if (loaded) return;
       loaded = true;
       clearTimeout(watchdog);
-      if (error) store.refuse("the browser refused its storage (" + error + ")");
-      else store.watch();
+      if (error) {
+        store.refuse("the browser refused its storage (" + error + ")");
+      } else {
+        store.watch();
+        if (store.replay()) store.schedule();
+      }
       removeRunDependency("wumblers-store");
     });
     // Asked once; the browser may grant it later (an installed app, a bookmarked page).
@@ -107,14 +112,90 @@ var wumblersStore = {
     wrap("rename", function (from, to) { return inside(from) ? from : to; });
     wrap("mkdir", function (path) { return path; });
     wrap("rmdir", function (path) { return path; });
-    window.addEventListener("pagehide", function () { store.sync(); });
-    document.addEventListener("visibilitychange", function () { store.sync(); });
+    // The page may be gone before a write ends: what is not written yet goes to the journal,
+    // which is written at once.
+    function leaving() {
+      if (store.dirty || store.running) store.journal();
+      store.sync();
+    }
+    window.addEventListener("pagehide", leaving);
+    document.addEventListener("visibilitychange", function () {
+      if (document.visibilityState === "hidden") leaving();
+      else store.sync();
+    });
     window.addEventListener("online", function () { if (store.trouble) store.sync(); });
     store.watching = true;
   },
 
+  // The files of the folder, read back as a path -> bytes map.
+  files: function () {
+    var found = {};
+    (function walk(dir) {
+      FS.readdir(dir).forEach(function (name) {
+        if (name === "." || name === "..") return;
+        var path = dir + "/" + name;
+        var mode = FS.stat(path).mode;
+        if (FS.isDir(mode)) walk(path);
+        else if (FS.isFile(mode)) found[path] = FS.readFile(path);
+      });
+    })(this.dir);
+    return found;
+  },
+
+  // The whole folder into localStorage, whose writes are done when the call returns.
+  journalKey: "wumblers-store-journal",
+  journal: function () {
+    try {
+      var files = this.files();
+      var encoded = {};
+      Object.keys(files).forEach(function (path) {
+        var bytes = files[path], text = "";
+        for (var i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+        encoded[path] = btoa(text);
+      });
+      localStorage.setItem(this.journalKey, JSON.stringify({ time: Date.now(), files: encoded }));
+    } catch (error) {
+      console.warn("wumblers: the last changes could not be kept for the next visit (" + error + ")");
+    }
+  },
+
+  // A journal newer than the files IndexedDB gave back: its files replace them. True when
+  // something was replaced (to be written to IndexedDB in turn).
+  replay: function () {
+    var journal;
+    try {
+      journal = JSON.parse(localStorage.getItem(this.journalKey) || "null");
+    } catch (error) {
+      journal = null;
+    }
+    if (!journal || !journal.files) return false;
+    var replaced = false;
+    Object.keys(journal.files).forEach(function (path) {
+      if (path.indexOf(wumblersStore.dir + "/") !== 0) return;
+      var kept = FS.analyzePath(path);
+      if (kept.exists && kept.object.timestamp >= journal.time) return;
+      var text = atob(journal.files[path]);
+      var bytes = new Uint8Array(text.length);
+      for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+      FS.mkdirTree(path.slice(0, path.lastIndexOf("/")));
+      FS.writeFile(path, bytes);
+      replaced = true;
+    });
+    if (!replaced) this.forgetJournal();
+    return replaced;
+  },
+
+  forgetJournal: function () {
+    try {
+      localStorage.removeItem(this.journalKey);
+    } catch (error) {
+      // Nothing was kept there.
+    }
+  },
+
   schedule: function () {
     var store = this;
+    store.dirty = true;
     if (store.scheduled) return;
     store.scheduled = true;
     setTimeout(function () { store.scheduled = false; store.sync(); }, 0);
@@ -128,6 +209,7 @@ var wumblersStore = {
     store.retry = null;
     store.running = true;
     store.again = false;
+    store.dirty = false;
     var attempt = ++store.attempt;
     function finish(error) {
       // The late answer of a write already given up on changes nothing.
@@ -135,6 +217,8 @@ var wumblersStore = {
       clearTimeout(watchdog);
       store.running = false;
       store.writes++;
+      if (error) store.dirty = true;
+      else if (!store.again && !store.dirty) store.forgetJournal();
       store.report(error);
       if (store.again) { store.sync(); return; }
       store.settle();
