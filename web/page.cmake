@@ -21,7 +21,7 @@ target_link_options(wumblers PRIVATE
   -lidbfs.js
   # Runtime functions that SDL2's inline JavaScript calls, and ENV for web/pre.js.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${_web}/sdl_runtime_functions.json"
-  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_wumblers_control,_wumblers_play"
+  "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_wumblers_control,_wumblers_play,_wumblers_full_screen"
   "-sEXPORTED_RUNTIME_METHODS=ccall,FS"
   "SHELL:--pre-js ${_web}/pre.js"
   "SHELL:--preload-file ${WUMBLERS_ASSETS_DIR}@/assets"

@@ -45,6 +45,11 @@
     // The tap is used up here: no mouse events follow it onto the canvas.
     event.preventDefault();
     resumeSound();
+    // The grown-ups chose full screen: this tap is the gesture the browser asks for.
+    if (Module.wumblersWantsFullScreen) {
+      var asked = document.documentElement.requestFullscreen && document.documentElement.requestFullscreen();
+      if (asked && asked.catch) asked.catch(function () {});
+    }
     started = true;
     screen.hidden = true;
     canvas.focus();
@@ -60,6 +65,14 @@
   // resume it.
   ["touchend", "click", "keydown"].forEach(function (name) {
     document.addEventListener(name, function () { if (started) resumeSound(); }, true);
+  });
+
+  // The browser's full screen, left with its own gesture or key, is the app's setting.
+  ["fullscreenchange", "webkitfullscreenchange"].forEach(function (name) {
+    document.addEventListener(name, function () {
+      var shown = Boolean(document.fullscreenElement || document.webkitFullscreenElement);
+      if (started && Module._wumblers_full_screen) Module._wumblers_full_screen(shown ? 1 : 0);
+    });
   });
 
   // The browser's back button is the app's back key: one entry of the page's history stands

@@ -29,6 +29,10 @@ void ReportFrameTime(double milliseconds);
 bool NavigatorOnline();
 // Why the persistent folder could not be loaded (private mode, storage refused), if it could not.
 std::optional<std::string> StorageProblem();
+// Full screen: the page's, asked of the browser at once (within a tap's grace; no-op when it
+// is so already); WantFullScreen asks for it on the tap that starts the page instead.
+void SetFullScreen(bool on);
+void WantFullScreen(bool on);
 // Whether the browser keeps the persistent folder's latest changes.
 DeviceStorage StorageState();
 

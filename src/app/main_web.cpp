@@ -15,6 +15,7 @@
 #include "src/app/app.h"
 #include "src/app/control_console.h"
 #include "src/app/options.h"
+#include "src/shell/settings.h"
 #include "src/text/text_catalogue.h"
 
 namespace {
@@ -76,6 +77,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE void wumblers_play() {
   if (!app || playing || stopped) return;
   playing = true;
   engine::web::RunMainLoop(&Frame);
+}
+
+// The browser entered or left full screen (its own gesture, or the app's asking): the
+// grown-ups' setting says what the page is.
+extern "C" EMSCRIPTEN_KEEPALIVE void wumblers_full_screen(int on) {
+  if (!app || stopped || wumblers::Settings::Flag(wumblers::Settings::kFullScreen) == (on != 0)) return;
+  wumblers::Settings::SetFlag(wumblers::Settings::kFullScreen, on != 0);
 }
 
 int main(int argc, char** argv) {

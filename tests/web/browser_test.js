@@ -369,6 +369,21 @@ async function checkPlayThrough(browser, origin, watch) {
   const share = await text(page, "Canvas/Page/Progress/Cookies/Level1/Share");
   const detail = await text(page, "Canvas/Page/Progress/Cookies/Level1/Detail");
   check(share === "100%" && detail.startsWith("Sets: 1 "), `the progress page shows the set (${share}, ${detail})`);
+
+  // Full screen on one finger's tap, and the setting follows the browser leaving it.
+  const toggle = "Canvas/Page/Settings/Full screen/Toggle";
+  await page.touchscreen.tap(...(await centre(toggle)));
+  const full = await until(page, "Boolean(document.fullscreenElement)", 3000);
+  check(full && (await text(page, toggle + "/Text")) === "On", "one tap on the full-screen toggle fills the screen");
+  await value(page, "document.exitFullscreen()");
+  await until(page, "!document.fullscreenElement", 3000);
+  let label = "";
+  for (let i = 0; i < 30 && label !== "Off"; i++) {
+    await pause(100);
+    label = await text(page, toggle + "/Text");
+  }
+  check(label === "Off", `leaving full screen in the browser turns the toggle off (${label})`);
+
   const appErrors = ((await ask(page, "log 200")).lines || []).filter((l) => l.level === "error");
   check(appErrors.length === 0, `the app logged no error${appErrors.length ? ": " + JSON.stringify(appErrors) : ""}`);
   await page.close();
