@@ -24,13 +24,14 @@ target_link_options(wumblers PRIVATE
   "-sEXPORTED_FUNCTIONS=_main,_malloc,_free,_wumblers_control,_wumblers_play,_wumblers_full_screen"
   "-sEXPORTED_RUNTIME_METHODS=ccall,FS"
   "SHELL:--pre-js ${_web}/pre.js"
+  "SHELL:--js-library ${_web}/library.js"
   "SHELL:--preload-file ${WUMBLERS_ASSETS_DIR}@/assets"
   "SHELL:--preload-file ${WUMBLERS_GENERATED_ASSETS_DIR}@/generated-assets"
   "SHELL:--preload-file ${_fonts}/Andika-Regular.ttf@${_fonts}/Andika-Regular.ttf"
   "SHELL:--preload-file ${_fonts}/Andika-Bold.ttf@${_fonts}/Andika-Bold.ttf"
   "--exclude-file=*.md"
   "--exclude-file=*.stamp")
-set_property(TARGET wumblers APPEND PROPERTY LINK_DEPENDS ${_web}/pre.js)
+set_property(TARGET wumblers APPEND PROPERTY LINK_DEPENDS ${_web}/pre.js ${_web}/library.js)
 
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)

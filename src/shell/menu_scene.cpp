@@ -212,8 +212,8 @@ class SavingMark : public engine::Behaviour {
 void AddSavingMark(engine::Scene& scene, engine::GameObject& canvas) {
   engine::GameObject* lock = canvas.FindChild("GrownUps");
   if (!lock) return;
-  auto& mark = UiKit::Picture(*lock, "SavingMark", "sprites/ui/button_round", {44.0f, 44.0f}, {-38.0f, -38.0f},
-                              engine::Color::Hex(0xc0392b));
+  auto& mark = UiKit::Picture(*lock, "SavingMark", "sprites/ui/button_round", {44.0f, 44.0f},
+                              {-38.0f, -38.0f}, engine::Color::Hex(0xc0392b));
   mark.GetComponent<engine::Image>()->SetColor(engine::Color::Hex(0xc0392b));
   mark.GetComponent<engine::Image>()->SetRaycastTarget(false);
   UiKit::Label(mark, "Text", "!", 34.0f, {40.0f, 40.0f}, {0.0f, 2.0f}, engine::Color::Hex(0xffffff));

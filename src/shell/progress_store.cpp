@@ -405,10 +405,13 @@ std::string ProgressStore::Notice() {
   // A web page's browser may keep nothing of what the store writes, the store none the wiser.
   switch (engine::DeviceStorageState()) {
     case engine::DeviceStorage::Full:
-      return Tr("The browser's storage is full: today's play is not saved yet. It is tried again until there is room.");
+      return Tr(
+          "The browser's storage is full: today's play is not saved yet. It is tried again until there is "
+          "room.");
     case engine::DeviceStorage::Refused:
-      return Tr("The browser keeps nothing for this page (a private window, or storage turned off): today's play "
-                "will not be saved.");
+      return Tr(
+          "The browser keeps nothing for this page (a private window, or storage turned off): today's play "
+          "will not be saved.");
     case engine::DeviceStorage::Kept:
       break;
   }
