@@ -1,8 +1,9 @@
 // The page around the app, run before the app's script (wumblers.js): the Module that script
-// reads, the page's own screens (loading with the bytes downloaded, "tap to play", a failed
-// download with its retry), the tap that starts the app with its sound, the browser's back
-// button and full screen as the app's, and the service worker that keeps the app for visits
-// without a network.
+// reads, the downloads (the code and pictures in one package, each language's voices and
+// texts in one of their own, fetched for the language in use), the page's own screens
+// (loading with the bytes downloaded, "tap to play", a failed download with its retry), the
+// tap that starts the app with its sound, the browser's back button and full screen as the
+// app's, and the service worker that keeps the app for visits without a network.
 "use strict";
 (function () {
   var screen = document.getElementById("screen");
@@ -10,6 +11,11 @@
   var progress = document.getElementById("progress");
   var canvas = document.getElementById("canvas");
   var started = false;
+  // The languages there are packages of (written in by the build).
+  var languages = [@WUMBLERS_LANGUAGES@];
+  var languageKey = "wumblers-language";
+  var packages = {};  // code -> "loading" or "loaded"
+  var waitingFor = null;  // the language whose package the app waits for
 
   function show(state, text) {
     screen.hidden = false;
@@ -20,7 +26,7 @@
   function megabytes(bytes) { return (bytes / 1e6).toFixed(1); }
 
   function failed() {
-    if (started) {
+    if (started && !waitingFor) {
       show("stopped", "Wumblers stopped. Reload the page to play again.");
     } else {
       show("failed", "Wumblers could not be downloaded. Check the connection, then try again.");
@@ -111,6 +117,50 @@
     });
   }
 
+  // The language of the last visit (the app tells the page, see wumblersLanguage), else the
+  // browser's first, as the app reads it (LANG), when the app speaks it.
+  function firstLanguage() {
+    var kept = null;
+    try { kept = localStorage.getItem(languageKey); } catch (error) { kept = null; }
+    if (kept && languages.indexOf(kept) >= 0) return kept;
+    var asked = String((navigator.languages && navigator.languages[0]) || navigator.language || "en");
+    asked = asked.slice(0, 2).toLowerCase();
+    return languages.indexOf(asked) >= 0 ? asked : "en";
+  }
+
+  function loadLanguage(code) {
+    if (packages[code]) return;
+    packages[code] = "loading";
+    var script = document.createElement("script");
+    script.src = "lang-" + code + ".js";
+    script.async = false;
+    script.onerror = failed;
+    document.body.appendChild(script);
+  }
+
+  // The app's language changed: the page's follows, and a language without its package waits
+  // for it behind the loading screen.
+  window.wumblersLanguage = function (code) {
+    document.documentElement.lang = code;
+    try { localStorage.setItem(languageKey, code); } catch (error) { /* kept for this visit only */ }
+    if (packages[code] === "loaded" || languages.indexOf(code) < 0) return;
+    waitingFor = code;
+    show("loading", "Loading…");
+    progress.removeAttribute("value");
+    loadLanguage(code);
+  };
+
+  // A package is in place once the run dependency its loader added is gone.
+  function packagesSettled(left) {
+    if (left !== 0) return;
+    Object.keys(packages).forEach(function (code) { packages[code] = "loaded"; });
+    if (waitingFor && Module.calledRun) {
+      waitingFor = null;
+      screen.hidden = true;
+      Module._wumblers_language_loaded();
+    }
+  }
+
   var handlers = {
     ready: function () {
       window.wumblersReadyAt = performance.now();
@@ -139,13 +189,14 @@
       message.textContent = "Loading… " + megabytes(progress.value) + " of " + megabytes(progress.max) + " MB";
     },
     onAbort: failed,
+    monitorRunDependencies: packagesSettled,
     wumblersHandlers: [function (name) { if (handlers[name]) handlers[name](); }],
   };
 
   // A download that fails leaves the app's script waiting for ever: its error says so.
   window.addEventListener("error", function (event) {
     var text = String(event.message || "");
-    if (!started && /NetworkError|Failed to fetch|wasm/.test(text)) failed();
+    if ((!started || waitingFor) && /NetworkError|Failed to fetch|wasm/.test(text)) failed();
   });
   document.getElementById("retry").addEventListener("click", function () { location.reload(); });
   if (typeof WebAssembly !== "object") {
@@ -153,9 +204,10 @@
     return;
   }
   keepOffline();
+  loadLanguage(firstLanguage());
   var script = document.createElement("script");
   script.src = "wumblers.js";
-  script.async = true;
+  script.async = false;  // after the language's loader
   script.onerror = failed;
   document.body.appendChild(script);
 })();

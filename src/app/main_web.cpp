@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/web/browser.h"
 #include "src/app/app.h"
 #include "src/app/control_console.h"
 #include "src/app/options.h"
 #include "src/shell/settings.h"
+#include "src/shell/voice_paths.h"
 #include "src/text/text_catalogue.h"
 
 namespace {
@@ -29,11 +31,13 @@ std::string pageLanguage;
 
 // clang-format off
 EM_JS(void, wumblersPageLanguage, (const char* code), {
-  document.documentElement.lang = UTF8ToString(code);
+  if (window.wumblersLanguage) window.wumblersLanguage(UTF8ToString(code));
+  else document.documentElement.lang = UTF8ToString(code);
 });
 // clang-format on
 
-// The page's language is the app's, for the browser's reading aloud and its fonts.
+// The page's language is the app's, for the browser's reading aloud and its fonts; the page
+// fetches the language's voices and texts when it has not yet (wumblers_language_loaded).
 void FollowLanguage() {
   const std::string& language = wumblers::TextCatalogue::language();
   if (language == pageLanguage) return;
@@ -70,6 +74,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* wumblers_control(const char* line) {
   answer = console->Execute(line ? line : "");
   if (app->quitRequested()) Stop();
   return answer.c_str();
+}
+
+// The voices and texts of the app's language have arrived: its texts and voices are looked
+// up again, and the scene shown is built again with them.
+extern "C" EMSCRIPTEN_KEEPALIVE void wumblers_language_loaded() {
+  if (!app || stopped) return;
+  const std::string language = wumblers::TextCatalogue::language();
+  wumblers::TextCatalogue::SetLanguage(language);
+  wumblers::VoicePaths::SetLanguage(language);
+  engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneName());
 }
 
 // The tap on the page's first screen: the app runs from now on.

@@ -74,6 +74,30 @@ async function ask(page, line) {
 
 const screenState = (page) => value(page, "document.getElementById('screen').dataset.state");
 
+// A context of its own (nothing cached or stored). Chromium now and then refuses the first
+// try while the worker of a context just closed is going away.
+async function freshContext(browser) {
+  for (let tries = 1; ; tries++) {
+    try {
+      return await browser.createBrowserContext();
+    } catch (error) {
+      if (tries === 3) throw error;
+      await pause(500);
+    }
+  }
+}
+
+// Closes a context once its service worker has settled (installed, or failed to).
+async function closeContext(context, page) {
+  try {
+    await value(page, "navigator.serviceWorker.getRegistration().then((r) => r && (r.installing ? " +
+                      "new Promise((done) => { r.installing.onstatechange = done; setTimeout(done, 5000); }) : null))");
+  } catch {
+    // The page is gone already.
+  }
+  await context.close();
+}
+
 // The page in a tablet's shape, with a touch screen.
 async function tablet(context) {
   const page = await context.newPage();
@@ -210,21 +234,24 @@ async function main() {
     const firstScreens = [];
     let firstVisitBytes = 0;
     for (let i = 0; i < coldLoads; i++) {
-      const context = await browser.createBrowserContext();
+      const context = await freshContext(browser);
       const page = await tablet(context);
       watch(page);
       const { counted } = await countBytes(page);
       firstScreens.push(await load(page, origin + "?no-network"));
       await pause(200);
       if (i === 0) firstVisitBytes = counted.bytes;
-      await context.close();
+      await closeContext(context, page);
     }
     console.log(`navigation to the first screen: median ${median(firstScreens).toFixed(0)} ms of ${coldLoads} cold ` +
                 `loads (${firstScreens.map((t) => t.toFixed(0)).join(", ")})`);
     console.log(`first visit downloads ${(firstVisitBytes / 1e6).toFixed(2)} MB (as transferred, compressed)`);
+    if (coldLoads > 0) {
+      check(firstVisitBytes <= 6e6, `a first visit downloads at most 6 MB (${(firstVisitBytes / 1e6).toFixed(2)} MB)`);
+    }
 
-    const parts = [checkSound, checkPlayThrough, checkInstallable, checkOffline, checkDownloads, checkFullStorage,
-                   checkClosedTab, checkRefusedStorage];
+    const parts = [checkSound, checkPlayThrough, checkLanguage, checkInstallable, checkOffline, checkDownloads,
+                   checkFullStorage, checkClosedTab, checkRefusedStorage];
     for (const part of parts) {
       if (!only || only.split(",").some((name) => part.name === "check" + name)) {
         await part(browser, origin, watch, { site, servers });
@@ -243,7 +270,7 @@ async function main() {
 // Sound: nothing plays before the first screen is touched; its tap starts the sound, and the
 // voices of three questions are heard, each, in the sound the page plays.
 async function checkSound(browser, origin, watch) {
-  const context = await browser.createBrowserContext();
+  const context = await freshContext(browser);
   const page = await tablet(context);
   watch(page);
   await page.evaluateOnNewDocument(listenToTheSound);
@@ -389,9 +416,42 @@ async function checkPlayThrough(browser, origin, watch) {
   await page.close();
 }
 
+// Another language: its voices and texts are fetched when it is chosen, then heard and shown,
+// and a reload fetches them before the app starts.
+async function checkLanguage(browser, origin, watch) {
+  const context = await freshContext(browser);
+  const page = await tablet(context);
+  watch(page);
+  await open(page, origin + "?no-network");
+  const italian = "/generated-assets/Wumblers/Menu/voice/AdultVoice/it.lproj";
+  check(!(await value(page, `Module.FS.analyzePath(${JSON.stringify(italian)}).exists`)),
+        "the first visit brings one language's voices");
+  await ask(page, "load GrownUps");
+  await ask(page, "tap Canvas/Page/Language");
+  await ask(page, "tap Canvas/LanguagePicker/Card/it");
+  const arrived = await until(page, `Module.FS.analyzePath(${JSON.stringify(italian)}).exists && ` +
+                                    "document.getElementById('screen').hidden", 30000);
+  check(arrived && (await value(page, "document.documentElement.lang")) === "it",
+        "choosing Italian fetches its voices, and the page's language follows");
+  const title = await text(page, "Canvas/Page/Title");
+  check(title !== "" && title !== "For grown-ups", `the grown-ups' page speaks Italian (${title})`);
+  const before = ((await ask(page, "heard 1")).clips || []).map((c) => c.time)[0] || -1;
+  await ask(page, "load Cookies");
+  await ask(page, "step 3");
+  const voices = ((await ask(page, "heard 30")).clips || []).filter((c) => c.category === "voice" && c.time > before);
+  check(voices.length > 0 && voices.every((c) => c.clip.includes("/it.lproj/")),
+        `Cookies speaks Italian (${voices.slice(0, 2).map((c) => c.clip).join(", ")})`);
+  await open(page, origin + "?no-network");
+  check(await value(page, `Module.FS.analyzePath(${JSON.stringify(italian)}).exists`) &&
+        (await value(page, "document.documentElement.lang")) === "it", "a reload starts in Italian");
+  const appErrors = ((await ask(page, "log 200")).lines || []).filter((l) => l.level === "error");
+  check(appErrors.length === 0, `the app logged no error in Italian${appErrors.length ? ": " + JSON.stringify(appErrors) : ""}`);
+  await closeContext(context, page);
+}
+
 // The manifest a browser installs the page from, and its icons.
 async function checkInstallable(browser, origin, watch) {
-  const context = await browser.createBrowserContext();
+  const context = await freshContext(browser);
   const page = await tablet(context);
   watch(page);
   await load(page, origin);
@@ -426,7 +486,7 @@ async function checkOffline(browser, _origin, watch, { site, servers }) {
   const sockets = new Set();
   server.on("connection", (socket) => { sockets.add(socket); socket.on("close", () => sockets.delete(socket)); });
   const origin = `http://127.0.0.1:${server.address().port}/`;
-  const context = await browser.createBrowserContext();
+  const context = await freshContext(browser);
   const page = await tablet(context);
   await open(page, origin + "?no-network");
   await until(page, "navigator.serviceWorker.ready.then(() => Boolean(navigator.serviceWorker.controller))", 30000);
@@ -447,7 +507,7 @@ async function checkOffline(browser, _origin, watch, { site, servers }) {
 
 // The download: its progress on a slow line, and a failed one with its retry.
 async function checkDownloads(browser, origin, watch) {
-  let context = await browser.createBrowserContext();
+  let context = await freshContext(browser);
   let page = await tablet(context);
   watch(page);
   const cdp = await page.createCDPSession();
@@ -465,7 +525,7 @@ async function checkDownloads(browser, origin, watch) {
         `on a slow line the loading screen counts the bytes (${seen.length} steps: ${seen.slice(0, 2).map((s) => s[1]).join(", ")} ...)`);
   await context.close();
 
-  context = await browser.createBrowserContext();
+  context = await freshContext(browser);
   page = await tablet(context);
   await page.setRequestInterception(true);
   let failing = true;
@@ -501,7 +561,7 @@ function fillTheStorage() {
 // A full storage: the grown-ups are told and the menu's padlock marked, play goes on,
 // nothing saved before is lost, and the changes are written once there is room again.
 async function checkFullStorage(browser, origin, watch) {
-  const context = await browser.createBrowserContext();
+  const context = await freshContext(browser);
   const page = await tablet(context);
   watch(page);
   await page.evaluateOnNewDocument(fillTheStorage);
@@ -556,7 +616,7 @@ async function checkFullStorage(browser, origin, watch) {
 
 // An answer given just before the tab closes is kept.
 async function checkClosedTab(browser, origin, watch) {
-  const context = await browser.createBrowserContext();
+  const context = await freshContext(browser);
   let page = await tablet(context);
   watch(page);
   await open(page, origin + "?scene=Cookies&no-network");
@@ -579,7 +639,7 @@ async function checkClosedTab(browser, origin, watch) {
 // A browser that refuses its storage (private mode, no quota): the page plays on, with
 // one warning in the app's log and the notice on the grown-ups' page.
 async function checkRefusedStorage(browser, origin, watch) {
-  const refused = await browser.createBrowserContext();
+  const refused = await freshContext(browser);
   const guest = await tablet(refused);
   watch(guest);
   await guest.evaluateOnNewDocument(() => {
