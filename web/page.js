@@ -11,6 +11,7 @@
   var progress = document.getElementById("progress");
   var canvas = document.getElementById("canvas");
   var started = false;
+  var ready = false;  // the app waits for the tap
   // The languages there are packages of (written in by the build).
   var languages = [@WUMBLERS_LANGUAGES@];
   var languageKey = "wumblers-language";
@@ -156,7 +157,8 @@
     Object.keys(packages).forEach(function (code) { packages[code] = "loaded"; });
     if (waitingFor && Module.calledRun) {
       waitingFor = null;
-      screen.hidden = true;
+      if (started) screen.hidden = true;
+      else if (ready) show("start", "Tap to play");
       Module._wumblers_language_loaded();
     }
   }
@@ -164,7 +166,9 @@
   var handlers = {
     ready: function () {
       window.wumblersReadyAt = performance.now();
-      show("start", "Tap to play");
+      ready = true;
+      // A language kept by the app but not by the page comes first.
+      if (!waitingFor) show("start", "Tap to play");
     },
     quit: function () {
       started = false;

@@ -444,6 +444,13 @@ async function checkLanguage(browser, origin, watch) {
   await open(page, origin + "?no-network");
   check(await value(page, `Module.FS.analyzePath(${JSON.stringify(italian)}).exists`) &&
         (await value(page, "document.documentElement.lang")) === "it", "a reload starts in Italian");
+  // The page forgot the language (its localStorage cleared), the store did not: the page
+  // fetches it before the first screen.
+  await value(page, "localStorage.setItem('wumblers-language', 'en')");
+  await open(page, origin + "?no-network");
+  check(await value(page, `Module.FS.analyzePath(${JSON.stringify(italian)}).exists`) &&
+        (await value(page, "document.documentElement.lang")) === "it",
+        "a page that forgot the language fetches the one the app keeps");
   const appErrors = ((await ask(page, "log 200")).lines || []).filter((l) => l.level === "error");
   check(appErrors.length === 0, `the app logged no error in Italian${appErrors.length ? ": " + JSON.stringify(appErrors) : ""}`);
   await closeContext(context, page);
