@@ -58,10 +58,17 @@ async function value(page, expression) {
   return answer.result.value;
 }
 
+// Polls an expression until it is true (or the time is up); a page between two documents
+// (a reload) answers nothing yet.
 async function until(page, expression, timeoutMs = 60000) {
   const end = Date.now() + timeoutMs;
   for (;;) {
-    const got = await value(page, expression);
+    let got = false;
+    try {
+      got = await value(page, expression);
+    } catch (error) {
+      if (Date.now() > end) throw error;
+    }
     if (got || Date.now() > end) return got;
     await pause(100);
   }
