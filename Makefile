@@ -8,6 +8,7 @@
 #                                  undefined-behaviour sanitizers (build-asan/)
 #   make web                       the app as a web page: build-web/site/ (WebAssembly)
 #   make serve-web                 serves that folder on http://localhost:8000/
+#                                  (HOST=0.0.0.0: to the tablets on the same network; PORT=N)
 #   make classroom                 the classroom server on port 8080 (PORT=, DATA= folder or
 #                                  DATABASE=postgresql://...; see the README)
 #   make test-tsan                 the tests that start threads, built with the thread
@@ -17,6 +18,8 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 FUZZ ?=
+HOST ?= 127.0.0.1
+PORT ?= 8000
 
 setup:
 	bash tools/setup.sh
@@ -60,7 +63,7 @@ web: setup
 	NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS)
 
 serve-web: web
-	node tests/web/serve.js build-web/site 8000
+	node tests/web/serve.js build-web/site $(PORT) $(HOST)
 
 test-tsan: setup
 	cmake --preset tsan

@@ -18,7 +18,7 @@ packages=(
   xvfb xauth
   clang-format clang-tidy
   clang libclang-rt-dev
-  appstream desktop-file-utils
+  appstream desktop-file-utils librsvg2-bin
   emscripten dpkg-dev tcl chromium
   libcpp-httplib-dev libpqxx-dev libsodium-dev libssl-dev postgresql openssl
 )

@@ -18,6 +18,9 @@
 #include "engine/sdl/event_translator.h"
 #include "engine/sdl/mixer_audio_backend.h"
 #include "engine/sdl/scene_renderer.h"
+#ifdef __EMSCRIPTEN__
+#include "engine/web/browser.h"
+#endif
 
 namespace engine::sdl {
 
@@ -89,7 +92,12 @@ void Platform::CreateWindowAndRenderer(const PlatformOptions& options) {
     Fail("No window");
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+  // A browser goes full screen only from a gesture: the page asks for it on its first tap.
+  web::WantFullScreen(options.fullscreen);
+#else
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+#endif
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              options.width, options.height, flags);
   if (!window_) Fail("No window");
@@ -265,6 +273,11 @@ double Platform::Seconds() {
 
 void Platform::SetFullscreen(bool on) {
   if (!window_) return;
+#ifdef __EMSCRIPTEN__
+  // The page itself, at once (a tap has just asked); the window follows the page's size.
+  web::SetFullScreen(on);
+  return;
+#endif
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
     Log::Warning(std::string("Cannot change full screen: ") + SDL_GetError());
   UpdateSizes();

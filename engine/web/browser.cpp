@@ -30,6 +30,27 @@ EM_JS(char*, wumblersStorageProblem, (), {
   stringToUTF8(problem, text, length);
   return text;
 });
+EM_JS(int, wumblersStorageTrouble, (), {
+  var trouble = typeof wumblersStore === "undefined" ? null : wumblersStore.trouble;
+  return trouble === "refused" ? 2 : trouble ? 1 : 0;
+});
+EM_JS(void, wumblersSetFullScreen, (int on), {
+  var page = document.documentElement;
+  var request = page.requestFullscreen || page.webkitRequestFullscreen;
+  var exit = document.exitFullscreen || document.webkitExitFullscreen;
+  var shown = document.fullscreenElement || document.webkitFullscreenElement;
+  try {
+    var asked = on ? (!shown && request ? request.call(page, {navigationUI: "hide"}) : null)
+                   : (shown && exit ? exit.call(document) : null);
+    if (asked && asked.catch) asked.catch(function (error) { console.warn("wumblers: no full screen (" + error + ")"); });
+  } catch (error) {
+    console.warn("wumblers: no full screen (" + error + ")");
+  }
+});
+
+EM_JS(void, wumblersWantFullScreen, (int on), {
+  Module.wumblersWantsFullScreen = on !== 0;
+});
 // clang-format on
 
 }  // namespace
@@ -46,6 +67,10 @@ void StopMainLoop() { emscripten_cancel_main_loop(); }
 
 void Signal(const char* name) { wumblersSignal(name); }
 
+void SetFullScreen(bool on) { wumblersSetFullScreen(on ? 1 : 0); }
+
+void WantFullScreen(bool on) { wumblersWantFullScreen(on ? 1 : 0); }
+
 void ReportFrameTime(double milliseconds) { wumblersFrameTime(milliseconds); }
 
 bool NavigatorOnline() { return wumblersNavigatorOnline() != 0; }
@@ -54,6 +79,17 @@ std::optional<std::string> StorageProblem() {
   std::unique_ptr<char, decltype(&std::free)> text(wumblersStorageProblem(), &std::free);
   if (!text) return std::nullopt;
   return std::string(text.get());
+}
+
+DeviceStorage StorageState() {
+  switch (wumblersStorageTrouble()) {
+    case 0:
+      return DeviceStorage::Kept;
+    case 1:
+      return DeviceStorage::Full;
+    default:
+      return DeviceStorage::Refused;
+  }
 }
 
 }  // namespace engine::web

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/storage/device_storage.h"
+
 namespace engine::web {
 
 // The folder the page keeps between visits.
@@ -27,5 +29,11 @@ void ReportFrameTime(double milliseconds);
 bool NavigatorOnline();
 // Why the persistent folder could not be loaded (private mode, storage refused), if it could not.
 std::optional<std::string> StorageProblem();
+// Full screen: the page's, asked of the browser at once (within a tap's grace; no-op when it
+// is so already); WantFullScreen asks for it on the tap that starts the page instead.
+void SetFullScreen(bool on);
+void WantFullScreen(bool on);
+// Whether the browser keeps the persistent folder's latest changes.
+DeviceStorage StorageState();
 
 }  // namespace engine::web

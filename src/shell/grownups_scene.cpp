@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -176,6 +178,26 @@ void VolumeRow(engine::GameObject& settings, const std::string& name, const char
       });
 }
 
+// Shows its toggle again when the flag changes from elsewhere: the browser leaving full
+// screen by its own gesture changes the full-screen setting.
+class FollowsFlag : public engine::Behaviour {
+ public:
+  static constexpr float kCheckSeconds = 0.5f;
+  const char* key = nullptr;
+  std::function<void()> show;
+  std::shared_ptr<bool> shownOn;  // what the toggle shows, set by `show`
+
+  void Update() override {
+    sinceCheck_ += engine::Time::unscaledDeltaTime();
+    if (sinceCheck_ < kCheckSeconds) return;
+    sinceCheck_ = 0.0f;
+    if (Settings::Flag(key) != *shownOn) show();
+  }
+
+ private:
+  float sinceCheck_ = 0.0f;
+};
+
 void ToggleRow(engine::GameObject& settings, const std::string& name, const char* key, float y) {
   auto& row = settings.CreateChild(name);
   row.SetLocalPosition({0.0f, y});
@@ -184,8 +206,10 @@ void ToggleRow(engine::GameObject& settings, const std::string& name, const char
       engine::TextAlign::Left;
   auto& toggle = TextButton(row, "Toggle", "", {150.0f, 64.0f}, {170.0f, 0.0f}, engine::Color::Hex(0x7ed957));
   engine::GameObject* toggleObject = &toggle.gameObject();
-  auto show = [toggleObject, key] {
+  auto shownOn = std::make_shared<bool>(false);
+  auto show = [toggleObject, key, shownOn] {
     bool on = Settings::Flag(key);
+    *shownOn = on;
     toggleObject->GetChild(0).GetComponent<engine::Text>()->SetText(on ? Tr("On") : Tr("Off"));
     toggleObject->GetComponent<engine::Image>()->SetColor(on ? engine::Color::Hex(0x7ed957)
                                                              : engine::Color::Hex(0xb0b7c3));
@@ -195,6 +219,12 @@ void ToggleRow(engine::GameObject& settings, const std::string& name, const char
     Settings::SetFlag(key, !Settings::Flag(key));
     show();
   });
+  if (std::strcmp(key, Settings::kFullScreen) == 0) {
+    auto& follows = toggle.gameObject().AddComponent<FollowsFlag>();
+    follows.key = key;
+    follows.show = show;
+    follows.shownOn = shownOn;
+  }
 }
 
 void SettingsColumn(engine::GameObject& page, engine::GameObject& canvas) {

@@ -7,6 +7,7 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -20,6 +21,7 @@
 #include "src/shell/menu_pages.h"
 #include "src/shell/monster_builder.h"
 #include "src/shell/monster_manager.h"
+#include "src/shell/progress_store.h"
 #include "src/shell/spinner.h"
 #include "src/shell/ui_kit.h"
 #include "src/shell/who_is_playing.h"
@@ -307,6 +309,39 @@ void AddConnectionNotice(engine::Scene& scene, engine::GameObject& canvas) {
   manager.connectionPanel = &notice;
 }
 
+// A small red mark on the padlock while play is not being saved: the grown-ups' page says why.
+class SavingMark : public engine::Behaviour {
+ public:
+  static constexpr float kCheckSeconds = 1.0f;
+  engine::Ref<engine::GameObject> mark;
+
+  void Start() override { Check(); }
+  void Update() override {
+    sinceCheck_ += engine::Time::unscaledDeltaTime();
+    if (sinceCheck_ >= kCheckSeconds) Check();
+  }
+
+ private:
+  void Check() {
+    sinceCheck_ = 0.0f;
+    bool unsaved = !ProgressStore::Notice().empty();
+    if (mark && mark->activeSelf() != unsaved) mark->SetActive(unsaved);
+  }
+  float sinceCheck_ = 0.0f;
+};
+
+void AddSavingMark(engine::Scene& scene, engine::GameObject& canvas) {
+  engine::GameObject* lock = canvas.FindChild("GrownUps");
+  if (!lock) return;
+  auto& mark = UiKit::Picture(*lock, "SavingMark", "sprites/ui/button_round", {44.0f, 44.0f},
+                              {-38.0f, -38.0f}, engine::Color::Hex(0xc0392b));
+  mark.GetComponent<engine::Image>()->SetColor(engine::Color::Hex(0xc0392b));
+  mark.GetComponent<engine::Image>()->SetRaycastTarget(false);
+  UiKit::Label(mark, "Text", "!", 34.0f, {40.0f, 40.0f}, {0.0f, 2.0f}, engine::Color::Hex(0xffffff));
+  mark.SetActive(false);
+  scene.CreateObject("SavingMark").AddComponent<SavingMark>().mark = &mark;
+}
+
 engine::GameObject& AddLoadingPanel(engine::GameObject& canvas) {
   auto& panel = canvas.CreateChild("LoadingPanel");
   panel.Stretch();
@@ -342,6 +377,7 @@ void MenuScene::Build(engine::Scene& scene, const std::vector<Entry>& entries) {
   AddConnectionNotice(scene, canvas);
   controller.loadingPanel = &AddLoadingPanel(canvas);
   GrownUpsGate::Build(canvas);
+  AddSavingMark(scene, canvas);
   // The question of who plays and the builder are screens of their own: over the notice and
   // the padlock.
   who.gameObject().SetAsLastSibling();

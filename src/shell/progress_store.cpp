@@ -18,6 +18,7 @@
 #include <variant>
 
 #include "engine/core/log.h"
+#include "engine/storage/device_storage.h"
 #include "engine/storage/key_value_store.h"
 #include "src/text/text_catalogue.h"
 
@@ -556,6 +557,19 @@ std::string ProgressStore::Notice() {
       default:
         return Tr("The history file cannot be used: today's play will not be saved.");
     }
+  }
+  // A web page's browser may keep nothing of what the store writes, the store none the wiser.
+  switch (engine::DeviceStorageState()) {
+    case engine::DeviceStorage::Full:
+      return Tr(
+          "The browser's storage is full: today's play is not saved yet. It is tried again until there is "
+          "room.");
+    case engine::DeviceStorage::Refused:
+      return Tr(
+          "The browser keeps nothing for this page (a private window, or storage turned off): today's play "
+          "will not be saved.");
+    case engine::DeviceStorage::Kept:
+      break;
   }
   if (Unsaved() == 0) return "";
   const std::string count = std::to_string(Unsaved());
