@@ -361,18 +361,26 @@ void OpenKnownCopy(const std::string& file, State& st) {
       return std::string(t ? t : "");
     };
     Run(st.handle, "BEGIN", true);
+    // Each row's child where the file has them (the first child's otherwise).
+    const bool children =
+        Has(Columns(source, "progress_answers"), "child") && Has(Columns(source, "progress_sets"), "child");
+    const std::string child = children ? ", child" : ", " + std::to_string(ProgressStore::kFirstChild);
     const bool answers = EachRow(
-        source, "SELECT at, activity, level, first_try, seconds FROM progress_answers ORDER BY rowid",
+        source,
+        ("SELECT at, activity, level, first_try, seconds" + child + " FROM progress_answers ORDER BY rowid")
+            .c_str(),
         [&](sqlite3_stmt* row) {
-          Insert(st.handle, Record{false,
-                                   {sqlite3_column_int64(row, 0), text(row, 1), sqlite3_column_int(row, 2),
-                                    sqlite3_column_int(row, 3) != 0, sqlite3_column_double(row, 4)},
-                                   {}});
+          Insert(st.handle,
+                 Record{ProgressStore::Answer{sqlite3_column_int64(row, 0), text(row, 1),
+                                              sqlite3_column_int(row, 2), sqlite3_column_int(row, 3) != 0,
+                                              sqlite3_column_double(row, 4), sqlite3_column_int64(row, 5)}});
         });
     const bool sets = EachRow(
-        source, "SELECT at, activity, level FROM progress_sets ORDER BY rowid", [&](sqlite3_stmt* row) {
+        source, ("SELECT at, activity, level" + child + " FROM progress_sets ORDER BY rowid").c_str(),
+        [&](sqlite3_stmt* row) {
           Insert(st.handle,
-                 Record{true, {}, {sqlite3_column_int64(row, 0), text(row, 1), sqlite3_column_int(row, 2)}});
+                 Record{ProgressStore::SetWon{sqlite3_column_int64(row, 0), text(row, 1),
+                                              sqlite3_column_int(row, 2), sqlite3_column_int64(row, 3)}});
         });
     Run(st.handle, "COMMIT", true);
     if (!answers || !sets)
