@@ -155,11 +155,20 @@ void AddPages(engine::GameObject& grid, engine::GameObject& canvas, int perPage)
     pages.pages.back().emplace_back(&grid.GetChild(i));
   }
   auto& turns = canvas.CreateChild("MenuPages");
-  const engine::Vector2 middle{grid.localPosition().x, grid.localPosition().y};
-  const float side = grid.sizeDelta().x / 2.0f + kArrowSize * 0.75f;
+  // Beside the buttons, a little above their middle; upright, where the sides have no room, in
+  // a row below them, following the grid along the safe area.
+  const bool upright = engine::Canvas::Upright();
+  const float below = -grid.sizeDelta().y / 2.0f - kArrowSize * 1.2f;
+  engine::Vector2 middle{grid.localPosition().x, grid.localPosition().y + kArrowRise};
+  float side = grid.sizeDelta().x / 2.0f + kArrowSize * 0.75f;
+  if (upright) {
+    Anchor(turns, {0.5f, 1.0f}, {0.0f, -kUprightActivities - grid.sizeDelta().y / 2.0f});
+    middle = {0.0f, below};
+    side = kArrowSize * 1.4f;
+  }
   auto arrow = [&](const char* name, float x, float turn) -> engine::GameObject& {
     auto& button = UiKit::PictureButton(turns, name, "sprites/ui/button_round", {kArrowSize, kArrowSize},
-                                        {middle.x + x, middle.y + kArrowRise}, engine::Color::Hex(0x2ec4b6));
+                                        {middle.x + x, middle.y}, engine::Color::Hex(0x2ec4b6));
     auto& icon =
         UiKit::Picture(button.gameObject(), "Icon", "sprites/ui/icon_next", {96.0f, 96.0f}, {0.0f, 4.0f});
     icon.SetLocalRotation(turn);
@@ -175,11 +184,13 @@ void AddPages(engine::GameObject& grid, engine::GameObject& canvas, int perPage)
   pages.previous = &previous;
   pages.next = &next;
   const float count = static_cast<float>(pages.pages.size());
-  const float dotsY = middle.y + kArrowRise - kArrowSize * 0.8f;
+  // Under the next arrow; upright, between the two.
+  const float dotsX = upright ? middle.x : middle.x + side;
+  const float dotsY = upright ? middle.y : middle.y - kArrowSize * 0.8f;
   for (std::size_t p = 0; p < pages.pages.size(); ++p) {
-    auto& dot = UiKit::Picture(
-        turns, "Page" + std::to_string(p + 1), "sprites/ui/button_round", {kDotSize, kDotSize},
-        {middle.x + side + (static_cast<float>(p) - (count - 1.0f) / 2.0f) * kDotSize * 1.6f, dotsY});
+    auto& dot =
+        UiKit::Picture(turns, "Page" + std::to_string(p + 1), "sprites/ui/button_round", {kDotSize, kDotSize},
+                       {dotsX + (static_cast<float>(p) - (count - 1.0f) / 2.0f) * kDotSize * 1.6f, dotsY});
     dot.GetComponent<engine::Image>()->SetRaycastTarget(false);
     pages.dots.emplace_back(dot.GetComponent<engine::Image>());
   }

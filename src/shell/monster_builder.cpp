@@ -136,12 +136,12 @@ engine::GameObject& MonsterBuilder::Panel(engine::GameObject& canvas, MonsterMan
   UiKit::IconButton(card, "Previous", "sprites/ui/icon_back", {190.0f, 190.0f}, at.previous,
                     engine::Color::Hex(0x2ec4b6), 120.0f)
       .AddListener([&manager] { manager.PreviousElement(); });
-  UiKit::IconButton(card, "Next", "sprites/ui/icon_next", {190.0f, 190.0f}, at.next, engine::Color::Hex(0x2ec4b6),
-                    120.0f)
+  UiKit::IconButton(card, "Next", "sprites/ui/icon_next", {190.0f, 190.0f}, at.next,
+                    engine::Color::Hex(0x2ec4b6), 120.0f)
       .AddListener([&manager] { manager.NextElement(); });
   engine::GameObject* panelObject = &panel;
-  UiKit::IconButton(card, "Done", "sprites/ui/icon_check", {340.0f, 150.0f}, at.done, engine::Color::Hex(0x7ed957),
-                    110.0f)
+  UiKit::IconButton(card, "Done", "sprites/ui/icon_check", {340.0f, 150.0f}, at.done,
+                    engine::Color::Hex(0x7ed957), 110.0f)
       .AddListener([store, panelObject] {
         panelObject->SetActive(false);
         store();
@@ -186,7 +186,8 @@ MonsterManager& MonsterBuilder::Build(engine::Scene& scene, engine::GameObject& 
       UiKit::PictureButton(canvas, "SwitchChild", "sprites/ui/button_round", {112.0f, 112.0f},
                            kFinishedAt + engine::Vector2{-125.0f, 165.0f}, engine::Color::Hex(0xb28dff));
   switchChild.gameObject().SetAnchors(openObject.anchorMin(), openObject.anchorMax());
-  switchChild.gameObject().AddComponent<engine::SafeAreaAnchor>().offset = corner + engine::Vector2{-125.0f, 165.0f};
+  switchChild.gameObject().AddComponent<engine::SafeAreaAnchor>().offset =
+      corner + engine::Vector2{-125.0f, 165.0f};
   UiKit::Picture(switchChild.gameObject(), "Icon", "sprites/ui/icon_children", {86.0f, 86.0f}, {0.0f, 4.0f})
       .GetComponent<engine::Image>()
       ->SetRaycastTarget(false);

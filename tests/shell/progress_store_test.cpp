@@ -80,7 +80,9 @@ class ProgressStoreTest : public testing::CookiesFixture {
   static void MakeVersion3Store(int rows) {
     ProgressStore::Close();
     KeyValueStore::Close();
-    std::filesystem::remove(KeyValueStore::filePath());
+    // With what a killed writer may have left beside it.
+    for (const char* end : {"", "-journal", "-wal", "-shm"})
+      std::filesystem::remove(KeyValueStore::filePath().string() + end);
     for (const auto& copy : UpgradeCopies()) std::filesystem::remove(copy);
     KeyValueStore::SetInt(MonsterManager::kSelectedKey, 1);
     KeyValueStore::SetInt("Bodies", 4);
@@ -355,15 +357,14 @@ TEST_F(ProgressStoreTest, AStoreOfANewerVersionIsNeverWrittenInAWayThatFails) {
       {"without the table of totals, this version's triggers left in it",
        "DROP TABLE progress_totals;" + newer, false},
       {"with a column this version does not fill",
-       "DROP TABLE progress_answers; CREATE TABLE progress_answers(at INTEGER NOT NULL DEFAULT 0, child "
-       "INTEGER "
-       "NOT NULL, activity TEXT NOT NULL, level INTEGER NOT NULL, first_try INTEGER NOT NULL, seconds REAL "
-       "NOT "
-       "NULL); INSERT INTO progress_answers VALUES(1, 7, 'Counting', 2, 1, 3.0);" +
+       "DROP TABLE progress_answers; CREATE TABLE progress_answers(at INTEGER NOT NULL DEFAULT 0, hand "
+       "INTEGER NOT NULL, activity TEXT NOT NULL, level INTEGER NOT NULL, first_try INTEGER NOT NULL, "
+       "seconds REAL NOT NULL, child INTEGER NOT NULL DEFAULT 1); INSERT INTO progress_answers "
+       "VALUES(1, 7, 'Counting', 2, 1, 3.0, 1);" +
            newer,
        false},
       {"with a column of its own that has a default",
-       "ALTER TABLE progress_answers ADD COLUMN child INTEGER NOT NULL DEFAULT 0;" + newer, true},
+       "ALTER TABLE progress_answers ADD COLUMN hand INTEGER NOT NULL DEFAULT 0;" + newer, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
