@@ -17,7 +17,11 @@ namespace wumblers {
 
 namespace {
 
-std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+std::string TwoDigits(int n) {
+  std::string digits(n < 10 ? 1 : 0, '0');
+  digits += std::to_string(n);
+  return digits;
+}
 
 }  // namespace
 

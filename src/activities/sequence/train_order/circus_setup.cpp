@@ -197,8 +197,13 @@ void CircusSetup::BuildNumbers(const ReadData::Row4& row) {
       throw std::invalid_argument("Train order: fewer than five multiples of " + std::to_string(step) +
                                   " from " + std::to_string(low) + " to " + std::to_string(high));
     }
-    std::string from = "numbers " + std::to_string(quest_no) + " of";
-    for (int m : multiples) from += " " + std::to_string(m);
+    std::string from = "numbers ";
+    from += std::to_string(quest_no);
+    from += " of";
+    for (int m : multiples) {
+      from += ' ';
+      from += std::to_string(m);
+    }
     const std::vector<int> picked = QuestionSet::Drawn(from, [&multiples] {
       std::vector<int> five;
       for (int i = 0; i < 5; ++i) {
