@@ -371,6 +371,10 @@ std::vector<ClassroomLink::Item> ClassroomLink::Assignment() {
 }
 
 void ClassroomLink::Start() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A page without threads sends nothing: its answers stay in the device's own store.
+  return;
+#endif
   Link& l = L();
   std::lock_guard lock(l.mutex);
   if (l.sender.joinable()) return;
