@@ -28,6 +28,10 @@ constexpr engine::Vector2 kCardSize{700.0f, 104.0f};
 constexpr float kCardGap = 14.0f;
 constexpr float kStarSize = 64.0f;   // twelve of them
 constexpr float kSlotScale = 0.72f;  // a slot as tall as a card
+// The cards of a drill without the pad: as tall as the room between the top bar and the keys
+// allows; upright, where the screen is taller, larger still.
+constexpr float kWithoutPadScale = 1.03f;
+constexpr float kUprightScale = 1.5f;
 
 engine::Prefab CardTemplate() {
   auto background = engine::Resources::LoadSprite("sprites/drills/card");
@@ -79,8 +83,16 @@ void QuickFactsScene::Build(engine::Scene& scene) {
   build.questionParent = &column;
   build.mainSlot = slots[0]->parent();
   // Sized to the cards: the slots stand on the card being asked (LevelBuild places them).
-  build.mainSlot->SetLocalScale({kSlotScale, kSlotScale, 1.0f});
-  const float side = NumberPalette::kSlotSize * kSlotScale;  // a trigger area takes no scale
+  // The drills without the pad have its room too: their cards stand in the middle.
+  const float scale = scene.name() == "QuickFacts" ? 1.0f
+                      : engine::Canvas::Upright()  ? kUprightScale
+                                                   : kWithoutPadScale;
+  if (scale != 1.0f) {
+    column.SetLocalPosition({0.0f, kColumnCentre.y + 8.0f});
+    column.SetLocalScale({scale, scale, 1.0f});
+  }
+  build.mainSlot->SetLocalScale({kSlotScale * scale, kSlotScale * scale, 1.0f});
+  const float side = NumberPalette::kSlotSize * kSlotScale * scale;  // a trigger area takes no scale
   for (engine::GameObject* slot : slots) slot->GetComponent<engine::BoxTrigger>()->size = {side, side};
   ActivityScene::Finish(scene, canvas, build,
                         {.mascot = DrillLayout::kMascot,
@@ -89,9 +101,10 @@ void QuickFactsScene::Build(engine::Scene& scene) {
                          .starSize = kStarSize});
   auto& palette = NumberPalette::BuildPalette(canvas, slots);
   // Only "QuickFacts" takes written answers.
-  if (scene.name() == "QuickFacts")
+  if (scene.name() == "QuickFacts") {
     Orvik::GlyphRecognition::DrawingPad::Build(canvas, DrillLayout::kPad, DrillLayout::kPadSize,
                                                DrillLayout::kPadControls, &palette);
+  }
 }
 
 }  // namespace wumblers
