@@ -36,15 +36,17 @@ class ProgressStoreTest : public testing::CookiesFixture {
     ProgressStore::Close();
     CookiesFixture::TearDown();
   }
-  // The backups of damaged stores beside the store.
-  static std::vector<std::filesystem::path> Backups() {
+  // The files beside the store whose names are the store's followed by `mark`.
+  static std::vector<std::filesystem::path> Beside(const std::string& mark) {
     std::vector<std::filesystem::path> found;
     const std::filesystem::path file = KeyValueStore::filePath();
     for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
-      if (entry.path().filename().string().rfind(file.filename().string() + ".corrupt", 0) == 0)
+      if (entry.path().filename().string().rfind(file.filename().string() + mark, 0) == 0)
         found.push_back(entry.path());
     return found;
   }
+  // The backups of damaged stores beside the store.
+  static std::vector<std::filesystem::path> Backups() { return Beside(".corrupt"); }
   static void Sql(const std::string& sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(KeyValueStore::filePath().c_str(), &db), SQLITE_OK);
@@ -69,14 +71,7 @@ class ProgressStoreTest : public testing::CookiesFixture {
     return value;
   }
   // The copies kept before an upgrade of the tables from version 3.
-  static std::vector<std::filesystem::path> UpgradeCopies() {
-    std::vector<std::filesystem::path> found;
-    const std::filesystem::path file = KeyValueStore::filePath();
-    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
-      if (entry.path().filename().string().rfind(file.filename().string() + ".v3-", 0) == 0)
-        found.push_back(entry.path());
-    return found;
-  }
+  static std::vector<std::filesystem::path> UpgradeCopies() { return Beside(".v3-"); }
   // A store as the version before children left it (the child's monster in the key-value
   // store, the tables of version 3 made by that version's own SQL) with `rows` answers of
   // Counting at level 3, every third right at the first try, and two sets won.
