@@ -50,6 +50,15 @@ struct Size {
 };
 constexpr Size kSizes[] = {{1440, 1080}, {1920, 1080}, {2160, 1080}, {768, 1024}, {1080, 1920}, {1170, 2532}};
 
+// A headless screen of `size` pixels.
+engine::sdl::PlatformOptions Headless(Size size) {
+  engine::sdl::PlatformOptions options;
+  options.headless = true;
+  options.width = size.width;
+  options.height = size.height;
+  return options;
+}
+
 // Phones (6 inches) and tablets (10 inches; a desktop window counts as one), each way up.
 struct Device {
   Size size;
@@ -172,11 +181,7 @@ TEST_P(LayoutTest, EveryLabelFitsInEveryScene) {
   std::vector<std::string> faults;
   for (Size size : kSizes) {
     engine::Runtime runtime;
-    engine::sdl::PlatformOptions options;
-    options.headless = true;
-    options.width = size.width;
-    options.height = size.height;
-    engine::sdl::Platform platform(runtime, options);
+    engine::sdl::Platform platform(runtime, Headless(size));
     std::string at =
         std::string(GetParam()) + " " + std::to_string(size.width) + "x" + std::to_string(size.height);
     EveryScene(runtime, at, [&](const std::string& where) { Check(platform, size, where, faults); });
@@ -189,11 +194,7 @@ TEST_P(LayoutTest, EveryLabelFitsInEveryScene) {
 TEST_P(LayoutTest, EveryMenuTitleIsDrawnAtOneSize) {
   for (Size size : kSizes) {
     engine::Runtime runtime;
-    engine::sdl::PlatformOptions options;
-    options.headless = true;
-    options.width = size.width;
-    options.height = size.height;
-    engine::sdl::Platform platform(runtime, options);
+    engine::sdl::Platform platform(runtime, Headless(size));
     engine::SceneManager::LoadScene("Menu");
     for (int frame = 0; frame < 30; ++frame) runtime.Frame(1.0 / 60.0);
     platform.Capture(true);
@@ -271,11 +272,7 @@ TEST_F(ReachTest, EveryButtonIsOnTheScreenAndBigEnoughForAFinger) {
   for (Device device : kDevices) {
     engine::Runtime runtime;
     runtime.SetScreenInches(device.inches);
-    engine::sdl::PlatformOptions options;
-    options.headless = true;
-    options.width = device.size.width;
-    options.height = device.size.height;
-    engine::sdl::Platform platform(runtime, options);
+    engine::sdl::Platform platform(runtime, Headless(device.size));
     std::string at = std::to_string(device.size.width) + "x" + std::to_string(device.size.height);
     EveryScene(runtime, at, [&](const std::string& where) {
       engine::sdl::ScreenSpace space(
@@ -297,11 +294,7 @@ TEST_F(ReachTest, EveryButtonIsOnTheScreenAndBigEnoughForAFinger) {
 TEST_F(ReachTest, TurningTheScreenArrangesTheSceneForItsNewWayUp) {
   engine::Runtime runtime;
   runtime.SetScreenInches(6.0f);
-  engine::sdl::PlatformOptions options;
-  options.headless = true;
-  options.width = 1920;
-  options.height = 1080;
-  engine::sdl::Platform platform(runtime, options);
+  engine::sdl::Platform platform(runtime, Headless({1920, 1080}));
   engine::SceneManager::LoadScene("Cookies");
   for (int frame = 0; frame < 30; ++frame) runtime.Frame(1.0 / 60.0);
   auto keyY = [](const char* key) {
