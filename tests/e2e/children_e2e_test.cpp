@@ -14,11 +14,6 @@ namespace {
 using testsupport::ConsoleProcess;
 using Json = ConsoleProcess::Json;
 
-std::string Text(ConsoleProcess& app, const std::string& path) {
-  Json tree = app.Ask("tree " + path);
-  return tree["objects"].empty() ? "" : tree["objects"][0].value("text", "");
-}
-
 bool Active(ConsoleProcess& app, const std::string& path) {
   Json tree = app.Ask("tree " + path);
   return !tree["objects"].empty() && tree["objects"][0].value("activeInHierarchy", false);
@@ -37,8 +32,8 @@ TEST(ChildrenEndToEnd, AStoreOfTheVersionBeforeChildrenGetsASecondChildWhoIsAske
     EXPECT_FALSE(Active(app, "Canvas/WhoIsPlaying")) << "one child: nothing asked";
     EXPECT_TRUE(Active(app, "Canvas/MyMonster/Bodies/2")) << "the monster of the old store";
     app.Ask("load GrownUps");
-    EXPECT_EQ(Text(app, "Canvas/Page/Children/Child0/Name"), "Child 1");
-    EXPECT_EQ(Text(app, "Canvas/Page/Progress/Cookies/Level1/Share"), "100%");
+    EXPECT_EQ(app.Text("Canvas/Page/Children/Child0/Name"), "Child 1");
+    EXPECT_EQ(app.Text("Canvas/Page/Progress/Cookies/Level1/Share"), "100%");
 
     app.Ask("tap Canvas/Page/Children/Add");
     app.Ask("tap Canvas/MonstersPanel/Card/Next");
@@ -46,7 +41,7 @@ TEST(ChildrenEndToEnd, AStoreOfTheVersionBeforeChildrenGetsASecondChildWhoIsAske
     EXPECT_TRUE(app.Ask("type Mia").value("typing", false));
     app.Ask("tap Canvas/NamePanel/Card/Ok");
     app.Ask("step 0.1");
-    EXPECT_EQ(Text(app, "Canvas/Page/Children/Child1/Name"), "Mia");
+    EXPECT_EQ(app.Text("Canvas/Page/Children/Child1/Name"), "Mia");
     EXPECT_TRUE(Active(app, "Canvas/Page/Children/Child1/Chosen"));
 
     app.Ask("tap Canvas/MenuButton");
@@ -59,11 +54,11 @@ TEST(ChildrenEndToEnd, AStoreOfTheVersionBeforeChildrenGetsASecondChildWhoIsAske
     for (int i = 0; i < 40 && !app.Ask("answer").value("ok", false); ++i) app.Ask("step 0.25");
     app.Ask("step 3");
     app.Ask("load GrownUps");
-    EXPECT_EQ(Text(app, "Canvas/Page/Progress/Counting/Level1/Share"), "100%");
+    EXPECT_EQ(app.Text("Canvas/Page/Progress/Counting/Level1/Share"), "100%");
     EXPECT_FALSE(Active(app, "Canvas/Page/Progress/Cookies"));
     app.Ask("tap Canvas/Page/Children/Child0");
     app.Ask("step 0.1");
-    EXPECT_EQ(Text(app, "Canvas/Page/Progress/Cookies/Level1/Share"), "100%");
+    EXPECT_EQ(app.Text("Canvas/Page/Progress/Cookies/Level1/Share"), "100%");
     EXPECT_FALSE(Active(app, "Canvas/Page/Progress/Counting")) << "not the first child's";
     app.Ask("quit");
     EXPECT_EQ(app.Wait(), 0);
@@ -72,7 +67,7 @@ TEST(ChildrenEndToEnd, AStoreOfTheVersionBeforeChildrenGetsASecondChildWhoIsAske
     ConsoleProcess app(WUMBLERS_EXECUTABLE, dataDir.string(), "3");
     app.Ask("step 3");
     ASSERT_TRUE(Active(app, "Canvas/WhoIsPlaying")) << "two children: who is playing?";
-    EXPECT_EQ(Text(app, "Canvas/WhoIsPlaying/Child1/Name"), "Mia");
+    EXPECT_EQ(app.Text("Canvas/WhoIsPlaying/Child1/Name"), "Mia");
     app.Ask("tap Canvas/WhoIsPlaying/Child1");
     EXPECT_FALSE(Active(app, "Canvas/WhoIsPlaying"));
     EXPECT_TRUE(Active(app, "Canvas/MyMonster/Bodies/1"));

@@ -13,11 +13,6 @@ namespace {
 using testsupport::ConsoleProcess;
 using Json = ConsoleProcess::Json;
 
-std::string Text(ConsoleProcess& app, const std::string& path) {
-  Json tree = app.Ask("tree " + path);
-  return tree["objects"].empty() ? "" : tree["objects"][0].value("text", "");
-}
-
 TEST(GrownUpsEndToEnd, APlayedSetShowsOnThePageBehindTheGate) {
   auto dataDir = std::filesystem::temp_directory_path() / ("wumblers-grownups-" + std::to_string(getpid()));
   std::filesystem::create_directories(dataDir);
@@ -44,17 +39,17 @@ TEST(GrownUpsEndToEnd, APlayedSetShowsOnThePageBehindTheGate) {
   app.Ask("step 2.2");
   app.Ask("release " + x + " " + y);
   std::smatch factors;
-  std::string question = Text(app, "Canvas/GatePanel/Card/Question");
+  std::string question = app.Text("Canvas/GatePanel/Card/Question");
   ASSERT_TRUE(std::regex_search(question, factors, std::regex("(\\d+) \\S+ (\\d+)"))) << question;
   std::string product = std::to_string(std::stoi(factors[1]) * std::stoi(factors[2]));
   for (int i = 0; i < 4; ++i) {
     std::string choice = "Canvas/GatePanel/Card/Choice" + std::to_string(i);
-    if (Text(app, choice + "/Value") == product) app.Ask("tap " + choice);
+    if (app.Text(choice + "/Value") == product) app.Ask("tap " + choice);
   }
   app.Ask("step 0.2");
   ASSERT_EQ(app.Ask("scene").value("scene", ""), "GrownUps");
-  EXPECT_EQ(Text(app, "Canvas/Page/Progress/Cookies/Level1/Share"), "100%");
-  EXPECT_EQ(Text(app, "Canvas/Page/Progress/Cookies/Level1/Detail").rfind("Sets: 1 ", 0), 0u);
+  EXPECT_EQ(app.Text("Canvas/Page/Progress/Cookies/Level1/Share"), "100%");
+  EXPECT_EQ(app.Text("Canvas/Page/Progress/Cookies/Level1/Detail").rfind("Sets: 1 ", 0), 0u);
   app.Ask("key back");
   app.Ask("step 0.5");
   EXPECT_EQ(app.Ask("scene").value("scene", ""), "Menu");

@@ -63,6 +63,12 @@ class ConsoleProcess {
     return Json::parse(ReadLine(), nullptr, false);
   }
 
+  // The text of the first object at `path` in the console's tree; empty where there is none.
+  std::string Text(const std::string& path) {
+    Json tree = Ask("tree " + path);
+    return tree["objects"].empty() ? "" : tree["objects"][0].value("text", "");
+  }
+
   // The exit status once the child ends after its input closes (-1 if it does not end in time).
   int Wait() {
     close(in_);
