@@ -73,7 +73,10 @@ FLITE_SETTINGS = {
 RATE = "24000"  # an Opus rate: the encoder takes it without resampling
 # 32 kbit/s keeps a voice clear to the last consonant (all clips together: about 1.4 MB);
 # no padding is reserved for tags nobody writes.
-OPUS = ["--quiet", "--bitrate", "32", "--padding", "0"]
+OPUS = ["--quiet", "--bitrate", "32", "--padding", "0", "--serial", "1"]
+# sox dithers with random noise unless told to repeat itself: every build makes the same clips,
+# so a clip the checks heard well is the clip every build ships.
+SOX = ["sox", "-R"]
 
 ONES, TENS = EN_ONES, EN_TENS
 
@@ -288,11 +291,11 @@ def make_clip(out_dir, rel, words, kind, tmp_dir, labels, wave=None, span=None, 
     stem = os.path.join(tmp_dir, rel.replace("/", "_"))
     finished = stem + ".wav"
     if kind == "silence":
-        run(["sox", "-n", "-r", RATE, "-c", "1", "-b", "16", finished, "trim", "0", "0.05"])
+        run(SOX + ["-n", "-r", RATE, "-c", "1", "-b", "16", finished, "trim", "0", "0.05"])
     elif wave:
         # The speech with a little of the pauses around it: a consonant's tail runs on.
         crop = ["trim", f"{max(0.0, span[0] - 0.02):.3f}", f"={span[1] + 0.06:.3f}"] if span else []
-        run(["sox", wave, "-c", "1", "-b", "16", finished] + crop + TRIM + (RAISED_CHILD if raise_pitch else [])
+        run(SOX + [wave, "-c", "1", "-b", "16", finished] + crop + TRIM + (RAISED_CHILD if raise_pitch else [])
             + VOICE_FX[kind] + FINISH)
     else:
         raw = stem + ".raw.wav"
@@ -300,7 +303,7 @@ def make_clip(out_dir, rel, words, kind, tmp_dir, labels, wave=None, span=None, 
             run(["hts_engine", "-m", HTS_VOICE] + HTS_SETTINGS[kind] + ["-ow", raw, labels[words]])
         else:
             run(["flite", "-voice", "slt"] + FLITE_SETTINGS[kind] + ["-t", words, "-o", raw])
-        run(["sox", raw, "-c", "1", "-b", "16", finished] + TRIM + VOICE_FX[kind] + FINISH)
+        run(SOX + [raw, "-c", "1", "-b", "16", finished] + TRIM + VOICE_FX[kind] + FINISH)
         os.remove(raw)
     run(["opusenc"] + OPUS + [finished, target])
     os.remove(finished)
