@@ -181,7 +181,7 @@ engine::Button& TextButton(engine::GameObject& parent, std::string name, const s
   // The page is for grown-ups and holds many settings: its buttons keep the size asked for, which
   // the settings' column makes a finger's where it has the room (SettingsLayout).
   button.gameObject().SetSizeDelta(size);
-  UiKit::OutlinedLabel(button.gameObject(), "Text", text, fontSize, {size.x - size.y * 0.7f, size.y},
+  UiKit::OutlinedLabel(button.gameObject(), "Text", text, fontSize, {size.x - size.y * 0.75f, size.y},
                        {0.0f, 4.0f});
   UiKit::ClickSoundOnTap(button);
   return button;
@@ -570,7 +570,8 @@ void ChildrenRow(engine::Scene& scene, engine::GameObject& page, engine::GameObj
   std::string current;
   for (const auto& child : children)
     if (child.id == chosen) current = child.name;
-  TextButton(page, "Rename", Tr("Rename"), {180.0f, 64.0f}, {-455.0f, 497.0f}, engine::Color::Hex(0x4cb8f5))
+  TextButton(page, "Rename", Tr("Rename"), {200.0f, 64.0f}, {-445.0f, 497.0f}, engine::Color::Hex(0x4cb8f5),
+             32.0f)
       .AddListener([renameObject, current] {
         renameObject->GetComponentInChildren<NameField>(true)->SetName(current);
         renameObject->SetActive(true);
@@ -597,8 +598,8 @@ void ChildrenRow(engine::Scene& scene, engine::GameObject& page, engine::GameObj
   confirm.AddComponent<ClosesOnBack>();
   confirm.SetActive(false);
   // The last child stays: there is always someone to play.
-  auto& remove = TextButton(page, "Remove", Tr("Remove"), {180.0f, 64.0f}, {-265.0f, 497.0f},
-                            engine::Color::Hex(0xff6f6f));
+  auto& remove = TextButton(page, "Remove", Tr("Remove"), {200.0f, 64.0f}, {-235.0f, 497.0f},
+                            engine::Color::Hex(0xff6f6f), 32.0f);
   remove.AddListener([confirmObject] { confirmObject->SetActive(true); });
   remove.gameObject().SetActive(children.size() >= 2);
 }
