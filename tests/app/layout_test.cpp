@@ -236,16 +236,6 @@ bool ForGrownUps(const engine::GameObject& object) {
          (object.scene() && object.scene()->name() == "GrownUps");
 }
 
-// Pieces with no room to grow yet: the number line's bars (a block per step of the line) and
-// the balance's number tiles (as wide as the outer marks of its pans leave them on the
-// narrowest screens; a finger's height). They must be on the screen; their size is not checked.
-bool SizeFixedByTheQuestion(const engine::GameObject& object) {
-  const std::string path = ObjectPath::Of(object);
-  auto under = [&path](const char* prefix) { return path.rfind(prefix, 0) == 0; };
-  return under("Canvas/Bars/") || under("Canvas/LeftPan/") || under("Canvas/RightPan/") ||
-         (under("Canvas/Tray/") && object.scene() && object.scene()->name() == "FairBalance");
-}
-
 void CheckReach(const engine::GameObject& object, const engine::sdl::ScreenSpace& space, float smallest,
                 const std::string& where, std::vector<std::string>& faults) {
   if (!object.activeInHierarchy()) return;
@@ -254,7 +244,7 @@ void CheckReach(const engine::GameObject& object, const engine::sdl::ScreenSpace
     Box box = OnScreen(object, space);
     std::string label = where + " " + ObjectPath::Of(object) + " " + Describe(box);
     if (!box.Inside(screen)) faults.push_back(label + ": not wholly on the screen");
-    if (!ForGrownUps(object) && !SizeFixedByTheQuestion(object) &&
+    if (!ForGrownUps(object) &&
         std::min(box.right - box.left, box.bottom - box.top) < smallest - kTolerance)
       faults.push_back(label + ": smaller than " + std::to_string(smallest) + " pixels");
   }
