@@ -1,5 +1,6 @@
 #include "src/activities/sequence/magic_farm/magic_farm_scene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -38,10 +39,9 @@ constexpr float kAnimalScale = 0.8f;   // the parts are drawn for 190 x 170; a c
 // The cards: in a row, or upright in a grid of two by two, larger (with their faces and glow).
 constexpr engine::Vector2 kCards{40.0f, -372.0f};
 constexpr float kCardPitch = 250.0f;
-constexpr engine::Vector2 kUprightCards{0.0f, -700.0f};
-constexpr float kUprightCardScale = 1.6f;
-constexpr float kUprightCardPitch = 400.0f;
 constexpr float kUprightFieldScale = 1.3f;  // the animals larger too, to count at a glance
+constexpr float kLargestCardScale = 1.6f;
+constexpr float kGap = 30.0f;
 constexpr const char* kKinds[AnimalSetup::kKinds] = {"lion", "chicken", "sheep", "wolf",
                                                      "pig",  "bull",    "dog"};
 
@@ -140,23 +140,41 @@ AnimalSetup& BuildField(engine::GameObject& canvas) {
   return setup;
 }
 
-// Card i's place in the holder: a row, or upright the grid read as a book is.
-engine::Vector2 CardPlace(int i, bool upright) {
-  if (!upright) return {kCardPitch * (static_cast<float>(i) - (CardMatch::kCards - 1) / 2.0f), 0.0f};
-  const float half = kUprightCardPitch / 2.0f;
-  return {i % 2 == 0 ? -half : half, i < 2 ? half : -half};
-}
+// Where the cards go: in a row beside the barn, or upright in a grid of two by two under the
+// field, as large as the height below the field allows.
+struct CardLayout {
+  bool grid = false;
+  float scale = 1.0f;
+  engine::Vector2 holder = kCards;
+
+  static CardLayout Current() {
+    CardLayout at;
+    if (!engine::Canvas::Upright()) return at;
+    at.grid = true;
+    const float top = kField.y - kCell.y * kUprightFieldScale - kGap;
+    const float room = top - (engine::Canvas::SafeArea().yMin() + kGap);
+    at.scale = std::min(kLargestCardScale, (room - kGap) / (2.0f * kCardSize));
+    at.holder = {0.0f, top - (at.Pitch() + kCardSize * at.scale) / 2.0f};
+    return at;
+  }
+  float Pitch() const { return grid ? kCardSize * scale + kGap : kCardPitch; }
+  // Card i's place in the holder: the row, or the grid read as a book is.
+  engine::Vector2 Place(int i) const {
+    if (!grid) return {Pitch() * (static_cast<float>(i) - (CardMatch::kCards - 1) / 2.0f), 0.0f};
+    const float half = Pitch() / 2.0f;
+    return {i % 2 == 0 ? -half : half, i < 2 ? half : -half};
+  }
+};
 
 CardMatch& BuildCards(engine::GameObject& canvas) {
-  const bool upright = engine::Canvas::Upright();
-  const float scale = upright ? kUprightCardScale : 1.0f;
+  const CardLayout at = CardLayout::Current();
   auto& holder = canvas.CreateChild("Cards");
-  holder.SetLocalPosition(upright ? kUprightCards : kCards);
+  holder.SetLocalPosition(at.holder);
   auto& cards = holder.AddComponent<CardMatch>();
   for (int i = 0; i < CardMatch::kCards; ++i) {
     engine::Button& card = UiKit::PictureButton(holder, "Card" + std::to_string(i), "sprites/farm/card",
-                                                {kCardSize, kCardSize}, CardPlace(i, upright));
-    card.gameObject().SetLocalScale({scale, scale, 1.0f});
+                                                {kCardSize, kCardSize}, at.Place(i));
+    card.gameObject().SetLocalScale({at.scale, at.scale, 1.0f});
     auto& grid = card.gameObject().AddComponent<engine::GridLayout>();
     grid.cellSize = {kFaceSize + 4.0f, kFaceSize + 4.0f};
     grid.constraint = engine::GridLayout::Constraint::FixedColumnCount;
@@ -167,7 +185,7 @@ CardMatch& BuildCards(engine::GameObject& canvas) {
   // Over the cards, so the glow is drawn around the chosen one.
   auto& chosen = UiKit::Picture(canvas, "Chosen", "sprites/farm/card_chosen", {kChosenSize, kChosenSize}, {});
   chosen.GetComponent<engine::Image>()->SetRaycastTarget(false);
-  chosen.SetLocalScale({scale, scale, 1.0f});
+  chosen.SetLocalScale({at.scale, at.scale, 1.0f});
   chosen.SetActive(false);
   cards.chosen = &chosen;
   cards.face = FaceTemplate();
