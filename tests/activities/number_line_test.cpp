@@ -7,7 +7,6 @@
 #include "engine/anim/animator.h"
 #include "engine/core/scene.h"
 #include "engine/physics2d/box_trigger.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "src/activities/sequence/number_line/answer_setup.h"
 #include "src/activities/sequence/number_line/light_setup.h"
@@ -190,10 +189,11 @@ TEST_F(NumberLineTest, ADroppedBarSnapsBehindTheLinesBlockAndASecondSendsItBack)
       DropBar(*wrong);
       ASSERT_EQ(Drop().BarOnLine(), wrong);
       EXPECT_EQ(wrong->GetSiblingIndex(), 1);
-      engine::Vector2 first[4];
+      engine::Vector2 first[4], own[4];
       wrong->GetChild(0).GetWorldCorners(first);
-      EXPECT_NEAR(first[0].x * engine::Canvas::kUnitsPerWorldUnit, -475.0f + 75.0f, 0.01f)
-          << "its first block's left edge at the start";
+      Get("Canvas/Question/Line/DropPlace").GetChild(0).GetWorldCorners(own);
+      EXPECT_NEAR(first[0].x, own[2].x, 1e-4f) << "its first block goes on from the line's own block";
+      EXPECT_NEAR(first[0].y, own[0].y, 1e-4f) << "on the line";
       EXPECT_EQ(TextOf("Canvas/Equation/Answer"), "?");
 
       engine::GameObject& right = *PoolBar(3);

@@ -34,16 +34,16 @@ void AnswerSetup::AnswerSelect() {
   RandomizePos();
 }
 
-engine::Vector2 AnswerSetup::Reach(int blocks) {
+engine::Vector2 AnswerSetup::Reach(int blocks, float zoom) {
   const float step = Light_Setup::kStep;
-  return {UiKit::Finger(step * static_cast<float>(blocks)), UiKit::Finger(step)};
+  return {UiKit::Finger(step * static_cast<float>(blocks) * zoom) / zoom, UiKit::Finger(step * zoom) / zoom};
 }
 
-float AnswerSetup::RowPitch() { return std::max(kRowPitch, UiKit::Finger(Light_Setup::kStep) + kRowGap); }
+float AnswerSetup::RowPitch(float zoom) { return std::max(kRowPitch, Reach(1, zoom).y + kRowGap); }
 
 void AnswerSetup::InitiateFace(engine::GameObject& c, int x, int g) {
   const float step = Light_Setup::kStep;
-  c.SetSizeDelta(Reach(x));
+  c.SetSizeDelta(Reach(x, zoom));
   // The drop is felt by the blocks alone.
   if (auto* area = c.GetComponent<engine::BoxTrigger>()) {
     area->size = {step * static_cast<float>(x), step};
@@ -100,10 +100,10 @@ AnswerSetup::Sprites AnswerSetup::SetSprite(int g) const {
 
 engine::Vector3 AnswerSetup::RowPosition(int row, int blocks) const {
   const int rows = kBars / columns;
-  const float pitch = RowPitch();
+  const float pitch = RowPitch(zoom);
   const float top = pitch * static_cast<float>(rows - 1) / 2.0f;
   const float left = columns == 1 ? kBarsLeft : kColumnLefts[row / rows];
-  return {left + Reach(blocks).x / 2.0f, top - pitch * static_cast<float>(row % rows), 0.0f};
+  return {left + Reach(blocks, zoom).x / 2.0f, top - pitch * static_cast<float>(row % rows), 0.0f};
 }
 
 void AnswerSetup::PlaceBars() {
