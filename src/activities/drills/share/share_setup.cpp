@@ -184,14 +184,12 @@ void ShareSetup::PlaySFX(const std::shared_ptr<engine::AudioClip>& c) { Question
 
 void ShareSetup::DestroyAllChilds() {
   // A cookie still carried goes with its question.
-  for (engine::GameObject* place : {plate.get(), carried.get()}) {
+  std::vector<engine::GameObject*> places = {plate.get(), carried.get()};
+  for (int m = 0; m < kMostMonsters; ++m) places.push_back(Pile(m));
+  for (engine::GameObject* place : places) {
     if (!place) continue;
-    for (const auto& child : place->children()) engine::Destroy(*child);
-  }
-  for (int m = 0; m < kMostMonsters; ++m) {
-    if (engine::GameObject* pile = Pile(m)) {
-      for (const auto& child : pile->children()) engine::Destroy(*child);
-    }
+    const std::vector<engine::GameObjectPtr> cookies = place->children();
+    for (const auto& child : cookies) engine::Destroy(*child);
   }
 }
 
