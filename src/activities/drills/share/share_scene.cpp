@@ -1,5 +1,6 @@
 #include "src/activities/drills/share/share_scene.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -22,8 +23,8 @@ namespace wumblers {
 namespace {
 
 constexpr engine::Color kWall = engine::Color::Hex(0xfde3c4);
-constexpr float kCookieSize = 76.0f;  // 20 cookies fit in four rows of five on the plate
-constexpr float kPileCookie = 54.0f;  // on a monster's belly, in rows of three
+constexpr float kCookieSize = 0.158f;  // of the plate's size: 20 cookies fit in four rows of five
+constexpr float kPileCookie = 0.235f;  // on a monster's belly, in rows of three: of the monster's size
 // The monster art's parts, back to front, each monster of the row wearing other variants.
 constexpr std::array<int, 6> kPartOrder = {4, 0, 1, 3, 2, 5};
 constexpr std::array<std::array<int, 6>, ShareSetup::kMostMonsters> kLooks = {
@@ -38,35 +39,46 @@ struct Arrangement {
 
 Arrangement Arrange() {
   if (!engine::Canvas::Upright())
-    return {{290.0f, 300.0f}, {250.0f, 70.0f}, {-390.0f, 120.0f}, {0.0f, -235.0f}, {620.0f, 70.0f},
+    return {{290.0f, 285.0f}, {250.0f, 60.0f}, {-390.0f, 110.0f}, {0.0f, -235.0f}, {620.0f, 70.0f},
             480.0f, 230.0f, 270.0f};
+  // Upright from 3:4 (1920 units high) to 9:19.5 (3120): the card with the answer slots under
+  // it at the top right, the monsters above the palette, the plate between them, in the middle
+  // where it has the room (it grows with the height beyond 3:4), else at the left.
   const engine::Rect safe = engine::Canvas::SafeArea();
-  const float top = safe.yMax();
-  const float bottom = safe.yMin();
-  const float cardY = top - 400.0f;
-  const float monstersY = bottom + 640.0f;
+  const float extra = std::clamp(safe.height - 1920.0f, 0.0f, 1200.0f);
+  const float cardY = safe.yMax() - 400.0f - 0.2f * extra;
+  const float slotsY = cardY - 250.0f;
+  const float monstersY = safe.yMin() + 600.0f + 0.1f * extra;
+  const float plateSize = 520.0f + 0.15f * extra;
   const float plateY = (cardY + monstersY) / 2.0f;
-  return {{-120.0f, cardY}, {380.0f, plateY}, {-250.0f, plateY}, {0.0f, monstersY}, {470.0f, cardY},
-          520.0f, 250.0f, 280.0f};
+  const bool besideSlots = plateY + plateSize / 2.0f > slotsY - NumberPalette::kSlotSize / 2.0f - 20.0f;
+  return {{340.0f, cardY},
+          {340.0f, slotsY},
+          {besideSlots ? -290.0f : 0.0f, plateY},
+          {0.0f, monstersY},
+          {-420.0f, cardY},
+          plateSize,
+          300.0f,
+          285.0f};
 }
 
 engine::GameObject& BuildPlate(engine::GameObject& canvas, const Arrangement& at) {
-  auto& plate =
-      UiKit::Picture(canvas, "Plate", "sprites/cookies/plate", {at.plateSize, at.plateSize}, at.plate,
-                     engine::Color::white());
+  auto& plate = UiKit::Picture(canvas, "Plate", "sprites/cookies/plate", {at.plateSize, at.plateSize},
+                               at.plate, engine::Color::white());
   auto& cookies = plate.CreateChild("Cookies");
-  cookies.SetSizeDelta({5 * (kCookieSize + 6.0f), 4 * (kCookieSize + 6.0f)});
+  const float cell = kCookieSize * at.plateSize + 6.0f;
+  cookies.SetSizeDelta({5 * cell, 4 * cell});
   auto& grid = cookies.AddComponent<engine::GridLayout>();
-  grid.cellSize = {kCookieSize + 6.0f, kCookieSize + 6.0f};
+  grid.cellSize = {cell, cell};
   grid.constraint = engine::GridLayout::Constraint::FixedColumnCount;
   grid.constraintCount = 5;
   return plate;
 }
 
-engine::Prefab CookieTemplate() {
-  return engine::Prefab([] {
+engine::Prefab CookieTemplate(float plateSize) {
+  return engine::Prefab([size = kCookieSize * plateSize] {
     auto cookie = engine::GameObject::Create("Cookie");
-    cookie->SetSizeDelta({kCookieSize, kCookieSize});
+    cookie->SetSizeDelta({size, size});
     auto& image = cookie->AddComponent<engine::Image>();
     image.SetSprite(engine::Resources::LoadSprite("sprites/cookies/cookie"));
     image.SetRaycastTarget(false);
@@ -89,10 +101,11 @@ engine::GameObject& BuildMonster(engine::GameObject& row, int index, float size)
   }
   // The cookies it is given, held on its belly.
   auto& pile = monster.CreateChild("Cookies");
-  pile.SetLocalPosition({0.0f, -0.2f * size});
-  pile.SetSizeDelta({3 * (kPileCookie + 2.0f), 2 * (kPileCookie + 2.0f)});
+  pile.SetLocalPosition({0.0f, -0.25f * size});
+  const float cell = kPileCookie * size + 2.0f;
+  pile.SetSizeDelta({3 * cell, 2 * cell});
   auto& grid = pile.AddComponent<engine::GridLayout>();
-  grid.cellSize = {kPileCookie + 2.0f, kPileCookie + 2.0f};
+  grid.cellSize = {cell, cell};
   grid.constraint = engine::GridLayout::Constraint::FixedColumnCount;
   grid.constraintCount = 3;
   return monster;
@@ -104,28 +117,30 @@ struct CardPart {
 };
 
 // A number asked on the card: its picture, the value ("?" until answered) and its word.
-CardPart BuildCardPart(engine::GameObject& card, const char* name, const char* sprite, const std::string& word,
-                       engine::Color colour) {
+CardPart BuildCardPart(engine::GameObject& card, const char* name, const char* sprite,
+                       const std::string& word, engine::Color colour) {
   auto& part = card.CreateChild(name);
-  part.SetSizeDelta({260.0f, 200.0f});
-  UiKit::Picture(part, "Icon", sprite, {80.0f, 80.0f}, {-70.0f, 20.0f})
+  part.SetSizeDelta({260.0f, 220.0f});
+  UiKit::Picture(part, "Icon", sprite, {80.0f, 80.0f}, {-70.0f, 25.0f})
       .GetComponent<engine::Image>()
       ->SetRaycastTarget(false);
-  CardPart made{&part, &UiKit::Label(part, "Value", "?", 100.0f, {150.0f, 120.0f}, {45.0f, 20.0f}, colour)};
-  UiKit::Label(part, "Word", word, 40.0f, {260.0f, 50.0f}, {0.0f, -62.0f});
+  CardPart made{&part, &UiKit::Label(part, "Value", "?", 100.0f, {150.0f, 120.0f}, {45.0f, 25.0f}, colour)};
+  UiKit::Label(part, "Word", word, 38.0f, {260.0f, 50.0f}, {0.0f, -58.0f});
   return made;
 }
 
 void BuildCard(engine::GameObject& canvas, ShareSetup& setup, engine::Vector2 at) {
-  auto& card = UiKit::Picture(canvas, "Card", "sprites/tiles/question_card", {620.0f, 200.0f}, at,
+  auto& card = UiKit::Picture(canvas, "Card", "sprites/tiles/question_card", {620.0f, 230.0f}, at,
                               engine::Color::white());
   card.GetComponent<engine::Image>()->SetRaycastTarget(false);
   setup.card = &card;
-  setup.division = &UiKit::Label(card, "Division", "", 100.0f, {400.0f, 150.0f}, {-90.0f, 4.0f});
-  CardPart each = BuildCardPart(card, "Each", "sprites/cookies/cookie", Tr("each"), engine::Color::Hex(0x3a7bd5));
+  setup.division = &UiKit::Label(card, "Division", "", 100.0f, {400.0f, 150.0f}, {-110.0f, 4.0f});
+  CardPart each =
+      BuildCardPart(card, "Each", "sprites/cookies/cookie", Tr("each"), engine::Color::Hex(0x3a7bd5));
   setup.eachPart = each.part;
   setup.eachText = each.value;
-  CardPart left = BuildCardPart(card, "Left", "sprites/cookies/plate", Tr("left over"), engine::Color::Hex(0xff6f3c));
+  CardPart left =
+      BuildCardPart(card, "Left", "sprites/cookies/plate", Tr("left over"), engine::Color::Hex(0xff6f3c));
   setup.leftPart = left.part;
   setup.leftText = left.value;
 }
@@ -140,13 +155,14 @@ void ShareScene::Build(engine::Scene& scene) {
   engine::GameObject& plate = BuildPlate(canvas, at);
   setup.questionParent = &plate;
   setup.plate = plate.FindChild("Cookies");
-  setup.cookie = CookieTemplate();
+  setup.cookie = CookieTemplate(at.plateSize);
   auto& row = canvas.CreateChild("Monsters");
   row.SetLocalPosition(at.monsters);
   row.SetSizeDelta({ShareSetup::kMostMonsters * at.monsterPitch, at.monsterSize});
   auto& layout = row.AddComponent<engine::HorizontalLayout>();
   layout.spacing = {at.monsterPitch - at.monsterSize, 0.0f};
-  for (int m = 0; m < ShareSetup::kMostMonsters; ++m) setup.monster.emplace_back(&BuildMonster(row, m, at.monsterSize));
+  for (int m = 0; m < ShareSetup::kMostMonsters; ++m)
+    setup.monster.emplace_back(&BuildMonster(row, m, at.monsterSize));
   BuildCard(canvas, setup, at.card);
 
   NumberPalette::Slots slots = NumberPalette::BuildSlots(canvas, at.slots);

@@ -133,12 +133,20 @@ void ShareSetup::BuildLevel(int lvl) {
 
 void ShareSetup::ShowCard(bool eachKnown, bool leftKnown) {
   const bool dividing = asks == Asks::kDivide;
-  const bool asksNumbers = dividing || !Sharing();
-  card->SetActive(asksNumbers);
+  card->SetActive(dividing || !Sharing());
   division->gameObject().SetActive(dividing);
   division->SetText(std::to_string(monsters * each) + " \u00f7 " + std::to_string(monsters) + " =");
-  eachPart->SetActive(!dividing);
+  // The division's answer stands after its "="; how many each stands alone, or beside how
+  // many are left.
+  const float eachX = dividing ? kDivisionAnswerX : asks == Asks::kLeft ? -kPartsApart : 0.0f;
+  // Without its word below, the division's answer stands on the line of the division.
+  eachPart->SetLocalPosition({eachX, dividing ? kDivisionAnswerDrop : 0.0f});
+  for (int c = 0; c < static_cast<int>(eachPart->childCount()); ++c) {
+    engine::GameObject& child = eachPart->GetChild(c);
+    child.SetActive(!dividing || &child == &eachText->gameObject());
+  }
   leftPart->SetActive(asks == Asks::kLeft);
+  leftPart->SetLocalPosition({kPartsApart, 0.0f});
   eachText->SetText(eachKnown ? std::to_string(each) : "?");
   leftText->SetText(leftKnown ? std::to_string(left) : "?");
 }

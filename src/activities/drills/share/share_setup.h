@@ -37,6 +37,9 @@ class ShareSetup : public ActivityController<ShareSetup> {
   static constexpr int kMostMonsters = 5;
   static constexpr float kBeforeNextStep = 0.6f;  // a step's answer written in, then the next is asked
   static constexpr float kBeforeNextQuestion = 2.0f;
+  static constexpr float kPartsApart = 150.0f;        // how many each and how many are left, on the card
+  static constexpr float kDivisionAnswerX = 120.0f;  // the division's answer, after its "="
+  static constexpr float kDivisionAnswerDrop = -21.0f;
 
   // Survive scene loads.
   static inline engine::Ref<ShareSetup> instance;
