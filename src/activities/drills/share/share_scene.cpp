@@ -23,7 +23,7 @@ namespace wumblers {
 namespace {
 
 constexpr engine::Color kWall = engine::Color::Hex(0xfde3c4);
-constexpr float kCookieSize = 0.158f;  // of the plate's size: 20 cookies fit in four rows of five
+constexpr float kCookieSize = 0.145f;  // of the plate's size: 20 cookies fit in four rows of five
 constexpr float kPileCookie = 0.235f;  // on a monster's belly, in rows of three: of the monster's size
 // The monster art's parts, back to front, each monster of the row wearing other variants.
 constexpr std::array<int, 6> kPartOrder = {4, 0, 1, 3, 2, 5};
@@ -39,8 +39,8 @@ struct Arrangement {
 
 Arrangement Arrange() {
   if (!engine::Canvas::Upright())
-    return {{290.0f, 285.0f}, {250.0f, 60.0f}, {-390.0f, 110.0f}, {0.0f, -235.0f}, {620.0f, 70.0f},
-            480.0f, 230.0f, 270.0f};
+    return {{290.0f, 285.0f}, {250.0f, 60.0f}, {-390.0f, 110.0f}, {0.0f, -235.0f}, {620.0f, 70.0f}, 480.0f,
+            230.0f,           270.0f};
   // Upright from 3:4 (1920 units high) to 9:19.5 (3120): the card with the answer slots under
   // it at the top right, the monsters above the palette, the plate between them, in the middle
   // where it has the room (it grows with the height beyond 3:4), else at the left.
@@ -154,6 +154,9 @@ void ShareScene::Build(engine::Scene& scene) {
 
   engine::GameObject& plate = BuildPlate(canvas, at);
   setup.questionParent = &plate;
+  // With no number to answer, the plate takes the middle of its row.
+  setup.plateAt = at.plate;
+  setup.plateAlone = {0.0f, at.plate.y};
   setup.plate = plate.FindChild("Cookies");
   setup.cookie = CookieTemplate(at.plateSize);
   auto& row = canvas.CreateChild("Monsters");

@@ -124,6 +124,8 @@ void ShareSetup::BuildLevel(int lvl) {
   for (std::size_t m = 0; m < monster.size(); ++m) {
     if (engine::GameObject* figure = monster[m].get()) figure->SetActive(static_cast<int>(m) < monsters);
   }
+  if (engine::GameObject* platePicture = questionParent.get())
+    platePicture->SetLocalPosition(asks == Asks::kShare ? plateAlone : plateAt);
   for (int n = 0; n < monsters * each + left; ++n) engine::Instantiate(cookie, plate.get());
   QuestionRound::Show();
   QuestionRound::Ask(Steps(asks));

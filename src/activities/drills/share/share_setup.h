@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/core/prefab.h"
 #include "engine/core/ref.h"
 #include "src/leveldata/read_data.h"
@@ -37,7 +38,7 @@ class ShareSetup : public ActivityController<ShareSetup> {
   static constexpr int kMostMonsters = 5;
   static constexpr float kBeforeNextStep = 0.6f;  // a step's answer written in, then the next is asked
   static constexpr float kBeforeNextQuestion = 2.0f;
-  static constexpr float kPartsApart = 150.0f;        // how many each and how many are left, on the card
+  static constexpr float kPartsApart = 150.0f;       // how many each and how many are left, on the card
   static constexpr float kDivisionAnswerX = 120.0f;  // the division's answer, after its "="
   static constexpr float kDivisionAnswerDrop = -21.0f;
 
@@ -61,6 +62,8 @@ class ShareSetup : public ActivityController<ShareSetup> {
   std::vector<engine::Ref<engine::GameObject>> tileEntry;  // the slots and the palette, hidden while sharing
   engine::Ref<engine::GameObject> winPanel;
   engine::Ref<engine::GameObject> questionParent;        // the plate
+  engine::Vector2 plateAt;                               // beside the card and the slots
+  engine::Vector2 plateAlone;                            // where nothing is answered with tiles
   std::vector<std::shared_ptr<engine::AudioClip>> clip;  // [0] button click, [1] win
   engine::Ref<engine::AudioSource> s;                    // the voice
 
