@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "src/app/object_path.h"
 #include "src/app/scene_list.h"
 #include "src/connectivity/connection_manager.h"
+#include "src/shell/game_controller.h"
 #include "src/shell/monster_manager.h"
 #include "src/shell/progress_store.h"
 #include "src/shell/reset_table.h"
@@ -100,6 +102,7 @@ class SceneWalk {
     engine::Resources::AddRoot(WUMBLERS_GENERATED_ASSETS_DIR);
     SceneList::Install();
     for (const ResetTable::Row& row : ResetTable::Rows()) row.reset();
+    GameController::Level = 1;  // as the menu leaves it: an activity entered first has its questions
     engine::KeyValueStore::Close();
     ProgressStore::Close();
     engine::KeyValueStore::SetDirectory(Store());
@@ -304,13 +307,22 @@ TEST_F(ReachTest, TurningTheScreenArrangesTheSceneForItsNewWayUp) {
       EXPECT_NE(moved, nullptr) << turn.moved;
       return moved ? moved->localPosition() : engine::Vector3{};
     };
+    auto shown = [] {
+      std::multiset<std::string> texts;
+      for (const auto& root : engine::SceneManager::activeScene()->roots())
+        for (const engine::Text* text : root->GetComponentsInChildren<engine::Text>())
+          texts.insert(text->text());
+      return texts;
+    };
     settle();
     const engine::Vector3 landscape = place();
+    const std::multiset<std::string> question = shown();
 
     runtime.SetScreenSize(1080, 1920);
     settle();
     ASSERT_EQ(engine::SceneManager::activeScene()->name(), turn.scene);
     EXPECT_NE(place(), landscape);
+    EXPECT_EQ(shown(), question) << "turning the screen changed the question";
     std::vector<std::string> faults;
     engine::sdl::ScreenSpace space({1080.0f, 1920.0f});
     const float smallest = engine::Canvas::MinimumButton() / engine::Canvas::main()->unitsPerPixel();
