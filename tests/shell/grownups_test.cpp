@@ -193,8 +193,7 @@ TEST_F(GrownUpsTest, TheHistoryIsSavedAcrossFramesWithItsProgressShown) {
   EXPECT_NE(TextOf("Canvas/Page/Status").find("Saving the history"), std::string::npos)
       << TextOf("Canvas/Page/Status");
   h_.StepSeconds(1.0);
-  EXPECT_EQ(TextOf("Canvas/Page/Status").rfind("Saved to ", 0), 0u)
-      << TextOf("Canvas/Page/Status");
+  EXPECT_EQ(TextOf("Canvas/Page/Status").rfind("Saved to ", 0), 0u) << TextOf("Canvas/Page/Status");
   std::ifstream in(engine::KeyValueStore::filePath().parent_path() / "progress.csv");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto answers = ProgressStore::ParseCsv(text);
