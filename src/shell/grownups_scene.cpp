@@ -172,6 +172,7 @@ constexpr float kColumnHeight = 2160.0f;  // the title, the children, the table,
 constexpr float kTopBar = 260.0f;         // left for the menu button
 float StackedScale() { return (engine::Canvas::SafeArea().height - kTopBar) / kColumnHeight; }
 bool Stacked() { return engine::Canvas::Upright() && StackedScale() >= 1.0f; }
+constexpr float kLargestStacked = 1.25f;
 
 // A pill-shaped button with its text kept clear of the round ends.
 engine::Button& TextButton(engine::GameObject& parent, std::string name, const std::string& text,
@@ -211,7 +212,6 @@ constexpr SettingRow kSettingRows[] = {
 struct SettingsLayout {
   static constexpr float kWidth = 560.0f;
   static constexpr float kGap = 10.0f;     // between controls
-  static constexpr float kRowGap = 6.0f;   // between rows, where they have the least room
   static constexpr float kWanted = 64.0f;  // a row's height where a finger needs no more
   static constexpr float kToggleWidth = 160.0f;
   static constexpr float kValueWidth = 130.0f;  // "100%" between - and +
@@ -222,10 +222,12 @@ struct SettingsLayout {
   float pitch = kWanted + kGap;
   float nameSize = kNameSize;
 
-  SettingsLayout(int rows, float columnHeight) {
+  // `millimetre`: a millimetre on the screen in the column's units, the least room between rows.
+  SettingsLayout(int rows, float columnHeight, float millimetre) {
     const float room = columnHeight / static_cast<float>(std::max(rows, 1));
-    rowHeight = std::min(UiKit::Finger(kWanted), room - kRowGap);
-    pitch = std::min(room, rowHeight + 5.0f * kRowGap);
+    const float gap = std::max(millimetre, 6.0f);
+    rowHeight = std::min(UiKit::Finger(kWanted), room - gap);
+    pitch = std::min(room, rowHeight + 5.0f * gap);
     for (const SettingRow& row : kSettingRows) nameSize = std::min(nameSize, Fitting(row));
   }
   float StepWidth() const { return std::max(80.0f, rowHeight); }  // - and +
@@ -431,7 +433,9 @@ void SettingsColumn(engine::GameObject& page, engine::GameObject& canvas) {
   settings.SetLocalPosition({kColumnX, kSettingsTop - height / 2.0f});
   settings.SetSizeDelta({SettingsLayout::kWidth, height});
   const int rows = static_cast<int>(std::size(kSettingRows)) + 1;  // and the actions
-  const SettingsLayout at(rows, height);
+  const float pageScale = Stacked() ? std::min(StackedScale(), kLargestStacked) : 1.0f;
+  const float millimetre = engine::Canvas::MinimumButton() / engine::Canvas::kMinimumButtonMm / pageScale;
+  const SettingsLayout at(rows, height, millimetre);
   for (const SettingRow& row : kSettingRows) (row.volume ? VolumeRow : ToggleRow)(settings, at, row);
   const float used = static_cast<float>(rows) * at.pitch - (at.pitch - at.rowHeight);
   auto& status = UiKit::Label(page, "Status", "", 24.0f, {SettingsLayout::kWidth, 28.0f},
@@ -608,7 +612,7 @@ void ChildrenRow(engine::Scene& scene, engine::GameObject& page, engine::GameObj
 // screen's height allows (never smaller than on a landscape screen).
 // Upright, the page's two columns stand one above the other (Stacked).
 void StackForUpright(engine::GameObject& page) {
-  const float scale = std::min(StackedScale(), 1.25f);
+  const float scale = std::min(StackedScale(), kLargestStacked);
   page.SetLocalScale({scale, scale, 1.0f});
   page.SetLocalPosition({0.0f, -kTopBar / 2.0f});
   constexpr float kSettingsTopStacked = -290.0f;
@@ -616,8 +620,8 @@ void StackForUpright(engine::GameObject& page) {
       {"Title", {-160.0f, 985.0f}},
       {"Language", {380.0f, 985.0f}},
       {"Children", {-240.0f, 880.0f}},
-      {"Rename", {170.0f, 880.0f}},
-      {"Remove", {370.0f, 880.0f}},
+      {"Rename", {185.0f, 880.0f}},
+      {"Remove", {400.0f, 880.0f}},
       {"Progress", {-40.0f, 440.0f}},
       {"Week", {0.0f, -180.0f}},
       {"Settings", {0.0f, kSettingsTopStacked - kSettingsHeight / 2.0f}},
