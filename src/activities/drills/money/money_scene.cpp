@@ -9,6 +9,7 @@
 #include "src/activities/drills/money/money_setup.h"
 #include "src/shell/activity_scene.h"
 #include "src/shell/ui_kit.h"
+#include "src/text/text_catalogue.h"
 
 namespace wumblers {
 
@@ -31,22 +32,25 @@ struct Arrangement {
               .tableSize = {760.0f, 560.0f},
               .slots = {380.0f, -40.0f},
               .card = {380.0f, 250.0f},
-              .paid = {380.0f, 40.0f},
+              .paid = {380.0f, 10.0f},
               .purse = {-280.0f, 60.0f},
               .purseSize = kPurseSize,
               .tray = {-60.0f, -380.0f},
               .mascot = {580.0f, -200.0f},
               .trayWidth = std::min(1300.0f, engine::Canvas::SafeArea().width - 500.0f)};
     }
+    // Taller screens spread the column: the price higher, the tray lower.
+    const float height = engine::Canvas::SafeArea().height;
+    const float top = std::max(540.0f, height * 0.24f);
     return {.table = {0.0f, 250.0f},
             .tableSize = {1200.0f, 600.0f},
             .slots = {0.0f, -240.0f},
-            .card = {-220.0f, 560.0f},
-            .paid = {260.0f, 560.0f},
-            .purse = {0.0f, 160.0f},
+            .card = {-220.0f, top},
+            .paid = {260.0f, top},
+            .purse = {0.0f, std::max(140.0f, height * 0.06f)},
             .purseSize = {700.0f, 520.0f},
-            .tray = {0.0f, -400.0f},
-            .mascot = {520.0f, -130.0f},
+            .tray = {0.0f, std::min(-400.0f, -height * 0.22f)},
+            .mascot = {520.0f, std::min(-130.0f, -height * 0.1f)},
             .trayWidth = engine::Canvas::SafeArea().width - 60.0f};
   }
 };
@@ -77,9 +81,11 @@ void MoneyScene::Build(engine::Scene& scene) {
   setup.priceCard = &card;
   setup.priceText =
       &UiKit::Label(card, "Price", "", 100.0f, {360.0f, 150.0f}, {0.0f, 4.0f}, engine::Color::Hex(0xff6f3c));
+  UiKit::Label(card, "Caption", Tr("Price"), 44.0f, {400.0f, 60.0f}, {0.0f, 120.0f});
   auto& paid = Hidden(canvas.CreateChild("Paid"));
   paid.SetLocalPosition(at.paid);
   paid.SetSizeDelta({300.0f, 160.0f});
+  UiKit::Label(paid, "Caption", Tr("Paid"), 44.0f, {400.0f, 60.0f}, {0.0f, 120.0f});
   setup.paid = &paid;
 
   auto& purse = Hidden(UiKit::Picture(canvas, "Purse", "sprites/money/purse", at.purseSize, at.purse,
@@ -95,9 +101,9 @@ void MoneyScene::Build(engine::Scene& scene) {
                                      at.tray, kTrayWood));
   tray.GetComponent<engine::Image>()->SetColor(kTrayWood);
   tray.GetComponent<engine::Image>()->SetRaycastTarget(false);
-  auto& pieces = tray.CreateChild("Pieces");
-  pieces.SetSizeDelta({at.trayWidth, trayHeight});
+  tray.CreateChild("Pieces");
   setup.tray = &tray;
+  setup.trayRoom = at.trayWidth;
 
   NumberPalette::Slots slots = NumberPalette::BuildSlots(canvas, at.slots);
   ActivityScene::Finish(scene, canvas, setup, {.mascot = at.mascot, .mascotSize = 200.0f});

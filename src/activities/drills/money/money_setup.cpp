@@ -22,12 +22,12 @@ namespace wumblers {
 namespace {
 
 constexpr float kGap = 24.0f;
+constexpr float kTableScale = 1.3f;  // the money counted, drawn large
 constexpr float kEmptyAfter = 0.6f;  // the purse shows what was too much, then empties
 
-// Lays `pieces` out in rows no wider than `width` about the middle of `parent`, each
-// `scale` times its size, the rows `rowGap` apart.
-void LayOut(engine::GameObject& parent, const std::vector<engine::GameObject*>& pieces, float width,
-            float gap) {
+// Lays `pieces` out in rows no wider than `width` about their parent's middle, `gap` apart;
+// gives the size they take.
+engine::Vector2 LayOut(const std::vector<engine::GameObject*>& pieces, float width, float gap) {
   std::vector<std::vector<engine::GameObject*>> rows(1);
   float rowWidth = 0.0f;
   for (engine::GameObject* piece : pieces) {
@@ -49,9 +49,11 @@ void LayOut(engine::GameObject& parent, const std::vector<engine::GameObject*>& 
   }
   total += gap * static_cast<float>(rows.size() - 1);
   float y = total / 2.0f;
+  float widest = 0.0f;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     float w = -gap;
     for (engine::GameObject* piece : rows[r]) w += piece->size().x + gap;
+    widest = std::max(widest, w);
     float x = -w / 2.0f;
     for (engine::GameObject* piece : rows[r]) {
       piece->SetLocalPosition({x + piece->size().x / 2.0f, y - heights[r] / 2.0f});
@@ -59,7 +61,7 @@ void LayOut(engine::GameObject& parent, const std::vector<engine::GameObject*>& 
     }
     y -= heights[r] + gap;
   }
-  (void)parent;
+  return {widest, total};
 }
 
 void Clear(engine::GameObject& parent) {
@@ -128,7 +130,8 @@ void MoneySetup::BuildLevel(int lvl) {
         what, [this] { return MoneyPieces::Handful(currency, amount, largest, kMostToCount); }));
   } else {
     priceText->SetText(MoneyPieces::Amount(currency, amount, TextCatalogue::language()));
-    Clear(*paid);
+    for (const auto& child : paid->children())
+      if (child->name() == "Piece") engine::Destroy(child.get());
     if (asks == Asks::kChange)
       MoneyPieces::Build(*paid, "Piece", MoneyPieces::Find(currency, largest), 1.0f, {});
     ShowTray();
@@ -143,8 +146,8 @@ void MoneySetup::ShowTable(const std::vector<int>& values) {
   std::vector<engine::GameObject*> pieces;
   for (std::size_t i = 0; i < values.size(); ++i)
     pieces.push_back(&MoneyPieces::Build(*table, "Piece" + std::to_string(i),
-                                         MoneyPieces::Find(currency, values[i]), 1.0f, {}));
-  LayOut(*table, pieces, table->size().x, kGap);
+                                         MoneyPieces::Find(currency, values[i]), kTableScale, {}));
+  LayOut(pieces, table->size().x, kGap);
 }
 
 void MoneySetup::ShowTray() {
@@ -161,7 +164,11 @@ void MoneySetup::ShowTray() {
     drag.purse = purse.get();
     laid.push_back(&object);
   }
-  LayOut(pieces, laid, tray->size().x - 2.0f * kGap, kGap);
+  // The tray as wide as its pieces need, up to the room it has.
+  const engine::Vector2 taken = LayOut(laid, trayRoom - 4.0f * kGap, kGap);
+  const engine::Vector2 size{std::max(taken.x + 6.0f * kGap, taken.y * 2.5f), taken.y + 3.0f * kGap};
+  tray->SetSizeDelta(size);
+  pieces.SetSizeDelta(size);
 }
 
 void MoneySetup::ShowPurse() {
@@ -178,7 +185,7 @@ void MoneySetup::ShowPurse() {
     piece.GetComponent<engine::Image>()->SetRaycastTarget(false);
     laid.push_back(&piece);
   }
-  LayOut(coins, laid, coins.size().x, kGap / 2.0f);
+  LayOut(laid, coins.size().x, kGap / 2.0f);
 }
 
 void MoneySetup::Pay(int value) {

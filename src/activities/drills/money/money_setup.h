@@ -51,6 +51,7 @@ class MoneySetup : public ActivityController<MoneySetup> {
   engine::Ref<engine::GameObject> paid;                    // the coin or note a price was paid with (level 5)
   std::vector<engine::Ref<engine::GameObject>> tileEntry;  // the slots and the palette
   float pieceScale = 1.0f;                                 // the tray's pieces: at least a finger's size
+  float trayRoom = 1200.0f;                                // the widest the tray may be
   engine::Ref<engine::GameObject> winPanel;
   engine::Ref<engine::GameObject> questionParent;        // the table
   std::vector<std::shared_ptr<engine::AudioClip>> clip;  // [0] button click, [1] win
