@@ -129,7 +129,8 @@ TEST_F(MoneyTest, TheMoneyOnTheTableIsCountedWithTiles) {
   Answer(9);
   EXPECT_EQ(AnimationSounds::c_star, 1);
   h_.StepSeconds(MoneySetup::kBeforeNextQuestion + 0.1);
-  EXPECT_TRUE(Played(VoicePaths::AdultNumber(9)));
+  EXPECT_TRUE(Played(VoicePaths::Money("pound", 9)));
+  EXPECT_EQ(VoicePaths::Money("pound", 9), VoicePaths::Adult() + "money/pound_9");
   EXPECT_EQ(MoneySetup::quest_no, 2);
 }
 
@@ -160,7 +161,7 @@ TEST_F(MoneyTest, ThePriceIsPaidIntoThePurse) {
   h_.StepSeconds(0.3);
   EXPECT_EQ(InPurse(), 3u) << "nothing more is taken once paid";
   h_.StepSeconds(MoneySetup::kBeforeNextQuestion);
-  EXPECT_TRUE(Played(VoicePaths::AdultNumber(7)));
+  EXPECT_TRUE(Played(VoicePaths::Money("pound", 7))) << "seven pounds";
 }
 
 TEST_F(MoneyTest, TheChangeIsWhatThePaidNoteLeavesOverThePrice) {
@@ -179,6 +180,8 @@ TEST_F(MoneyTest, TheChangeIsWhatThePaidNoteLeavesOverThePrice) {
   PayIn(2);
   PayIn(2);
   EXPECT_EQ(AnimationSounds::c_star, 1);
+  h_.StepSeconds(MoneySetup::kBeforeNextQuestion);
+  EXPECT_TRUE(Played(VoicePaths::Money("koruna", 4))) << "čtyři koruny, the change";
 }
 
 // Every level from the shipped file, played as a child plays: a wrong answer first, then the

@@ -51,6 +51,22 @@ std::vector<int> Values(MoneyPieces::Currency currency, int largest) {
 
 }  // namespace
 
+const char* MoneyPieces::Name(Currency currency) {
+  switch (currency) {
+    case Currency::kPound:
+      return "pound";
+    case Currency::kEuro:
+      return "euro";
+    case Currency::kDollar:
+      return "dollar";
+    case Currency::kKoruna:
+      return "koruna";
+    case Currency::kRouble:
+      return "rouble";
+  }
+  return "pound";
+}
+
 MoneyPieces::Currency MoneyPieces::Of(const std::string& language) {
   if (language == "cs") return Currency::kKoruna;
   if (language == "ru") return Currency::kRouble;

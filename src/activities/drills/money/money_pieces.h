@@ -30,6 +30,8 @@ class MoneyPieces {
     float size = 120.0f;  // a coin's width, or a note's, canvas units before a finger's minimum
   };
 
+  // The name its spoken amounts go by ("pound": VoicePaths::Money).
+  static const char* Name(Currency currency);
   // The currency of the language `language` ("en", "it", ...), for English the chosen one.
   static Currency Of(const std::string& language);
   // The currency of the language shown now.

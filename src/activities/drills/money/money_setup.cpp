@@ -211,7 +211,8 @@ engine::Routine MoneySetup::EmptyPurse() {
 
 void MoneySetup::NextTurn() {
   if (!QuestionRound::Answer()) return;
-  clipQueue.Enqueue(VoicePaths::AdultNumber(Due()));
+  // The amount as the language says money: "seven pounds".
+  clipQueue.Enqueue(VoicePaths::Money(MoneyPieces::Name(currency), Due()));
   QuestionSet::Reward(instance.get(), quest_no);
   StartRoutine(wait());
 }
