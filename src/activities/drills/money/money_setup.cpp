@@ -134,9 +134,10 @@ void MoneySetup::BuildLevel(int lvl) {
       if (child->name() == "Piece") engine::Destroy(child.get());
     if (asks == Asks::kChange)
       MoneyPieces::Build(*paid, "Piece", MoneyPieces::Find(currency, largest), 1.0f, {});
-    ShowTray();
     ShowPurse();
   }
+  // The tray is filled for every question, hidden where nothing is paid.
+  ShowTray();
   QuestionRound::Show();
   QuestionRound::Ask();
 }
