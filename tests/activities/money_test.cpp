@@ -3,6 +3,7 @@
 // given, and every level to its win panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <set>
 
@@ -112,6 +113,9 @@ TEST_F(MoneyTest, EachLanguageCountsInItsCountrysMoney) {
         EXPECT_EQ(std::accumulate(handful.begin(), handful.end(), 0), value);
         EXPECT_LE(handful.size(), std::max<std::size_t>(fewest.size(), MoneySetup::kMostToCount));
         for (int piece : handful) EXPECT_LE(piece, largest);
+        if (fewest.front() > 1) {
+          EXPECT_NE(std::find(handful.begin(), handful.end(), fewest.front()), handful.end()) << "a mix";
+        }
       }
     }
   }

@@ -131,6 +131,12 @@ std::vector<int> MoneyPieces::Handful(Currency currency, int value, int largest,
   std::vector<int> values = Values(currency, largest);
   std::vector<int> pieces;
   int left = value;
+  // The largest piece that fits is always among them, so that a mix is counted.
+  const std::vector<int> fewest = Fewest(currency, value, largest);
+  if (!fewest.empty() && fewest.front() > 1) {
+    pieces.push_back(fewest.front());
+    left -= fewest.front();
+  }
   while (left > 0) {
     // A random piece that fits, unless the rest in the fewest pieces would pass `most`.
     std::vector<int> fit;

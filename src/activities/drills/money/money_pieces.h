@@ -45,8 +45,8 @@ class MoneyPieces {
   static std::string Amount(Currency currency, int value, const std::string& language);
   // `value` in pieces worth no more than `largest` (the largest first, as a shop gives change).
   static std::vector<int> Fewest(Currency currency, int value, int largest);
-  // `value` in a random handful of pieces worth no more than `largest`, most `most` of them
-  // when the pieces allow it: a mix to count.
+  // `value` in a random handful of pieces worth no more than `largest` (the largest of them
+  // that fits among them), most `most` of them when the pieces allow it: a mix to count.
   static std::vector<int> Handful(Currency currency, int value, int largest, int most);
 
   // The picture of a piece, `scale` times its size, its value on it, under `parent`.

@@ -23,7 +23,7 @@ constexpr float kSmallestPiece = 112.0f;  // the smallest side of any piece: a o
 // Where everything stands: side by side on a screen on its side; upright, in one column from
 // the price down to the tray below the purse.
 struct Arrangement {
-  engine::Vector2 table, tableSize, slots, card, paid, purse, purseSize, tray, mascot;
+  engine::Vector2 table, tableSize, slots, card, cardBesidePaid, paid, purse, purseSize, tray, mascot;
   float trayWidth;
 
   static Arrangement ForScreen() {
@@ -32,6 +32,7 @@ struct Arrangement {
               .tableSize = {760.0f, 560.0f},
               .slots = {380.0f, -40.0f},
               .card = {380.0f, 250.0f},
+              .cardBesidePaid = {380.0f, 250.0f},
               .paid = {380.0f, 10.0f},
               .purse = {-280.0f, 60.0f},
               .purseSize = kPurseSize,
@@ -45,7 +46,8 @@ struct Arrangement {
     return {.table = {0.0f, 250.0f},
             .tableSize = {1200.0f, 600.0f},
             .slots = {0.0f, -240.0f},
-            .card = {-220.0f, top},
+            .card = {0.0f, top},
+            .cardBesidePaid = {-220.0f, top},
             .paid = {260.0f, top},
             .purse = {0.0f, std::max(140.0f, height * 0.06f)},
             .purseSize = {700.0f, 520.0f},
@@ -79,6 +81,8 @@ void MoneyScene::Build(engine::Scene& scene) {
                                      at.card, engine::Color::white()));
   card.GetComponent<engine::Image>()->SetRaycastTarget(false);
   setup.priceCard = &card;
+  setup.cardAlone = at.card;
+  setup.cardBesidePaid = at.cardBesidePaid;
   setup.priceText =
       &UiKit::Label(card, "Price", "", 100.0f, {360.0f, 150.0f}, {0.0f, 4.0f}, engine::Color::Hex(0xff6f3c));
   UiKit::Label(card, "Caption", Tr("Price"), 44.0f, {400.0f, 60.0f}, {0.0f, 120.0f});

@@ -122,6 +122,7 @@ void MoneySetup::BuildLevel(int lvl) {
   tray->SetActive(!counting);
   priceCard->SetActive(!counting);
   paid->SetActive(asks == Asks::kChange);
+  priceCard->SetLocalPosition(asks == Asks::kChange ? cardBesidePaid : cardAlone);
   if (counting) {
     const std::string what = "handful " + std::to_string(quest_no) + " of " + std::to_string(amount) +
                              " in " + std::to_string(largest) + " " +
@@ -167,7 +168,9 @@ void MoneySetup::ShowTray() {
   }
   // The tray as wide as its pieces need, up to the room it has.
   const engine::Vector2 taken = LayOut(laid, trayRoom - 4.0f * kGap, kGap);
-  const engine::Vector2 size{std::max(taken.x + 6.0f * kGap, taken.y * 2.5f), taken.y + 3.0f * kGap};
+  // The pill's round ends take half its height each.
+  const float height = taken.y + 3.0f * kGap;
+  const engine::Vector2 size{std::max(taken.x + height + 2.0f * kGap, height * 2.5f), height};
   tray->SetSizeDelta(size);
   pieces.SetSizeDelta(size);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "src/activities/drills/money/money_pieces.h"
 #include "src/leveldata/read_data.h"
@@ -48,7 +49,9 @@ class MoneySetup : public ActivityController<MoneySetup> {
   engine::Ref<engine::GameObject> tray;   // the money paid with
   engine::Ref<engine::GameObject> priceCard;
   engine::Ref<engine::Text> priceText;
-  engine::Ref<engine::GameObject> paid;                    // the coin or note a price was paid with (level 5)
+  engine::Ref<engine::GameObject> paid;  // the coin or note a price was paid with (level 5)
+  engine::Vector2 cardAlone;             // where the price card stands alone, and beside `paid`
+  engine::Vector2 cardBesidePaid;
   std::vector<engine::Ref<engine::GameObject>> tileEntry;  // the slots and the palette
   float pieceScale = 1.0f;                                 // the tray's pieces: at least a finger's size
   float trayRoom = 1200.0f;                                // the widest the tray may be
