@@ -173,7 +173,8 @@ TEST_F(MoneyTest, TheChangeIsWhatThePaidNoteLeavesOverThePrice) {
   MoneySetup& money = Enter(5, Rows(25, {"change", "6", "10"}));
   EXPECT_EQ(money.currency, Currency::kKoruna);
   EXPECT_EQ(TextOf("Canvas/PriceCard/Price"), "6\u00a0K\u010d");
-  EXPECT_EQ(TextOf("Canvas/Paid/Piece/Value"), "10\u00a0K\u010d");
+  EXPECT_EQ(TextOf("Canvas/Paid/Piece/Value"), "10") << "the coin's number large,";
+  EXPECT_EQ(TextOf("Canvas/Paid/Piece/Unit"), "K\u010d") << "the currency under it";
   EXPECT_FALSE(Has("Canvas/Tray/Pieces/10")) << "change in smaller pieces than the one paid";
   const std::vector<Gesture> shown = MoneySetup::RightAnswer();
   ASSERT_EQ(shown.size(), 2u) << "four: two and two";

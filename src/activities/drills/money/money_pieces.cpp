@@ -1,6 +1,7 @@
 #include "src/activities/drills/money/money_pieces.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
@@ -15,6 +16,8 @@ namespace {
 
 using Piece = MoneyPieces::Piece;
 using engine::Color;
+
+constexpr const char* kNoBreak = "\u00a0";  // between a number and the currency after it
 
 // Coins of one metal are tinted from the white coin; the two-coloured ones have their own art.
 constexpr Color kGold = Color::Hex(0xffc83d);
@@ -106,11 +109,11 @@ std::string MoneyPieces::Amount(Currency currency, int value, const std::string&
     case Currency::kDollar:
       return "$" + n;
     case Currency::kEuro:
-      return language == TextCatalogue::kEnglish ? "\u20ac" + n : n + "\u00a0\u20ac";
+      return language == TextCatalogue::kEnglish ? "\u20ac" + n : n + kNoBreak + "\u20ac";
     case Currency::kKoruna:
-      return n + "\u00a0K\u010d";
+      return n + kNoBreak + "K\u010d";
     case Currency::kRouble:
-      return n + "\u00a0\u20bd";
+      return n + kNoBreak + "\u20bd";
   }
   return n;
 }
@@ -164,10 +167,18 @@ engine::GameObject& MoneyPieces::Build(engine::GameObject& parent, const std::st
       UiKit::Picture(parent, name, std::string("sprites/money/") + piece.sprite, size, at, piece.colour);
   picture.GetComponent<engine::Image>()->SetColor(piece.colour);
   const std::string value = Amount(Shown(), piece.value, TextCatalogue::language());
-  // Coins carry the value across their middle; notes in their wide clear middle.
-  const float fontSize = piece.note ? size.y * 0.5f : size.x * (value.size() > 3 ? 0.27f : 0.36f);
-  auto& label = UiKit::Label(picture, "Value", value, fontSize, {size.x * 0.86f, size.y * 0.7f},
-                             {0.0f, size.y * 0.02f});
+  // A coin of a currency written after the number ("5 Kč") carries the number large and the
+  // currency under it; the others, and notes, the amount across their middle.
+  const std::string number = std::to_string(piece.value);
+  const bool stacked = !piece.note && value.starts_with(number + kNoBreak);
+  const float fontSize = piece.note ? size.y * 0.5f : size.x * (stacked ? 0.4f : 0.36f);
+  auto& label = UiKit::Label(picture, "Value", stacked ? number : value, fontSize,
+                             {size.x * 0.86f, size.y * (stacked ? 0.45f : 0.7f)},
+                             {0.0f, stacked ? size.y * 0.1f : size.y * 0.02f});
+  if (stacked) {
+    UiKit::Label(picture, "Unit", value.substr(number.size() + std::strlen(kNoBreak)), size.x * 0.2f,
+                 {size.x * 0.6f, size.y * 0.25f}, {0.0f, -size.y * 0.22f});
+  }
   label.SetRaycastTarget(false);
   return picture;
 }

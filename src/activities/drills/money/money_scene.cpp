@@ -25,6 +25,7 @@ constexpr float kSmallestPiece = 112.0f;  // the smallest side of any piece: a o
 struct Arrangement {
   engine::Vector2 table, tableSize, slots, card, cardBesidePaid, paid, purse, purseSize, tray, mascot;
   float trayWidth;
+  float tableScale;
 
   static Arrangement ForScreen() {
     if (!engine::Canvas::Upright()) {
@@ -38,7 +39,8 @@ struct Arrangement {
               .purseSize = kPurseSize,
               .tray = {-60.0f, -380.0f},
               .mascot = {580.0f, -200.0f},
-              .trayWidth = std::min(1300.0f, engine::Canvas::SafeArea().width - 500.0f)};
+              .trayWidth = std::min(1300.0f, engine::Canvas::SafeArea().width - 500.0f),
+              .tableScale = 1.3f};
     }
     // Taller screens spread the column: the price higher, the tray lower.
     const float height = engine::Canvas::SafeArea().height;
@@ -53,7 +55,8 @@ struct Arrangement {
             .purseSize = {700.0f, 520.0f},
             .tray = {0.0f, std::min(-400.0f, -height * 0.22f)},
             .mascot = {520.0f, std::min(-130.0f, -height * 0.1f)},
-            .trayWidth = engine::Canvas::SafeArea().width - 60.0f};
+            .trayWidth = engine::Canvas::SafeArea().width - 60.0f,
+            .tableScale = 1.7f};
   }
 };
 
@@ -76,6 +79,7 @@ void MoneyScene::Build(engine::Scene& scene) {
   table.SetSizeDelta(at.tableSize);
   setup.table = &table;
   setup.questionParent = &table;
+  setup.tableScale = at.tableScale;
 
   auto& card = Hidden(UiKit::Picture(canvas, "PriceCard", "sprites/tiles/question_card", {400.0f, 170.0f},
                                      at.card, engine::Color::white()));

@@ -22,7 +22,6 @@ namespace wumblers {
 namespace {
 
 constexpr float kGap = 24.0f;
-constexpr float kTableScale = 1.3f;  // the money counted, drawn large
 constexpr float kEmptyAfter = 0.6f;  // the purse shows what was too much, then empties
 
 // Lays `pieces` out in rows no wider than `width` about their parent's middle, `gap` apart;
@@ -148,7 +147,7 @@ void MoneySetup::ShowTable(const std::vector<int>& values) {
   std::vector<engine::GameObject*> pieces;
   for (std::size_t i = 0; i < values.size(); ++i)
     pieces.push_back(&MoneyPieces::Build(*table, "Piece" + std::to_string(i),
-                                         MoneyPieces::Find(currency, values[i]), kTableScale, {}));
+                                         MoneyPieces::Find(currency, values[i]), tableScale, {}));
   LayOut(pieces, table->size().x, kGap);
 }
 
@@ -181,7 +180,7 @@ void MoneySetup::ShowPurse() {
   std::vector<int> values = inPurse;
   std::sort(values.rbegin(), values.rend());
   // The more in the purse, the smaller each piece is drawn, so that all of it shows.
-  const float scale = values.size() <= 4 ? 0.8f : values.size() <= 8 ? 0.62f : 0.48f;
+  const float scale = values.size() <= 4 ? 0.9f : values.size() <= 8 ? 0.62f : 0.48f;
   std::vector<engine::GameObject*> laid;
   for (std::size_t i = 0; i < values.size(); ++i) {
     auto& piece =

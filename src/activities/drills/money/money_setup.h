@@ -54,6 +54,7 @@ class MoneySetup : public ActivityController<MoneySetup> {
   engine::Vector2 cardBesidePaid;
   std::vector<engine::Ref<engine::GameObject>> tileEntry;  // the slots and the palette
   float pieceScale = 1.0f;                                 // the tray's pieces: at least a finger's size
+  float tableScale = 1.3f;                                 // the money counted, drawn large
   float trayRoom = 1200.0f;                                // the widest the tray may be
   engine::Ref<engine::GameObject> winPanel;
   engine::Ref<engine::GameObject> questionParent;        // the table
