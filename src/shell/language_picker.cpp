@@ -39,8 +39,8 @@ void MoneyRow(engine::GameObject& card, float y) {
   UiKit::Label(row, "Name", Tr("Money"), 40.0f, {170.0f, 60.0f}, {-320.0f, 0.0f});
   std::vector<engine::Image*> choices;
   for (int i = 0; i < 3; ++i) {
-    auto& button = NamedButton(row, "Choice" + std::to_string(i), Tr(kNames[i]), {180.0f, 84.0f},
-                               {-130.0f + static_cast<float>(i) * 190.0f, 0.0f}, kBlue);
+    auto& button = NamedButton(row, std::string("Choice") += std::to_string(i), Tr(kNames[i]),
+                               {180.0f, 84.0f}, {-130.0f + static_cast<float>(i) * 190.0f, 0.0f}, kBlue);
     choices.push_back(button.gameObject().GetComponent<engine::Image>());
   }
   auto show = [choices] {

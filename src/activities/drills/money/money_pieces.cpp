@@ -33,7 +33,7 @@ const std::vector<Piece> kPounds = {
     Coin(1, "coin_ring", Color::white(), 130.0f), Coin(2, "coin_centre", Color::white(), 150.0f),
     Note(5, Color::Hex(0x5fd3c0)), Note(10, Color::Hex(0xffa95e)), Note(20, Color::Hex(0xb792ff))};
 const std::vector<Piece> kEuros = {
-    Coin(1, "coin_centre", Color::white(), 130.0f), Coin(2, "coin_ring", Color::white(), 150.0f),
+    Coin(1, "coin_ring", Color::white(), 130.0f), Coin(2, "coin_centre", Color::white(), 150.0f),
     Note(5, Color::Hex(0xc3c8d4)), Note(10, Color::Hex(0xff8a80)), Note(20, Color::Hex(0x7fb2ff))};
 const std::vector<Piece> kDollars = {Coin(1, "coin", kGold, 140.0f), Note(5, Color::Hex(0xc7a6f0)),
                                      Note(10, Color::Hex(0xffc078)), Note(20, Color::Hex(0x9ad48a))};
@@ -43,6 +43,14 @@ const std::vector<Piece> kKoruny = {Coin(1, "coin", kSilver, 112.0f), Coin(2, "c
 const std::vector<Piece> kRoubles = {Coin(1, "coin", kSilver, 112.0f), Coin(2, "coin", kSilver, 126.0f),
                                      Coin(5, "coin", kSilver, 140.0f), Coin(10, "coin", kGold, 136.0f),
                                      Note(50, Color::Hex(0x7fb2ff))};
+
+// `n` after a currency's sign (built by appending: GCC 12 at -O3 misreads a literal joined
+// before a string as an overlapping copy).
+std::string Before(const char* sign, const std::string& n) {
+  std::string text(sign);
+  text += n;
+  return text;
+}
 
 // The pieces worth no more than `largest`.
 std::vector<int> Values(MoneyPieces::Currency currency, int largest) {
@@ -102,14 +110,14 @@ Piece MoneyPieces::Find(Currency currency, int value) {
 }
 
 std::string MoneyPieces::Amount(Currency currency, int value, const std::string& language) {
-  const std::string n = std::to_string(value);
+  std::string n = std::to_string(value);
   switch (currency) {
     case Currency::kPound:
-      return "\u00a3" + n;
+      return Before("\u00a3", n);
     case Currency::kDollar:
-      return "$" + n;
+      return Before("$", n);
     case Currency::kEuro:
-      return language == TextCatalogue::kEnglish ? "\u20ac" + n : n + kNoBreak + "\u20ac";
+      return language == TextCatalogue::kEnglish ? Before("\u20ac", n) : n + kNoBreak + "\u20ac";
     case Currency::kKoruna:
       return n + kNoBreak + "K\u010d";
     case Currency::kRouble:

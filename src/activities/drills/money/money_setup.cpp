@@ -63,6 +63,14 @@ engine::Vector2 LayOut(const std::vector<engine::GameObject*>& pieces, float wid
   return {widest, total};
 }
 
+// `prefix` and `n` (built by appending: GCC 12 at -O3 misreads a literal joined before a
+// string as an overlapping copy).
+std::string Named(const char* prefix, int n) {
+  std::string name(prefix);
+  name += std::to_string(n);
+  return name;
+}
+
 void Clear(engine::GameObject& parent) {
   std::vector<engine::GameObject*> children;
   for (const auto& child : parent.children()) children.push_back(child.get());
@@ -87,7 +95,7 @@ std::vector<Gesture> MoneySetup::RightAnswer() {
   const int largestOnTray = money->TrayValues().empty() ? 1 : money->TrayValues().back();
   std::vector<Gesture> gestures;
   for (int value : MoneyPieces::Fewest(money->currency, money->Due() - money->InPurse(), largestOnTray))
-    gestures.push_back({"Canvas/Tray/Pieces/" + std::to_string(value), "Canvas/Purse"});
+    gestures.push_back({Named("Canvas/Tray/Pieces/", value), "Canvas/Purse"});
   return gestures;
 }
 
@@ -123,9 +131,10 @@ void MoneySetup::BuildLevel(int lvl) {
   paid->SetActive(asks == Asks::kChange);
   priceCard->SetLocalPosition(asks == Asks::kChange ? cardBesidePaid : cardAlone);
   if (counting) {
-    const std::string what = "handful " + std::to_string(quest_no) + " of " + std::to_string(amount) +
-                             " in " + std::to_string(largest) + " " +
-                             std::to_string(static_cast<int>(currency));
+    std::string what = Named("handful ", quest_no);
+    what += Named(" of ", amount);
+    what += Named(" in ", largest);
+    what += Named(" ", static_cast<int>(currency));
     ShowTable(QuestionSet::Drawn(
         what, [this] { return MoneyPieces::Handful(currency, amount, largest, kMostToCount); }));
   } else {
@@ -146,7 +155,7 @@ void MoneySetup::ShowTable(const std::vector<int>& values) {
   Clear(*table);
   std::vector<engine::GameObject*> pieces;
   for (std::size_t i = 0; i < values.size(); ++i)
-    pieces.push_back(&MoneyPieces::Build(*table, "Piece" + std::to_string(i),
+    pieces.push_back(&MoneyPieces::Build(*table, Named("Piece", static_cast<int>(i)),
                                          MoneyPieces::Find(currency, values[i]), tableScale, {}));
   LayOut(pieces, table->size().x, kGap);
 }
@@ -183,8 +192,8 @@ void MoneySetup::ShowPurse() {
   const float scale = values.size() <= 4 ? 0.9f : values.size() <= 8 ? 0.62f : 0.48f;
   std::vector<engine::GameObject*> laid;
   for (std::size_t i = 0; i < values.size(); ++i) {
-    auto& piece =
-        MoneyPieces::Build(coins, "P" + std::to_string(i), MoneyPieces::Find(currency, values[i]), scale, {});
+    auto& piece = MoneyPieces::Build(coins, Named("P", static_cast<int>(i)),
+                                     MoneyPieces::Find(currency, values[i]), scale, {});
     piece.GetComponent<engine::Image>()->SetRaycastTarget(false);
     laid.push_back(&piece);
   }
