@@ -46,6 +46,12 @@ struct ReadData {
   // `largest`) or "change" (a price of `amount` paid with `largest`, the change given).
   static constexpr int kMostMoney = 20;
   static void ReadMoneyFile(const std::string& path, std::vector<Row3>& query);
+  // Sharing's rows `level, asks, monsters, each, left`: (asks, monsters, each, left), each
+  // number drawn from its range: 2 to 5 monsters, at least one cookie each, and fewer cookies
+  // left on the plate than there are monsters, however the monsters are drawn. `asks` is
+  // "share" (the cookies shared out), "each" (then how many each), "left" (then how many each
+  // and how many are left) or "divide" (the division written out, answered with tiles).
+  static void ReadShareFile(const std::string& path, std::vector<Row4>& query);
 
   // The first of "+", "-" and "x" in `value`, scanning from the left; '\0' when there is none.
   static char OperatorSeparate(const std::string& value);

@@ -495,6 +495,7 @@ TEST_F(ReadDataTest, AnErrorStopsAtItsRowAndNamesLineAndField) {
   const auto compare = Outcomes(&ReadData::ReadFeedingFile);
   const auto clock = Outcomes(&ReadData::ReadClockFile);
   const auto money = Outcomes(&ReadData::ReadMoneyFile);
+  const auto share = Outcomes(&ReadData::ReadShareFile);
   const std::vector<ErrorCase> cases = {
       {"cookie bound", cookies, "0,+,2+3", "0,+,3+x~4", 3},
       {"cookie take-away with nothing to draw", cookies, "0,+,2+3", "0,+,3-5~9", 3},
@@ -528,6 +529,13 @@ TEST_F(ReadDataTest, AnErrorStopsAtItsRowAndNamesLineAndField) {
       {"money coin of no currency", money, "1,count,3,1", "3,pay,5,3", 4},
       {"money change of nothing", money, "1,count,3,1", "5,change,10,10", 3},
       {"money short row", money, "1,count,3,1", "1,count,3", 4},
+      {"share asks nothing it knows", share, "1,share,2,3,0", "1,take,2,3,0", 2},
+      {"share one monster", share, "1,share,2,3,0", "1,share,1~3,3,0", 3},
+      {"share six monsters", share, "1,share,2,3,0", "1,share,6,3,0", 3},
+      {"share no cookie each", share, "1,share,2,3,0", "1,share,2,0~3,0", 4},
+      {"share enough left for one more each", share, "1,share,2,3,0", "4,left,2~3,2,1~2", 5},
+      {"share as many left as monsters", share, "1,share,2,3,0", "4,left,3,2,3", 5},
+      {"share short row", share, "1,share,2,3,0", "1,share,2,3", 5},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.name);
