@@ -247,6 +247,9 @@ void ReadData::ReadMoneyFile(const std::string& path, std::vector<Row3>& query) 
     if (asks == "change" && amount >= largest)
       row.Fail(2, "a price of " + std::to_string(amount) + " paid with " + std::to_string(largest));
     query.emplace_back(asks, std::to_string(amount), std::to_string(largest));
+  }
+}
+
 void ReadData::ReadShareFile(const std::string& path, std::vector<Row4>& query) {
   for (const LevelRow& row : LevelRow::SplitText(path)) {
     row.Require(5);

@@ -611,6 +611,9 @@ TEST(LevelFiles, MoneyKeepsItsAmountsSmall) {
   });
   for (int level = 1; level <= 5; ++level)
     EXPECT_GT(amountsMet[level].size(), 3u) << "many amounts at level " << level;
+  EXPECT_TRUE(findings.empty()) << findings.Report();
+}
+
 // ---- Share: fair shares, then how many each, a remainder, and division -----------------
 
 TEST(LevelFiles, ShareSharesFairlyWithinTheChildsNumbers) {
