@@ -42,13 +42,16 @@ class SpriteCache {
   // The sprite as a texture for drawing at `pixels`: of exactly that size when `exact`, else
   // of a rounded-up size. Empty when it cannot be loaded (the failure is logged once).
   CachedTexture Texture(const Sprite& sprite, Vector2 pixels, bool exact);
-  // The sprite at its natural size (mesh textures).
-  CachedTexture Texture(const Sprite& sprite) { return Texture(sprite, NaturalSize(sprite), true); }
+  // The sprite at its natural size, all of it (mesh textures, whose coordinates span it).
+  CachedTexture Texture(const Sprite& sprite) { return Texture(sprite, NaturalSize(sprite), true, true); }
   // The size the file declares, in pixels (from the sprite when known).
   Vector2 NaturalSize(const Sprite& sprite);
   void NextFrame() { textures_.NextFrame(); }
   // Drops the textures not drawn in the last `frames` frames (0: not in the current one).
   void DropUnused(long frames) { textures_.EvictUnused(frames); }
+  // A new scene's first frame is collected: drops the textures it does not draw, and counts
+  // the sizes its motions ask for afresh.
+  void NewScene();
   // Between these two, a sprite not yet rasterised gives an empty texture and is noted;
   // EndBatch rasterises those and says how many it made. Where there are threads, the
   // pictures are made by a few helper threads: EndBatch waits for them until `deadline`
@@ -78,7 +81,11 @@ class SpriteCache {
   static constexpr std::size_t kMaxAskedSizes = 4096;
   // The disk cache's folder is trimmed after this much has been written to it, and at the end.
   static constexpr std::size_t kTrimEveryBytes = 16u << 20;
+  // A picture whose visible part covers at most this share of it keeps only that part.
+  static constexpr float kTrimmedShare = 0.75f;
   // A picture to rasterise: `width` × `height` for SVGs (covering `cover`), as it is for PNGs.
+  // Unless `whole`, fully transparent margins are cut off: the surface is then the part of
+  // the `pictureWidth` × `pictureHeight` picture from (`innerX`, `innerY`).
   struct Raster {
     std::string key;
     std::string file;
@@ -86,10 +93,15 @@ class SpriteCache {
     int height = 0;
     bool svg = false;
     bool exact = false;
+    bool whole = false;
     Vector2 cover;
     std::uint32_t format = 0;        // the renderer's own pixel format, which its textures copy fastest
     SDL_Surface* surface = nullptr;  // the result, or null with the error
     bool opaque = false;
+    int innerX = 0;
+    int innerY = 0;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
     bool fromDisk = false;
     std::size_t storedBytes = 0;  // written to the disk cache
     std::string error;
@@ -97,6 +109,9 @@ class SpriteCache {
   // Fills in the surface, from the disk cache when it holds it (and into it when not);
   // touches nothing shared in memory, so several may run at once.
   static void Rasterise(Raster& raster, const RasterDiskCache& disk);
+  static void Make(Raster& raster, const RasterDiskCache& disk);
+  static void Trim(Raster& raster);
+  CachedTexture Texture(const Sprite& sprite, Vector2 pixels, bool exact, bool whole);
   CachedTexture Insert(Raster& raster);
 
   SDL_Renderer* renderer_;
@@ -106,7 +121,9 @@ class SpriteCache {
   long rasterised_ = 0;
   long fromDisk_ = 0;
   std::size_t storedSinceTrim_ = 0;
-  std::unordered_map<std::string, int> askedSizes_;  // changing sizes asked for, by exact key
+  void ForgetAskedSizes();
+  std::unordered_map<std::string, int> askedSizes_;  // changing sizes asked for, by exact key (-1: rounded)
+  std::unordered_map<std::string, float> repeatedPixels_;  // of each file's exact rasters of changing sizes
   bool batching_ = false;
   bool batchComplete_ = true;
   std::uint32_t format_ = 0;

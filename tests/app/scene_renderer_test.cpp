@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
@@ -74,6 +75,23 @@ void BuildFixture(engine::Scene& scene) {
   auto& bar = Place(canvas, "Bar", 850, 0, 30, 150);
   bar.SetLocalRotation(90);
   bar.AddComponent<engine::Image>().SetSprite(Fixture("red_square.svg"));
+
+  // A picture mostly transparent, its red patch in the top right corner: kept as the patch
+  // alone, it still lands where the whole picture puts it, drawn plainly, mirrored, turned
+  // half round and half filled.
+  const float patchY = -330;
+  Place(canvas, "Patch", -700, patchY, 200, 200)
+      .AddComponent<engine::Image>()
+      .SetSprite(Fixture("corner_patch.svg"));
+  auto& mirrored = Place(canvas, "Mirrored", -300, patchY, 200, 200);
+  mirrored.SetLocalScale({-1, 1, 1});
+  mirrored.AddComponent<engine::Image>().SetSprite(Fixture("corner_patch.svg"));
+  auto& turned = Place(canvas, "Turned", 100, patchY, 200, 200);
+  turned.SetLocalRotation(180);
+  turned.AddComponent<engine::Image>().SetSprite(Fixture("corner_patch.svg"));
+  auto& filled = Place(canvas, "Filled", 500, patchY, 200, 200).AddComponent<engine::Image>();
+  filled.SetSprite(Fixture("corner_patch.svg"));
+  filled.fillAmount = 0.7f;
 
   // A plain coloured panel (no sprite), switched off: nothing of it may show.
   auto& hidden = Place(canvas, "Hidden", 0, 400, 200, 100);
@@ -161,6 +179,27 @@ TEST_P(SceneRendererTest, RotationTurnsTheImage) {
   EXPECT_TRUE(Near(At(850 + 60, 0), kRed));
   EXPECT_TRUE(Near(At(850 - 60, 0), kRed));
   EXPECT_TRUE(Near(At(850, 50), kBackground));
+}
+
+TEST_P(SceneRendererTest, TransparentMarginsCutOffLeaveThePictureInPlace) {
+  // Each picture's centre, where its red patch should be, and where it should not.
+  struct Case {
+    const char* name;
+    float x;
+    engine::Vector2 red;
+    std::vector<engine::Vector2> clear;
+  };
+  const std::vector<Case> cases = {
+      {"plain", -700, {50, 50}, {{-50, 50}, {-50, -50}, {50, -50}, {95, 95}}},
+      {"mirrored", -300, {-50, 50}, {{50, 50}, {-50, -50}, {50, -50}}},
+      {"turned", 100, {-50, -50}, {{50, 50}, {-50, 50}, {50, -50}}},
+      {"filled to 70 %", 500, {30, 50}, {{60, 50}, {-50, 50}, {50, -50}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(Near(At(c.x + c.red.x, -330 + c.red.y), kRed));
+    for (engine::Vector2 clear : c.clear) EXPECT_TRUE(Near(At(c.x + clear.x, -330 + clear.y), kBackground));
+  }
 }
 
 TEST_P(SceneRendererTest, MissingSpriteFileDrawsNothingAndTheFrameGoesOn) {
