@@ -187,13 +187,18 @@ class SceneRenderer::Sizes {
         ++s.steadyFrames;
       } else {
         s.steadyFrames = 0;
-        s.changing = true;
+        s.changing = s.moved = true;
       }
       if (s.steadyFrames >= kSteadyFrames) s.changing = false;
     }
     s.size = size;
     s.frame = frame_;
     return !s.changing;
+  }
+  // Whether the graphic's size has changed since it was first drawn.
+  bool Moved(const Graphic& graphic) const {
+    auto it = seen_.find(&graphic);
+    return it != seen_.end() && it->second.moved;
   }
   // Drawing the same frame again (a screenshot) changes nothing.
   void SetFrame(long frame) {
@@ -210,6 +215,7 @@ class SceneRenderer::Sizes {
     long frame = 0;
     int steadyFrames = 0;
     bool changing = false;
+    bool moved = false;
   };
   std::unordered_map<const Graphic*, Seen> seen_;
   long frame_ = -1;
@@ -331,7 +337,8 @@ void SceneRenderer::AddImage(Image& image, const Matrix2D& localToWorld, const S
   Vector2 scale = localToWorld.ScaleFactors();
   Vector2 pixels{local.width * scale.x * space.pixelsPerUnit(),
                  local.height * scale.y * space.pixelsPerUnit()};
-  CachedTexture texture = sprites_.Texture(*sprite, pixels, sizes_->Steady(image, pixels));
+  const bool steady = sizes_->Steady(image, pixels);
+  CachedTexture texture = sprites_.Texture(*sprite, pixels, steady, sizes_->Moved(image));
   if (!texture) return;
   if (image.fillAmount < 1.0f) {
     SDL_Rect source{0, 0, std::max(1, static_cast<int>(std::lround(texture.width * image.fillAmount))),

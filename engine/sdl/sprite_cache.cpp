@@ -126,11 +126,11 @@ Vector2 SpriteCache::NaturalSize(const Sprite& sprite) {
   return size;
 }
 
-CachedTexture SpriteCache::Texture(const Sprite& sprite, Vector2 pixels, bool exact) {
-  return Texture(sprite, pixels, exact, false);
+CachedTexture SpriteCache::Texture(const Sprite& sprite, Vector2 pixels, bool exact, bool moved) {
+  return Find(sprite, pixels, exact, moved, false);
 }
 
-CachedTexture SpriteCache::Texture(const Sprite& sprite, Vector2 pixels, bool exact, bool whole) {
+CachedTexture SpriteCache::Find(const Sprite& sprite, Vector2 pixels, bool exact, bool moved, bool whole) {
   CachedTexture texture;
   if (sprite.file.empty()) return texture;
   Raster raster;
@@ -145,21 +145,23 @@ CachedTexture SpriteCache::Texture(const Sprite& sprite, Vector2 pixels, bool ex
     raster.cover = CoveringSize(NaturalSize(sprite), size);
     std::string exactKey = sprite.file + "=" + std::to_string(static_cast<int>(size.x)) + "x" +
                            std::to_string(static_cast<int>(size.y));
-    if (!exact) {
+    if (!exact || moved) {
       if (textures_.Lookup(exactKey, texture)) return texture;
-      // A size that comes back (an animation that loops) is worth its own raster, when small,
-      // as long as the picture's rasters of such sizes stay small together: a motion through
-      // many sizes gets a few, then rounded ones.
+      // A size that comes back (an animation that loops) or that a moving picture holds for a
+      // moment is worth its own raster, when small, as long as the picture's rasters of such
+      // sizes stay small together: a motion through many sizes gets a few, then rounded ones.
       const float area = size.x * size.y;
       int& asked = askedSizes_[exactKey];
-      if (asked >= 0 && area <= kRepeatedSizePixels && ++asked == 2) {
+      if (asked >= 0 && asked < kKeptSize && (exact || ++asked >= 2)) {
         float& kept = repeatedPixels_[sprite.file];
-        if (kept + area <= kRepeatedSizePixels)
+        if (area <= kRepeatedSizePixels && kept + area <= kRepeatedSizePixels) {
           kept += area;
-        else
+          asked = kKeptSize;
+        } else {
           asked = -1;
+        }
       }
-      if (asked >= 2) exact = raster.exact = true;
+      exact = raster.exact = asked == kKeptSize;
       if (askedSizes_.size() > kMaxAskedSizes) ForgetAskedSizes();
     }
     if (!exact) size = RasterSize(raster.cover);

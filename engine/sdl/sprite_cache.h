@@ -40,10 +40,11 @@ class SpriteCache {
   SpriteCache& operator=(const SpriteCache&) = delete;
 
   // The sprite as a texture for drawing at `pixels`: of exactly that size when `exact`, else
-  // of a rounded-up size. Empty when it cannot be loaded (the failure is logged once).
-  CachedTexture Texture(const Sprite& sprite, Vector2 pixels, bool exact);
+  // of a rounded-up size. A size held after others (`moved`) counts as one that comes back.
+  // Empty when it cannot be loaded (the failure is logged once).
+  CachedTexture Texture(const Sprite& sprite, Vector2 pixels, bool exact, bool moved = false);
   // The sprite at its natural size, all of it (mesh textures, whose coordinates span it).
-  CachedTexture Texture(const Sprite& sprite) { return Texture(sprite, NaturalSize(sprite), true, true); }
+  CachedTexture Texture(const Sprite& sprite) { return Find(sprite, NaturalSize(sprite), true, false, true); }
   // The size the file declares, in pixels (from the sprite when known).
   Vector2 NaturalSize(const Sprite& sprite);
   void NextFrame() { textures_.NextFrame(); }
@@ -79,6 +80,7 @@ class SpriteCache {
   class Helpers;
   static constexpr float kRepeatedSizePixels = 512.0f * 512.0f;
   static constexpr std::size_t kMaxAskedSizes = 4096;
+  static constexpr int kKeptSize = 1 << 30;  // in askedSizes_: the size has its exact raster
   // The disk cache's folder is trimmed after this much has been written to it, and at the end.
   static constexpr std::size_t kTrimEveryBytes = 16u << 20;
   // A picture whose visible part covers at most this share of it keeps only that part.
@@ -111,7 +113,7 @@ class SpriteCache {
   static void Rasterise(Raster& raster, const RasterDiskCache& disk);
   static void Make(Raster& raster, const RasterDiskCache& disk);
   static void Trim(Raster& raster);
-  CachedTexture Texture(const Sprite& sprite, Vector2 pixels, bool exact, bool whole);
+  CachedTexture Find(const Sprite& sprite, Vector2 pixels, bool exact, bool moved, bool whole);
   CachedTexture Insert(Raster& raster);
 
   SDL_Renderer* renderer_;
