@@ -6,7 +6,13 @@
 // drawn size changes (a scale that animates) the caller asks for a near size instead: the
 // larger side rounded up to a few steps, so that it is not rasterised again every frame.
 // A small sprite asked for at the same changing size a second time (an animation that
-// loops) gets that exact size too, so that after a round or two it is only ever copied.
+// loops) gets that exact size too, so that after a round or two it is only ever copied; so
+// do the sizes a motion holds for a moment, a few of them for each picture (rounded ones
+// after that: a mascot that squashes and stretches through thirty sizes would otherwise
+// hold thirty copies of itself).
+//
+// A picture whose margins are fully transparent (a layer of the monster, a hand of the
+// clock) keeps only the part within them, one pixel of margin around it.
 //
 // SVG rasters are also kept on disk (RasterDiskCache), so that a later run finds them drawn.
 #pragma once

@@ -2,6 +2,7 @@
 // graphic where it belongs.
 #include "engine/sdl/scene_renderer.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "engine/core/scene.h"
 #include "engine/resources/resources.h"
 #include "engine/sdl/platform.h"
+#include "engine/sdl/sprite_cache.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 
@@ -215,5 +217,29 @@ TEST_P(SceneRendererTest, MissingSpriteFileDrawsNothingAndTheFrameGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesDrawn, SceneRendererTest, ::testing::Values(1, 5));
+
+// A mascot that squashes and stretches through thirty sizes, round after round, holds a few
+// exact rasters of itself and a few rounded ones, not thirty.
+TEST(SpriteCacheTest, AMotionThroughManySizesKeepsAFewRastersOfIt) {
+  ASSERT_EQ(SDL_Init(0), 0);
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(target, nullptr);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(renderer, nullptr);
+  {
+    engine::sdl::SpriteCache cache(renderer, 256u << 20);
+    auto sprite = Fixture("red_square.svg");
+    for (int round = 0; round < 3; ++round)
+      for (int side = 370; side < 400; ++side) {
+        cache.NextFrame();
+        const float s = static_cast<float>(side);
+        EXPECT_TRUE(cache.Texture(*sprite, {s, s}, false));                     // changing
+        EXPECT_TRUE(cache.Texture(*sprite, {s + 0.2f, s - 0.2f}, true, true));  // held a moment
+      }
+    EXPECT_LT(cache.bytes(), std::size_t{8} * 400 * 400 * 4);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
+}
 
 }  // namespace
