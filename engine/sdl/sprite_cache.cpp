@@ -147,14 +147,16 @@ CachedTexture SpriteCache::Find(const Sprite& sprite, Vector2 pixels, bool exact
                            std::to_string(static_cast<int>(size.y));
     if (!exact || moved) {
       if (textures_.Lookup(exactKey, texture)) return texture;
-      // A size that comes back (an animation that loops) or that a moving picture holds for a
-      // moment is worth its own raster, when small, as long as the picture's rasters of such
-      // sizes stay small together: a motion through many sizes gets a few, then rounded ones.
+      // A size that comes back (an animation that loops), when small, or that a moving
+      // picture holds for a moment is worth its own raster, as long as the picture's rasters
+      // of such sizes stay small together: a motion through many sizes gets a few, then
+      // rounded ones. The first size a picture settles at gets its own however large (a
+      // panel that grows into place).
       const float area = size.x * size.y;
       int& asked = askedSizes_[exactKey];
       if (asked >= 0 && asked < kKeptSize && (exact || ++asked >= 2)) {
         float& kept = repeatedPixels_[sprite.file];
-        if (area <= kRepeatedSizePixels && kept + area <= kRepeatedSizePixels) {
+        if ((exact && kept == 0) || (area <= kRepeatedSizePixels && kept + area <= kRepeatedSizePixels)) {
           kept += area;
           asked = kKeptSize;
         } else {

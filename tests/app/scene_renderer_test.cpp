@@ -237,6 +237,10 @@ TEST(SpriteCacheTest, AMotionThroughManySizesKeepsAFewRastersOfIt) {
         EXPECT_TRUE(cache.Texture(*sprite, {s + 0.2f, s - 0.2f}, true, true));  // held a moment
       }
     EXPECT_LT(cache.bytes(), std::size_t{8} * 400 * 400 * 4);
+    // A large panel that grows into place is drawn from a raster of the size it settles at.
+    auto panel = Fixture("white_square.svg");
+    for (int side = 600; side < 900; side += 10) cache.Texture(*panel, {float(side), float(side)}, false);
+    EXPECT_EQ(cache.Texture(*panel, {900, 900}, true, true).width, 900);
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(target);
