@@ -42,7 +42,7 @@ void NameField::Update() {
       submit = true;
     } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
       // other control characters are no part of a name
-    } else if (Continues(c) ? !name_.empty() : Letters(name_) < kMaxLetters) {
+    } else if (Continues(c) ? !name_.empty() : Letters(name_) < maxLetters) {
       if (!(name_.empty() && c == ' ')) name_ += c;
     } else {
       // a letter beyond the longest name: its continuation bytes go with it

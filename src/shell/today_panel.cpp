@@ -2,14 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "src/classroom_link/classroom_link.h"
+#include "src/shell/children.h"
 #include "src/shell/game_controller.h"
 #include "src/shell/grownups_gate.h"
+#include "src/shell/progress_store.h"
 #include "src/shell/ui_kit.h"
+#include "src/shell/who_is_playing.h"
 #include "src/text/text_catalogue.h"
 
 namespace wumblers {
@@ -39,9 +45,10 @@ void Button(engine::GameObject& today, std::size_t index, const TodayPanel::Item
   auto& button =
       UiKit::PictureButton(today, "Item" + std::to_string(index), item.entry->picture, {side, side}, at);
   button.GetComponent<engine::Image>()->preserveAspect = true;
-  auto& name = UiKit::OutlinedLabel(button.gameObject(), "Name", Tr(item.entry->title), kCaption * side / kPicture,
-                                    {side + kGap, kCaption * 1.3f * side / kPicture},
-                                    {0.0f, -side / 2.0f - kCaption * 0.7f * side / kPicture});
+  auto& name =
+      UiKit::OutlinedLabel(button.gameObject(), "Name", Tr(item.entry->title), kCaption * side / kPicture,
+                           {side + kGap, kCaption * 1.3f * side / kPicture},
+                           {0.0f, -side / 2.0f - kCaption * 0.7f * side / kPicture});
   name.alignment = engine::TextAlign::Top;
   const float badge = kBadge * side / kPicture;
   auto& level = UiKit::Picture(button.gameObject(), "Level", "sprites/ui/button_round", {badge, badge},
@@ -60,11 +67,50 @@ void Button(engine::GameObject& today, std::size_t index, const TodayPanel::Item
   });
 }
 
+// The child playing, and the list as shown, looked at once a second: the class meets a child
+// who comes to the menu, and a list that changes (the teacher set it, another child plays)
+// shows at once, unless a panel stands over the menu.
+class TodayWatch : public engine::Behaviour {
+ public:
+  static constexpr double kEvery = 1.0;
+  std::vector<MenuScene::Entry> entries;
+  std::vector<std::pair<std::string, int>> shown;
+  engine::Ref<engine::GameObject> canvas;
+
+  void Update() override {
+    const double now = engine::Time::unscaledTime();
+    if (now < nextLook_) return;
+    nextLook_ = now + kEvery;
+    const std::int64_t child = Children::Current();
+    if (child != presented_) {
+      presented_ = child;
+      std::string name;
+      for (const ProgressStore::Child& c : ProgressStore::Children())
+        if (c.id == child) name = c.name;
+      ClassroomLink::Present(child, name);
+    }
+    if (Listed(TodayPanel::Playable(entries)) == shown || !canvas) return;
+    for (const char* panel : {"GatePanel", "LoadingPanel", "MonstersPanel", WhoIsPlaying::kName})
+      if (engine::GameObject* over = canvas->FindChild(panel); over && over->activeSelf()) return;
+    engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneName());
+  }
+
+  static std::vector<std::pair<std::string, int>> Listed(const std::vector<TodayPanel::Item>& items) {
+    std::vector<std::pair<std::string, int>> listed;
+    for (const TodayPanel::Item& item : items) listed.emplace_back(item.entry->scene, item.level);
+    return listed;
+  }
+
+ private:
+  double nextLook_ = 0.0;
+  std::int64_t presented_ = 0;
+};
+
 }  // namespace
 
 std::vector<TodayPanel::Item> TodayPanel::Playable(const std::vector<MenuScene::Entry>& entries) {
   std::vector<Item> items;
-  for (const ClassroomLink::Item& listed : ClassroomLink::Assignment()) {
+  for (const ClassroomLink::Item& listed : ClassroomLink::Assignment(Children::Current())) {
     if (items.size() == kMostItems) break;
     if (listed.level < 1 || listed.level > MenuScene::kLevels) continue;
     auto entry = std::find_if(entries.begin(), entries.end(), [&](const MenuScene::Entry& e) {
@@ -78,6 +124,10 @@ std::vector<TodayPanel::Item> TodayPanel::Playable(const std::vector<MenuScene::
 void TodayPanel::Build(engine::GameObject& canvas, GameController& controller,
                        const std::vector<MenuScene::Entry>& entries) {
   const std::vector<Item> items = Playable(entries);
+  auto& watch = canvas.CreateChild("TodayWatch").AddComponent<TodayWatch>();
+  watch.entries = entries;
+  watch.shown = TodayWatch::Listed(items);
+  watch.canvas = &canvas;
   if (items.empty()) return;
   const bool upright = engine::Canvas::Upright();
   auto& today = canvas.CreateChild("Today");
@@ -95,8 +145,8 @@ void TodayPanel::Build(engine::GameObject& canvas, GameController& controller,
   const engine::Vector2 area =
       upright ? engine::Vector2{1320.0f, safe.height - kUprightItems - kUprightFoot - 200.0f} : kArea;
   const float rowHeight = 1.0f + 1.6f * kCaption / kPicture;  // of a picture's side
-  const float side = std::min({kPicture, (area.x - (columns - 1) * kGap) / columns,
-                               (area.y - (rows - 1) * kGap) / rows / rowHeight});
+  const float side = std::min(
+      {kPicture, (area.x - (columns - 1) * kGap) / columns, (area.y - (rows - 1) * kGap) / rows / rowHeight});
   auto& grid = today.CreateChild("Items");
   const engine::Vector2 gridSize{columns * side + (columns - 1) * kGap,
                                  rows * side * rowHeight + (rows - 1) * kGap};
