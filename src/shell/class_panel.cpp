@@ -66,7 +66,7 @@ engine::Button& TextButton(engine::GameObject& parent, std::string name, const s
 }
 
 // A field to type in, its name above it; a tap on it makes it the one the keyboard types in.
-NameField& Field(engine::GameObject& card, std::string name, const std::string& title, float y) {
+NameField& Field(engine::GameObject& card, const std::string& name, const std::string& title, float y) {
   UiKit::Label(card, name + "Title", title, 36.0f, {1080.0f, 50.0f}, {0.0f, y + 82.0f}, kGrey).alignment =
       engine::TextAlign::Left;
   auto& box = UiKit::PictureButton(card, name, "sprites/ui/button_pill", {1080.0f, 96.0f}, {0.0f, y}, kField);

@@ -34,6 +34,7 @@ constexpr float kItemsTop = 190.0f;
 constexpr float kUprightHeading = 420.0f;
 constexpr float kUprightItems = 540.0f;
 constexpr float kUprightFoot = 430.0f;
+constexpr float kUprightPicture = 360.0f;
 
 void Anchor(engine::GameObject& object, engine::Vector2 offset) {
   object.SetAnchors({0.5f, 1.0f});
@@ -145,8 +146,10 @@ void TodayPanel::Build(engine::GameObject& canvas, GameController& controller,
   const engine::Vector2 area =
       upright ? engine::Vector2{1320.0f, safe.height - kUprightItems - kUprightFoot - 200.0f} : kArea;
   const float rowHeight = 1.0f + 1.6f * kCaption / kPicture;  // of a picture's side
-  const float side = std::min(
-      {kPicture, (area.x - (columns - 1) * kGap) / columns, (area.y - (rows - 1) * kGap) / rows / rowHeight});
+  // Upright, the column's height lets the pictures grow larger than on a landscape screen.
+  const float side =
+      std::min({upright ? kUprightPicture : kPicture, (area.x - (columns - 1) * kGap) / columns,
+                (area.y - (rows - 1) * kGap) / rows / rowHeight});
   auto& grid = today.CreateChild("Items");
   const engine::Vector2 gridSize{columns * side + (columns - 1) * kGap,
                                  rows * side * rowHeight + (rows - 1) * kGap};

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -243,6 +244,24 @@ TEST_F(ClassroomEndToEnd, ThreeTabletsPlayThroughAServerKilledMidwayAndEachAnswe
     EXPECT_FALSE(stored[name].empty());
     EXPECT_EQ(sent[name], stored[name]) << name;
   }
+  // The rest of the menu is behind the grown-ups' question.
+  ConsoleProcess& grownUp = *tablets[0];
+  grownUp.Ask("tap Canvas/Today/All");
+  grownUp.Ask("step 0.2");
+  std::smatch factors;
+  const std::string question = grownUp.Text("Canvas/GatePanel/Card/Question");
+  ASSERT_TRUE(std::regex_search(question, factors, std::regex("(\\d+) \\S+ (\\d+)"))) << question;
+  const std::string product = std::to_string(std::stoi(factors[1]) * std::stoi(factors[2]));
+  for (int i = 0; i < 4; ++i) {
+    const std::string choice = "Canvas/GatePanel/Card/Choice" + std::to_string(i);
+    if (grownUp.Text(choice + "/Value") == product) grownUp.Ask("tap " + choice);
+  }
+  grownUp.Ask("step 0.2");
+  EXPECT_EQ(grownUp.Ask("scene").value("scene", ""), "Menu");
+  EXPECT_TRUE(grownUp.Ask("tree Canvas/Levels")["objects"][0].value("activeSelf", false));
+  EXPECT_TRUE(grownUp.Ask("tree Canvas/Activities/Clock")["objects"][0].value("activeSelf", false));
+  EXPECT_FALSE(grownUp.Ask("tree Canvas/Today")["objects"][0].value("activeSelf", true));
+
   for (auto& app : tablets) {
     app->Ask("quit");
     EXPECT_EQ(app->Wait(), 0);
