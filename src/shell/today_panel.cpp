@@ -27,8 +27,10 @@ constexpr float kPicture = 250.0f;  // the largest picture
 constexpr float kGap = 40.0f;
 constexpr float kCaption = 46.0f;
 constexpr float kBadge = 92.0f;
-constexpr engine::Vector2 kArea{1200.0f, 640.0f};  // below the heading, above the corners' figures
-constexpr float kHeadingY = 262.0f;                // where the level buttons stand
+// Below the heading, above "All activities" and the corners' figures.
+constexpr engine::Vector2 kArea{1200.0f, 560.0f};
+constexpr float kAllBelow = 110.0f;  // "All activities", below the last row
+constexpr float kHeadingY = 262.0f;  // where the level buttons stand
 constexpr float kItemsTop = 190.0f;
 // Upright, below the title as the levels and the activities stand.
 constexpr float kUprightHeading = 420.0f;
@@ -48,7 +50,7 @@ void Button(engine::GameObject& today, std::size_t index, const TodayPanel::Item
   button.GetComponent<engine::Image>()->preserveAspect = true;
   auto& name =
       UiKit::OutlinedLabel(button.gameObject(), "Name", Tr(item.entry->title), kCaption * side / kPicture,
-                           {side + kGap, kCaption * 1.3f * side / kPicture},
+                           {side + kGap / 2.0f, kCaption * 1.3f * side / kPicture},
                            {0.0f, -side / 2.0f - kCaption * 0.7f * side / kPicture});
   name.alignment = engine::TextAlign::Top;
   const float badge = kBadge * side / kPicture;
@@ -166,7 +168,7 @@ void TodayPanel::Build(engine::GameObject& canvas, GameController& controller,
 
   // The rest of the menu, for a grown-up who answers the gate's question.
   auto& all = UiKit::PictureButton(today, "All", "sprites/ui/button_pill", {380.0f, 96.0f},
-                                   {0.0f, kItemsTop - gridSize.y - 110.0f}, engine::Color::Hex(0xb0b7c3));
+                                   {0.0f, kItemsTop - gridSize.y - kAllBelow}, engine::Color::Hex(0xb0b7c3));
   all.gameObject().SetSizeDelta({380.0f, 96.0f});
   UiKit::Picture(all.gameObject(), "Icon", "sprites/ui/icon_grownups", {56.0f, 56.0f}, {-140.0f, 4.0f})
       .GetComponent<engine::Image>()
@@ -188,9 +190,12 @@ void TodayPanel::Build(engine::GameObject& canvas, GameController& controller,
   });
 
   if (upright) {
-    Anchor(heading.gameObject(), {0.0f, -kUprightHeading});
-    Anchor(grid, {0.0f, -kUprightItems - gridSize.y / 2.0f});
-    Anchor(all.gameObject(), {0.0f, -kUprightItems - gridSize.y - 110.0f});
+    // In the middle of the column between the title and the figures at its foot.
+    const float block = kUprightItems - kUprightHeading + gridSize.y + kAllBelow;
+    const float down = std::max(0.0f, (safe.height - kUprightHeading - kUprightFoot - block) / 2.0f - 100.0f);
+    Anchor(heading.gameObject(), {0.0f, -kUprightHeading - down});
+    Anchor(grid, {0.0f, -kUprightItems - down - gridSize.y / 2.0f});
+    Anchor(all.gameObject(), {0.0f, -kUprightItems - down - gridSize.y - kAllBelow});
   }
 }
 
