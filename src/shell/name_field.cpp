@@ -27,7 +27,10 @@ void NameField::OnEnable() {
   Show();
 }
 
-void NameField::OnDisable() { engine::Input::StopTextInput(); }
+void NameField::OnDisable() {
+  engine::Input::StopTextInput();
+  Show();
+}
 
 void NameField::Update() {
   const std::string& typed = engine::Input::inputString();
@@ -54,7 +57,8 @@ void NameField::Update() {
 }
 
 void NameField::Show() {
-  if (engine::Text* text = label.get()) text->SetText(name_ + "|");
+  // The cursor stands in the field the keyboard types in.
+  if (engine::Text* text = label.get()) text->SetText(name_ + (enabled() ? "|" : ""));
 }
 
 }  // namespace wumblers
