@@ -18,9 +18,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout.h"
-#include "src/classroom_link/classroom_link.h"
 #include "src/navigation/closes_on_back.h"
 #include "src/shell/children.h"
+#include "src/shell/class_panel.h"
 #include "src/shell/language_picker.h"
 #include "src/shell/monster_builder.h"
 #include "src/shell/name_field.h"
@@ -41,7 +41,7 @@ constexpr engine::Vector2 kCell{100.0f, 58.0f};
 constexpr float kCellPitch = kCell.x + 14.0f;
 constexpr float kNameWidth = 240.0f;
 constexpr float kDetailSize = 24.0f;  // the figures under a bar, and the legend that names them
-constexpr float kRowPitch = 98.0f;
+constexpr float kRowPitch = 95.0f;
 constexpr float kFirstRow = 225.0f;  // the table's first row, below the level numbers
 // The right column: the week's chart at the top, the settings below it down to the status line.
 constexpr float kColumnX = 400.0f;
@@ -50,6 +50,9 @@ constexpr engine::Vector2 kWeekAt{kColumnX, 430.0f - 140.0f};  // its heading's 
 constexpr float kSettingsTop = 195.0f;
 constexpr float kSettingsHeight = 700.0f;  // down to the status line at the page's foot
 constexpr float kPaperHeight = 1080.0f;
+// The left column's foot: the class's button and line, below the table's legend.
+constexpr engine::Vector2 kClassButtonAt{-580.0f, -474.0f};
+constexpr engine::Vector2 kClassLineAt{-160.0f, -474.0f};
 constexpr engine::Color kChosen = engine::Color::Hex(0x4cb8f5);
 constexpr engine::Color kOther = engine::Color::Hex(0xc9d3de);
 
@@ -92,7 +95,7 @@ void LevelCell(engine::GameObject& row, int level, const ProgressStore::Summary*
                {0.0f, 2.0f});
   // The words are said once, in the table's legend: the cell holds the figures alone.
   UiKit::Label(cell, "Detail", std::to_string(sets) + " \u00b7 " + Minutes(s->seconds), kDetailSize,
-               {kCellPitch, 32.0f}, {0.0f, -47.0f}, engine::Color::Hex(0x4a5266));
+               {kCellPitch, 28.0f}, {0.0f, -45.0f}, engine::Color::Hex(0x4a5266));
 }
 
 void ProgressTable(engine::GameObject& page, const std::function<std::string(const std::string&)>& titleOf) {
@@ -168,7 +171,7 @@ void WeekChart(engine::GameObject& page) {
 
 // Upright, the page's two columns stand one above the other, in one column as large as the
 // screen's height allows (never smaller than on a landscape screen).
-constexpr float kColumnHeight = 2160.0f;  // the title, the children, the table, the chart, the settings
+constexpr float kColumnHeight = 2180.0f;  // the title, the children, the table, the chart, the settings
 constexpr float kTopBar = 260.0f;         // left for the menu button
 float StackedScale() { return (engine::Canvas::SafeArea().height - kTopBar) / kColumnHeight; }
 bool Stacked() { return engine::Canvas::Upright() && StackedScale() >= 1.0f; }
@@ -625,52 +628,15 @@ void StackForUpright(engine::GameObject& page) {
       {"Progress", {-40.0f, 440.0f}},
       {"Week", {0.0f, -180.0f}},
       {"Settings", {0.0f, kSettingsTopStacked - kSettingsHeight / 2.0f}},
-      {"Notice", {0.0f, kSettingsTopStacked - kSettingsHeight - 70.0f}},
-      {"Class", {0.0f, kSettingsTopStacked - kSettingsHeight - 110.0f}}};
+      {"Notice", {0.0f, kSettingsTopStacked - kSettingsHeight - 60.0f}},
+      {"ClassButton", {-400.0f, kSettingsTopStacked - kSettingsHeight - 115.0f}},
+      {"Class", {150.0f, kSettingsTopStacked - kSettingsHeight - 115.0f}}};
   for (const auto& [name, at] : places)
     if (engine::GameObject* child = page.FindChild(name)) child->SetLocalPosition(at);
   // The status line keeps its place below the settings' last row.
   if (engine::GameObject* status = page.FindChild("Status"))
     status->SetLocalPosition({0.0f, status->localPosition().y - kSettingsTop + kSettingsTopStacked});
 }
-
-// The class this device sends its answers to, and how far it got: once a second, and only on
-// a device that joined a class.
-class ClassLine : public engine::Behaviour {
- public:
-  engine::Ref<engine::Text> text;
-
-  void Update() override {
-    double now = engine::Time::unscaledTime();
-    if (now < nextLook_) return;
-    nextLook_ = now + 1.0;
-    if (engine::Text* line = text.get()) line->SetText(Describe(ClassroomLink::status()));
-  }
-
- private:
-  static std::string Describe(const ClassroomLink::Status& s) {
-    if (s.server.empty()) return "";
-    if (!s.trouble.empty())
-      return Fill(Tr("Not reaching the class's server: {count} answers wait"), "count",
-                  std::to_string(s.waiting));
-    std::string line = !s.joined ? Tr("{class}: joining...")
-                       : s.lastSent == 0
-                           ? Tr("{class}: joined, nothing sent yet")
-                           : Fill(Tr("{class}: joined, last sent {time}"), "time", When(s.lastSent));
-    return Fill(line, "class", s.joined && !s.className.empty() ? s.className : s.code);
-  }
-  static std::string When(std::int64_t at) {
-    std::time_t then = static_cast<std::time_t>(at), now = std::time(nullptr);
-    std::tm thenDay{}, today{};
-    localtime_r(&then, &thenDay);
-    localtime_r(&now, &today);
-    char text[32];
-    bool sameDay = thenDay.tm_year == today.tm_year && thenDay.tm_yday == today.tm_yday;
-    std::strftime(text, sizeof text, sameDay ? "%H:%M" : "%Y-%m-%d %H:%M", &thenDay);
-    return text;
-  }
-  double nextLook_ = 0.0;
-};
 
 }  // namespace
 
@@ -695,13 +661,14 @@ void GrownUpsScene::Build(engine::Scene& scene,
   page.SetSizeDelta({1440.0f, kPaperHeight});
   UiKit::Label(page, "Title", Tr("For grown-ups"), 56.0f, {500.0f, 80.0f}, {110.0f, 490.0f});
   ChildrenRow(scene, page, canvas);
-  auto& classLine = UiKit::Label(page, "Class", "", 28.0f, {700.0f, 32.0f}, {-360.0f, -478.0f},
-                                 engine::Color::Hex(0x4a5266));
-  page.AddComponent<ClassLine>().text = &classLine;
+  ClassPanel::Build(canvas, page);
+  // The class's button and line at the foot of the table, below its legend.
+  for (const auto& [name, at] : {std::pair{"ClassButton", kClassButtonAt}, {"Class", kClassLineAt}})
+    if (engine::GameObject* child = page.FindChild(name)) child->SetLocalPosition(at);
   ProgressTable(page, titleOf);
   WeekChart(page);
   // Why play is not being saved, when it is not: along the foot of the page.
-  UiKit::Label(page, "Notice", ProgressStore::Notice(), 28.0f, {780.0f, 34.0f}, {-330.0f, -518.0f},
+  UiKit::Label(page, "Notice", ProgressStore::Notice(), 28.0f, {780.0f, 28.0f}, {-330.0f, -524.0f},
                engine::Color::Hex(0xc0392b));
   SettingsColumn(page, canvas);  // its confirmation stands over the whole page
   LanguagePicker::Add(page, canvas);
