@@ -618,15 +618,15 @@ void StackForUpright(engine::GameObject& page) {
   const float scale = std::min(StackedScale(), kLargestStacked);
   page.SetLocalScale({scale, scale, 1.0f});
   page.SetLocalPosition({0.0f, -kTopBar / 2.0f});
-  constexpr float kSettingsTopStacked = -290.0f;
+  constexpr float kSettingsTopStacked = -235.0f;
   const std::pair<const char*, engine::Vector2> places[] = {
-      {"Title", {-160.0f, 985.0f}},
-      {"Language", {380.0f, 985.0f}},
-      {"Children", {-240.0f, 880.0f}},
-      {"Rename", {185.0f, 880.0f}},
-      {"Remove", {400.0f, 880.0f}},
-      {"Progress", {-40.0f, 440.0f}},
-      {"Week", {0.0f, -180.0f}},
+      {"Title", {-160.0f, 1040.0f}},
+      {"Language", {380.0f, 1040.0f}},
+      {"Children", {-240.0f, 935.0f}},
+      {"Rename", {185.0f, 935.0f}},
+      {"Remove", {400.0f, 935.0f}},
+      {"Progress", {-40.0f, 495.0f}},
+      {"Week", {0.0f, -125.0f}},
       {"Settings", {0.0f, kSettingsTopStacked - kSettingsHeight / 2.0f}},
       {"Notice", {0.0f, kSettingsTopStacked - kSettingsHeight - 60.0f}},
       {"ClassButton", {-400.0f, kSettingsTopStacked - kSettingsHeight - 115.0f}},
