@@ -21,6 +21,7 @@
 #include "src/classroom_link/classroom_link.h"
 #include "src/connectivity/connection_manager.h"
 #include "src/handwriting/learned_digits.h"
+#include "src/shell/learner_path.h"
 #include "src/shell/game_controller.h"
 #include "src/shell/language_choice.h"
 #include "src/shell/progress_store.h"
@@ -111,6 +112,7 @@ std::optional<int> App::Start() {
     po.width = options_.width;
     po.height = options_.height;
     runtime_.SetScreenInches(static_cast<float>(options_.inches));
+    LearnerPath::daysAhead = options_.daysAhead;
     platform_ = std::make_unique<engine::sdl::Platform>(runtime_, po);
     Settings::setFullScreen = [this](bool on) { platform_->SetFullscreen(on); };
   } catch (const std::exception& e) {

@@ -20,6 +20,7 @@
 #include "src/shell/mascot_blink.h"
 #include "src/shell/menu_pages.h"
 #include "src/shell/monster_builder.h"
+#include "src/shell/path_marks.h"
 #include "src/shell/monster_manager.h"
 #include "src/shell/progress_store.h"
 #include "src/shell/spinner.h"
@@ -380,6 +381,7 @@ void MenuScene::Build(engine::Scene& scene, const std::vector<Entry>& entries) {
   AddLevelButtons(canvas, controller);
   AddActivityButtons(canvas, controller, entries);
   AddMascot(canvas);
+  PathMarks::Build(canvas, controller);
   MonsterManager& monsters = MonsterBuilder::Build(scene, canvas);
   WhoIsPlaying& who = WhoIsPlaying::Build(canvas, [&monsters] { monsters.ShowChildPlaying(); });
   controller.whoIsPlaying = &who;

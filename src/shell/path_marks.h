@@ -1,0 +1,41 @@
+// The child's path on the menu: the level suggested for an activity glows (its button's
+// "Suggested" object) and the mascot points at it; the activity is the one whose button the
+// finger is on, else the one played last. Beside the activities, "Practice" stands while the
+// child has facts due, and opens a practice set. Grown-ups can turn the suggestions off.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+
+namespace wumblers {
+
+class GameController;
+
+class PathMarks : public engine::Behaviour {
+ public:
+  static constexpr float kPulse = 0.06f;  // of the glow's size, every second and a half
+
+  std::vector<engine::Ref<engine::GameObject>> marks;  // level 1 first
+  engine::Ref<engine::GameObject> activities;          // the grid of activity buttons
+  engine::Ref<engine::GameObject> pointer;             // the mascot's arrow
+  engine::Ref<engine::GameObject> practice;
+
+  // Adds the marks, the mascot's arrow and the practice entry to the menu's canvas.
+  static void Build(engine::GameObject& canvas, GameController& controller);
+
+  void Start() override;
+  void LateUpdate() override;
+  // The activity the marks follow (a scene's name); empty: none.
+  const std::string& focus() const { return focus_; }
+
+ private:
+  // The activity button under a finger held down, if any.
+  std::string UnderFinger() const;
+  std::string focus_;
+  float clock_ = 0.0f;
+};
+
+}  // namespace wumblers
