@@ -6,6 +6,7 @@
 #include "engine/storage/key_value_store.h"
 #include "src/shell/children.h"
 #include "src/shell/progress_store.h"
+#include "src/shell/settings.h"
 
 namespace wumblers {
 
@@ -26,9 +27,7 @@ std::int64_t LearnerPath::Now() {
   return static_cast<std::int64_t>(std::time(nullptr)) + static_cast<std::int64_t>(daysAhead) * 86400;
 }
 
-bool LearnerPath::SuggestionsOn() { return Store::GetInt(kSuggestionsKey, 1) != 0; }
-
-void LearnerPath::SetSuggestionsOn(bool on) { Store::SetInt(kSuggestionsKey, on ? 1 : 0); }
+bool LearnerPath::SuggestionsOn() { return Settings::Flag(Settings::kSuggestions); }
 
 int LearnerPath::Suggested(const std::string& scene) { return Suggested(Children::Current(), scene); }
 

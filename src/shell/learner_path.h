@@ -17,16 +17,14 @@ namespace wumblers {
 class LearnerPath {
  public:
   static constexpr const char* kPracticeScene = "Practice";
-  // The grown-ups' setting (the device's): 0 hides the suggested level, absent shows it.
-  static constexpr const char* kSuggestionsKey = "levelSuggestions";
 
   // The clock of the path and of the answers recorded: seconds since 1970.
   static std::int64_t Now();
   // Days added to the clock (--days-ahead: the spacing of practice tried out on one day).
   static inline int daysAhead = 0;
 
+  // The grown-ups' setting (the device's, Settings::kSuggestions).
   static bool SuggestionsOn();
-  static void SetSuggestionsOn(bool on);
 
   // The level suggested for `scene` to the child playing, or to `child`; 0: none yet.
   static int Suggested(const std::string& scene);

@@ -37,12 +37,17 @@ std::int64_t LearningPath::Day(std::int64_t at) {
   return era * 146097 + doe - 719468;
 }
 
+int LearningPath::Spacing(std::size_t daysAnswered) {
+  return kSpacing[std::min(daysAnswered, std::size(kSpacing) - 1)];
+}
+
 std::vector<LearningPath::Fact> LearningPath::PracticeList(const std::vector<Answer>& answers) {
   struct Track {
     Fact fact;
     bool listed = false;
-    std::int64_t missedOn = 0;
-    std::set<std::int64_t> answeredOn, rightOn;  // since it was last missed
+    std::int64_t listedOn = 0;
+    std::set<std::int64_t> answeredOn;  // the later days it was answered on
+    std::set<std::int64_t> rightOn;     // right at the first try, since it was last missed
   };
   std::map<std::string, Track> tracks;
   std::vector<std::string> order;  // the facts in the order they were first missed
@@ -52,24 +57,26 @@ std::vector<LearningPath::Fact> LearningPath::PracticeList(const std::vector<Ans
     auto [it, fresh] = tracks.try_emplace(a.fact);
     Track& t = it->second;
     if (!a.firstTry) {
-      if (!t.listed && std::find(order.begin(), order.end(), a.fact) == order.end()) order.push_back(a.fact);
-      t.listed = true;
-      t.missedOn = day;
-      t.answeredOn.clear();
+      if (!t.listed) {
+        if (std::find(order.begin(), order.end(), a.fact) == order.end()) order.push_back(a.fact);
+        t.listed = true;
+        t.listedOn = day;
+        t.answeredOn.clear();
+      }
+      if (day > t.listedOn) t.answeredOn.insert(day);
       t.rightOn.clear();
-      t.fact = {a.fact, a.activity, day + kSpacing[0], 0};
+      t.fact = {a.fact, a.activity, day + Spacing(t.answeredOn.size()), 0};
       continue;
     }
     if (!t.listed) continue;
-    if (day > t.missedOn) t.answeredOn.insert(day);
+    if (day > t.listedOn) t.answeredOn.insert(day);
     t.rightOn.insert(day);
     t.fact.rightDays = static_cast<int>(t.rightOn.size());
     if (t.fact.rightDays >= kRightDaysToLeave) {
       t.listed = false;
       continue;
     }
-    const std::size_t step = std::min(t.answeredOn.size(), std::size(kSpacing) - 1);
-    t.fact.due = day + kSpacing[step];
+    t.fact.due = day + Spacing(t.answeredOn.size());
   }
   std::vector<Fact> list;
   for (const std::string& fact : order)

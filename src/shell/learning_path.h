@@ -9,12 +9,14 @@
 // played.
 //
 // Practice: a fact answered wrongly before its right answer goes on the child's list. It comes
-// back the day after the last day it was answered, then three days after, then a week after
-// (each further day it is answered on moves it one step on). A fact right at the first try on
-// two different days since it was last missed leaves the list; a miss puts it back at the
-// start.
+// back the next day, then three days after, then a week after, and weekly from then on: each
+// later day it is answered on, right or wrong, moves it one step on, counted from the day it was
+// answered. A fact right at the first try on two different days since it was last missed
+// leaves the list (a miss starts that count again); missed again later, it starts again at the
+// next day.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +31,8 @@ class LearningPath {
   // the list; the last holds from then on.
   static constexpr int kSpacing[] = {1, 3, 7};
   static constexpr int kRightDaysToLeave = 2;
+  // The days before a fact answered on `daysAnswered` later days comes back.
+  static int Spacing(std::size_t daysAnswered);
 
   // One set of questions as it ended.
   struct Set {
