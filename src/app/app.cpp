@@ -21,9 +21,9 @@
 #include "src/classroom_link/classroom_link.h"
 #include "src/connectivity/connection_manager.h"
 #include "src/handwriting/learned_digits.h"
-#include "src/shell/learner_path.h"
 #include "src/shell/game_controller.h"
 #include "src/shell/language_choice.h"
+#include "src/shell/learner_path.h"
 #include "src/shell/progress_store.h"
 #include "src/shell/settings.h"
 

@@ -44,7 +44,8 @@ std::string LearnerPath::LastPlayed() {
 
 void LearnerPath::SetEnded(const std::string& scene, const LearningPath::Set& set) {
   const std::int64_t child = Children::Current();
-  const LearningPath::Level kept{Store::GetInt(LevelKey(child, scene), 0), Store::GetInt(PoorKey(child, scene), 0)};
+  const LearningPath::Level kept{Store::GetInt(LevelKey(child, scene), 0),
+                                 Store::GetInt(PoorKey(child, scene), 0)};
   const LearningPath::Level next = LearningPath::After(kept, set);
   // Practice has no levels of its own.
   if (scene != kPracticeScene) {
@@ -66,7 +67,9 @@ std::vector<LearningPath::Fact> LearnerPath::PracticeList(std::int64_t child) {
 
 bool LearnerPath::PracticeDue() { return !LearningPath::Due(PracticeList(), Now()).empty(); }
 
-std::vector<std::string> LearnerPath::PracticeSet() { return LearningPath::PracticeSet(PracticeList(), Now()); }
+std::vector<std::string> LearnerPath::PracticeSet() {
+  return LearningPath::PracticeSet(PracticeList(), Now());
+}
 
 void LearnerPath::Question(const std::string& scene, const std::string& fact) {
   questionScene_ = scene;

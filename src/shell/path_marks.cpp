@@ -47,7 +47,8 @@ void PathMarks::Build(engine::GameObject& canvas, GameController& controller) {
     }
   }
   if (engine::GameObject* mascot = canvas.FindChild("Mascot")) {
-    auto& arrow = UiKit::Picture(*mascot, "Pointing", "sprites/ui/icon_next", {kArrowSize, kArrowSize}, kArrowAt);
+    auto& arrow =
+        UiKit::Picture(*mascot, "Pointing", "sprites/ui/icon_next", {kArrowSize, kArrowSize}, kArrowAt);
     arrow.GetComponent<engine::Image>()->SetRaycastTarget(false);
     arrow.SetActive(false);
     marks.pointer = &arrow;
@@ -56,8 +57,8 @@ void PathMarks::Build(engine::GameObject& canvas, GameController& controller) {
   if (!grid) return;
   marks.activities = grid;
   const float side = UiKit::Finger(kPracticeSize);
-  auto& button =
-      UiKit::PictureButton(*grid, LearnerPath::kPracticeScene, "sprites/activities/practice", {side, side}, {0.0f, 0.0f});
+  auto& button = UiKit::PictureButton(*grid, LearnerPath::kPracticeScene, "sprites/activities/practice",
+                                      {side, side}, {0.0f, 0.0f});
   button.gameObject().AddComponent<engine::LayoutIgnored>();
   button.GetComponent<engine::Image>()->preserveAspect = true;
   UiKit::OutlinedLabel(button.gameObject(), "Name", Tr("Practice"), side * 0.26f, {side * 1.5f, side * 0.34f},
@@ -69,7 +70,7 @@ void PathMarks::Build(engine::GameObject& canvas, GameController& controller) {
     button.gameObject().SetAnchors({0.5f, 1.0f});
     const engine::Rect safe = engine::Canvas::SafeArea();
     button.gameObject().AddComponent<engine::SafeAreaAnchor>().offset = {-safe.width / 2.0f + side * 0.75f,
-                                                                          -side * 0.75f};
+                                                                         -side * 0.75f};
   } else {
     button.gameObject().SetLocalPosition({at.x - grid->localPosition().x, at.y - grid->localPosition().y});
   }
@@ -84,7 +85,8 @@ void PathMarks::Build(engine::GameObject& canvas, GameController& controller) {
 void PathMarks::Start() {
   focus_ = LearnerPath::LastPlayed();
   if (engine::GameObject* entry = practice.get())
-    entry->SetActive(engine::SceneManager::IndexOf(LearnerPath::kPracticeScene) >= 0 && LearnerPath::PracticeDue());
+    entry->SetActive(engine::SceneManager::IndexOf(LearnerPath::kPracticeScene) >= 0 &&
+                     LearnerPath::PracticeDue());
 }
 
 std::string PathMarks::UnderFinger() const {

@@ -28,7 +28,8 @@ constexpr engine::Color kFactColour = engine::Color::Hex(0xffe3ef);
 std::vector<std::string> Activities(const std::vector<LearningPath::Fact>& facts) {
   std::vector<std::string> scenes;
   auto add = [&scenes](const std::string& scene) {
-    if (scene != LearnerPath::kPracticeScene && std::find(scenes.begin(), scenes.end(), scene) == scenes.end())
+    if (scene != LearnerPath::kPracticeScene &&
+        std::find(scenes.begin(), scenes.end(), scene) == scenes.end())
       scenes.push_back(scene);
   };
   for (const ProgressStore::Summary& s : ProgressStore::Summaries(Children::Current())) add(s.activity);
@@ -41,14 +42,17 @@ void Row(engine::GameObject& card, const std::string& title, int suggested,
   auto& row = card.CreateChild(title);
   row.SetLocalPosition({0.0f, y});
   row.SetSizeDelta({kCardWidth - 80.0f, kRowHeight});
-  UiKit::Label(row, "Activity", title, 30.0f, {260.0f, 44.0f}, {-490.0f, 18.0f}).alignment = engine::TextAlign::Left;
-  const std::string level = suggested > 0 ? Fill(Tr("Level {number} next"), "number", std::to_string(suggested)) : "";
+  UiKit::Label(row, "Activity", title, 30.0f, {260.0f, 44.0f}, {-490.0f, 18.0f}).alignment =
+      engine::TextAlign::Left;
+  const std::string level =
+      suggested > 0 ? Fill(Tr("Level {number} next"), "number", std::to_string(suggested)) : "";
   UiKit::Label(row, "Suggested", level, 26.0f, {260.0f, 40.0f}, {-490.0f, -22.0f}, kGrey).alignment =
       engine::TextAlign::Left;
   auto& table = row.CreateChild("Practice");
   const float left = -330.0f;
   if (facts.empty()) {
-    UiKit::Label(table, "None", Tr("Nothing to practise"), 26.0f, {500.0f, 40.0f}, {left + 250.0f, 0.0f}, kGrey)
+    UiKit::Label(table, "None", Tr("Nothing to practise"), 26.0f, {500.0f, 40.0f}, {left + 250.0f, 0.0f},
+                 kGrey)
         .alignment = engine::TextAlign::Left;
     return;
   }
@@ -64,8 +68,8 @@ void Row(engine::GameObject& card, const std::string& title, int suggested,
   }
   if (static_cast<int>(facts.size()) > shown)
     UiKit::Label(table, "More", "+" + std::to_string(facts.size() - static_cast<std::size_t>(shown)), 26.0f,
-                 {80.0f, 40.0f}, {left + PathPage::kFactsInRow * (kFact.x + 8.0f) + 40.0f, -(kFact.y / 2.0f + 3.0f)},
-                 kGrey);
+                 {80.0f, 40.0f},
+                 {left + PathPage::kFactsInRow * (kFact.x + 8.0f) + 40.0f, -(kFact.y / 2.0f + 3.0f)}, kGrey);
 }
 
 }  // namespace
@@ -81,23 +85,23 @@ engine::GameObject& PathPage::Build(engine::GameObject& canvas,
   const engine::Vector2 kCard{kCardWidth, kCardRoom + static_cast<float>(rows) * kRowHeight};
   auto& card = UiKit::Picture(panel, "Card", "sprites/ui/panel", kCard, {0.0f, 0.0f}, UiKit::kCream);
   UiKit::Label(card, "Title",
-               Fill(Tr("The path of {name}"), "name", ProgressStore::ChildLabel(Children::Current())), 44.0f,
-               {1000.0f, 70.0f}, {0.0f, kCard.y / 2.0f - 70.0f});
+               Fill(Tr("Learning path: {name}"), "name", ProgressStore::ChildLabel(Children::Current())),
+               44.0f, {1000.0f, 70.0f}, {0.0f, kCard.y / 2.0f - 70.0f});
   float y = kCard.y / 2.0f - 150.0f - kRowHeight / 2.0f + 20.0f;
   for (std::size_t i = 0; i < scenes.size() && i < static_cast<std::size_t>(kRows); ++i) {
     std::vector<std::string> facts;
     for (const LearningPath::Fact& f : list)
       if (f.activity == scenes[i]) facts.push_back(f.fact);
-    Row(card, Tr(titleOf(scenes[i])), LearnerPath::SuggestionsOn() ? LearnerPath::Suggested(scenes[i]) : 0, facts,
-        y);
+    Row(card, Tr(titleOf(scenes[i])), LearnerPath::SuggestionsOn() ? LearnerPath::Suggested(scenes[i]) : 0,
+        facts, y);
     y -= kRowHeight;
   }
   if (scenes.empty())
     UiKit::Label(card, "Empty", Tr("Nothing played yet."), 32.0f, {800.0f, 50.0f}, {0.0f, 0.0f}, kGrey);
   engine::GameObject* panelObject = &panel;
   auto& close = UiKit::IconButton(card, "Close", "sprites/ui/icon_close", {100.0f, 100.0f},
-                                  {kCard.x / 2.0f - 70.0f, kCard.y / 2.0f - 70.0f}, engine::Color::Hex(0xff6f6f),
-                                  60.0f);
+                                  {kCard.x / 2.0f - 70.0f, kCard.y / 2.0f - 70.0f},
+                                  engine::Color::Hex(0xff6f6f), 60.0f);
   UiKit::ClickSoundOnTap(close);
   close.AddListener([panelObject] { panelObject->SetActive(false); });
   panel.AddComponent<ClosesOnBack>();

@@ -14,9 +14,9 @@ namespace wumblers {
 
 class PathPage {
  public:
-  static constexpr int kRows = 8;           // activities on the card, the most played first
-  static constexpr int kFactsInRow = 8;     // of the table of missed facts
-  static constexpr int kFactsShown = 16;    // per activity; "+N" says how many more
+  static constexpr int kRows = 8;         // activities on the card, the most played first
+  static constexpr int kFactsInRow = 8;   // of the table of missed facts
+  static constexpr int kFactsShown = 16;  // per activity; "+N" says how many more
 
   // Adds the card (hidden) to `canvas` and returns it; `titleOf` names an activity's scene.
   static engine::GameObject& Build(engine::GameObject& canvas,

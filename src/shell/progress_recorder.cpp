@@ -48,8 +48,8 @@ void ProgressRecorder::RightAnswer(bool winsSet) {
   const std::int64_t at = LearnerPath::Now();
   const std::string activity = engine::SceneManager::ActiveSceneName();
   const std::int64_t child = Children::Current();
-  ProgressStore::Answer answer{at,      activity, GameController::Level, !wrongSoFar_, seconds,
-                               child,   LearnerPath::TakeQuestion(activity)};
+  ProgressStore::Answer answer{
+      at, activity, GameController::Level, !wrongSoFar_, seconds, child, LearnerPath::TakeQuestion(activity)};
   SetTally& tally = TallyOf(activity);
   tally.answers += 1;
   tally.firstTry += wrongSoFar_ ? 0 : 1;
@@ -76,9 +76,8 @@ void ProgressRecorder::SetWon() {
     return;
   }
   ClassroomLink::Record("set", engine::SceneManager::ActiveSceneName(), GameController::Level, 0, false, 0);
-  ProgressStore::RecordSet({LearnerPath::Now(),
-                            engine::SceneManager::ActiveSceneName(), GameController::Level,
-                            Children::Current()});
+  ProgressStore::RecordSet({LearnerPath::Now(), engine::SceneManager::ActiveSceneName(),
+                            GameController::Level, Children::Current()});
 }
 
 }  // namespace wumblers

@@ -612,7 +612,8 @@ std::vector<ProgressStore::Answer> ProgressStore::Answers() {
 std::vector<ProgressStore::Answer> ProgressStore::FactAnswers(std::int64_t child) {
   std::vector<Answer> answers;
   ForEachRow(
-      "SELECT at, activity, level, first_try, seconds, child, fact FROM progress_answers WHERE child = ?1 AND "
+      "SELECT at, activity, level, first_try, seconds, child, fact FROM progress_answers WHERE child = ?1 "
+      "AND "
       "fact != '' ORDER BY rowid",
       [&answers](sqlite3_stmt* row) {
         answers.push_back({sqlite3_column_int64(row, 0), Text(row, 1), sqlite3_column_int(row, 2),

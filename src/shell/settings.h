@@ -18,7 +18,7 @@ class Settings {
   static constexpr const char* kFullScreen = "fullScreen";
   static constexpr const char* kInstructions = "spokenInstructions";  // 0: off, absent: on
   static constexpr const char* kFirstPlayDemo = "firstPlayDemo";      // 0: off, absent: on
-  static constexpr const char* kSuggestions = "levelSuggestions";  // the menu's suggested level; 0: off
+  static constexpr const char* kSuggestions = "levelSuggestions";     // the menu's suggested level; 0: off
   static constexpr int kSteps = 10;
 
   static int Volume(const char* key);

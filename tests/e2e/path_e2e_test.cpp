@@ -45,18 +45,21 @@ class PathEndToEnd : public ::testing::Test {
     return false;
   }
   static bool WaitFor(ConsoleProcess& app, const std::string& path) {
-    for (double t = 0; t < kMaxWait && !Active(app, path); t += kPoll) app.Ask("step " + std::to_string(kPoll));
+    for (double t = 0; t < kMaxWait && !Active(app, path); t += kPoll)
+      app.Ask("step " + std::to_string(kPoll));
     return Active(app, path);
   }
   static void ExpectNoErrors(ConsoleProcess& app) {
-    for (const auto& line : app.Ask("log 1000")["lines"]) EXPECT_NE(line.value("level", ""), "error") << line.dump();
+    for (const auto& line : app.Ask("log 1000")["lines"])
+      EXPECT_NE(line.value("level", ""), "error") << line.dump();
   }
   // The rows the query gives, each its first column as text.
   std::vector<std::string> Rows(const std::string& sql) const {
     std::vector<std::string> rows;
     sqlite3* db = nullptr;
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_open_v2((dataDir_ / "store.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+    if (sqlite3_open_v2((dataDir_ / "store.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK &&
         sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
       while (sqlite3_step(stmt) == SQLITE_ROW)
         rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
@@ -94,7 +97,8 @@ TEST_F(PathEndToEnd, APerfectSetMarksTheNextLevelAndMissedFactsArePractisedTheNe
     ASSERT_EQ(Scene(app), "Menu");
     app.Ask("step 0.2");
     for (int level = 1; level <= 5; ++level)
-      EXPECT_EQ(Active(app, "Canvas/Levels/Level" + std::to_string(level) + "/Suggested"), level == 2) << level;
+      EXPECT_EQ(Active(app, "Canvas/Levels/Level" + std::to_string(level) + "/Suggested"), level == 2)
+          << level;
     EXPECT_TRUE(Active(app, "Canvas/Mascot/Pointing")) << "the mascot points at it";
 
     // Adding: the first three facts answered wrongly first, then rightly.
@@ -141,7 +145,8 @@ TEST_F(PathEndToEnd, APerfectSetMarksTheNextLevelAndMissedFactsArePractisedTheNe
   ASSERT_EQ(Scene(app), "Practice");
   app.Ask("step 0.5");
   std::set<std::string> asked;
-  for (int card = 0; card < 6; ++card) asked.insert(app.Text("Canvas/Cards/Card[" + std::to_string(card) + "]/Question"));
+  for (int card = 0; card < 6; ++card)
+    asked.insert(app.Text("Canvas/Cards/Card[" + std::to_string(card) + "]/Question"));
   EXPECT_EQ(asked, missed) << "the facts missed, and only they";
   for (int question = 0; question < 6; ++question) {
     ASSERT_TRUE(AnswerRightly(app)) << "question " << question;
@@ -151,7 +156,8 @@ TEST_F(PathEndToEnd, APerfectSetMarksTheNextLevelAndMissedFactsArePractisedTheNe
   ExpectNoErrors(app);
   EXPECT_TRUE(app.Ask("quit").value("ok", false));
   EXPECT_EQ(app.Wait(), 0);
-  const std::vector<std::string> practised = Rows("SELECT fact FROM progress_answers WHERE activity = 'Practice'");
+  const std::vector<std::string> practised =
+      Rows("SELECT fact FROM progress_answers WHERE activity = 'Practice'");
   EXPECT_EQ(practised.size(), 6u) << "recorded like any other answer";
   EXPECT_EQ(std::set<std::string>(practised.begin(), practised.end()), missed);
 }

@@ -23,7 +23,8 @@ class PathTest : public ShellFixture {
   std::vector<int> Marked() {
     std::vector<int> marked;
     for (int level = 1; level <= 5; ++level)
-      if (Get("Canvas/Levels/Level" + std::to_string(level) + "/Suggested").activeSelf()) marked.push_back(level);
+      if (Get("Canvas/Levels/Level" + std::to_string(level) + "/Suggested").activeSelf())
+        marked.push_back(level);
     return marked;
   }
   void OpenMenu() {
@@ -46,7 +47,8 @@ class PathTest : public ShellFixture {
     sqlite3_stmt* stmt = nullptr;
     std::int64_t value = -1;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
       value = sqlite3_column_int64(stmt, 0);
     sqlite3_finalize(stmt);
     sqlite3_close(db);
@@ -56,9 +58,9 @@ class PathTest : public ShellFixture {
 
 TEST_F(PathTest, TheMarkFollowsTheActivityUnderTheFingerOrTheLastPlayedPerChild) {
   GameController::Level = 1;
-  LearnerPath::SetEnded("Cookies", {1, 5, 5, 0, true});   // a perfect set: level 2
-  LearnerPath::SetEnded("Compare", {3, 5, 1, 6, false});  // left at 3, mostly wrong: level 2
-  LearnerPath::SetEnded("QuickAdd", {3, 12, 8, 4, true}); // the last played: level 3
+  LearnerPath::SetEnded("Cookies", {1, 5, 5, 0, true});    // a perfect set: level 2
+  LearnerPath::SetEnded("Compare", {3, 5, 1, 6, false});   // left at 3, mostly wrong: level 2
+  LearnerPath::SetEnded("QuickAdd", {3, 12, 8, 4, true});  // the last played: level 3
   OpenMenu();
   EXPECT_EQ(Marked(), std::vector<int>{3}) << "the last played";
   EXPECT_TRUE(Get("Canvas/Mascot/Pointing").activeSelf()) << "the mascot points at it";
@@ -109,9 +111,9 @@ TEST_F(PathTest, AStoreOfVersionFourOpensWholeAndAnswersKeepTheirQuestionFromThe
   KeyValueStore::Close();
   ProgressStore::Close();
   const std::filesystem::path dir = KeyValueStore::filePath().parent_path();
-  std::filesystem::copy_file(std::filesystem::path(WUMBLERS_ASSETS_DIR).parent_path() /
-                                 "tests/shell/fixtures/store_v4/store.sqlite",
-                             dir / "store.sqlite", std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(
+      std::filesystem::path(WUMBLERS_ASSETS_DIR).parent_path() / "tests/shell/fixtures/store_v4/store.sqlite",
+      dir / "store.sqlite", std::filesystem::copy_options::overwrite_existing);
   const std::vector<ProgressStore::Answer> answers = ProgressStore::Answers();
   ASSERT_EQ(answers.size(), 5u);
   for (const auto& a : answers) {
@@ -126,10 +128,12 @@ TEST_F(PathTest, AStoreOfVersionFourOpensWholeAndAnswersKeepTheirQuestionFromThe
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(Number("SELECT count(*) FROM progress_answers", copies[0]), 5);
 
-  ProgressStore::RecordAnswer({LearnerPath::Now(), "Cookies", 1, false, 3.0, ProgressStore::kFirstChild, "3+4"});
+  ProgressStore::RecordAnswer(
+      {LearnerPath::Now(), "Cookies", 1, false, 3.0, ProgressStore::kFirstChild, "3+4"});
   ProgressStore::Close();
   KeyValueStore::Close();
-  EXPECT_EQ(Number("SELECT max(version) FROM progress_schema", dir / "store.sqlite"), ProgressStore::kSchemaVersion);
+  EXPECT_EQ(Number("SELECT max(version) FROM progress_schema", dir / "store.sqlite"),
+            ProgressStore::kSchemaVersion);
   const std::vector<ProgressStore::Answer> facts = ProgressStore::FactAnswers(ProgressStore::kFirstChild);
   ASSERT_EQ(facts.size(), 1u);
   EXPECT_EQ(facts[0].fact, "3+4");

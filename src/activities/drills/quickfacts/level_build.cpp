@@ -37,7 +37,8 @@ std::vector<std::string> LevelBuild::PracticeQuestions() {
   // Opened with nothing due (the menu offers it only when something is): the facts of the list
   // all the same, or else the first sums.
   if (questions.empty())
-    questions = LearningPath::PracticeSet(LearnerPath::PracticeList(), std::numeric_limits<std::int64_t>::max() / 2);
+    questions =
+        LearningPath::PracticeSet(LearnerPath::PracticeList(), std::numeric_limits<std::int64_t>::max() / 2);
   if (questions.empty()) questions = {"1+1", "2+1", "1+2", "2+2", "3+1", "1+3"};
   return questions;
 }

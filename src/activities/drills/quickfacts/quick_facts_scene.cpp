@@ -99,7 +99,7 @@ void QuickFactsScene::Build(engine::Scene& scene) {
                         {.mascot = DrillLayout::kMascot,
                          .mascotSize = 170.0f,
                          .stars = scene.name() == LearnerPath::kPracticeScene ? LevelBuild::kCardsPerScreen
-                                                                               : LevelBuild::kAnswersPerLevel,
+                                                                              : LevelBuild::kAnswersPerLevel,
                          .starSize = kStarSize});
   auto& palette = NumberPalette::BuildPalette(canvas, slots);
   // Only "QuickFacts" takes written answers.
