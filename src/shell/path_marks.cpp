@@ -24,7 +24,8 @@ namespace {
 
 constexpr float kGlowScale = 1.5f;  // of the level button
 constexpr float kPracticeSize = 150.0f;
-constexpr float kPracticeX = -620.0f;  // beside the levels, on their left
+constexpr float kPracticeX = -620.0f;           // beside the levels, on their left
+constexpr float kUprightPracticeRise = 230.0f;  // its middle, above the safe area's foot
 constexpr float kArrowSize = 90.0f;
 constexpr engine::Vector2 kArrowAt{120.0f, 120.0f};  // from the mascot's middle, by its raised hand
 
@@ -56,6 +57,7 @@ void PathMarks::Build(engine::GameObject& canvas, GameController& controller) {
   engine::GameObject* grid = canvas.FindChild("Activities");
   if (!grid) return;
   marks.activities = grid;
+  marks.canvasObject = &canvas;
   const float side = UiKit::Finger(kPracticeSize);
   auto& button = UiKit::PictureButton(*grid, LearnerPath::kPracticeScene, "sprites/activities/practice",
                                       {side, side}, {0.0f, 0.0f});
@@ -63,17 +65,6 @@ void PathMarks::Build(engine::GameObject& canvas, GameController& controller) {
   button.GetComponent<engine::Image>()->preserveAspect = true;
   UiKit::OutlinedLabel(button.gameObject(), "Name", Tr("Practice"), side * 0.26f, {side * 1.5f, side * 0.34f},
                        {0.0f, -side * 0.5f - side * 0.2f});
-  // On the left of the levels; upright, where they fill the width, below the title's left end.
-  const engine::GameObject* levels = canvas.FindChild("Levels");
-  engine::Vector2 at{kPracticeX, levels ? levels->localPosition().y : 262.0f};
-  if (engine::Canvas::Upright()) {
-    button.gameObject().SetAnchors({0.5f, 1.0f});
-    const engine::Rect safe = engine::Canvas::SafeArea();
-    button.gameObject().AddComponent<engine::SafeAreaAnchor>().offset = {-safe.width / 2.0f + side * 0.75f,
-                                                                         -side * 0.75f};
-  } else {
-    button.gameObject().SetLocalPosition({at.x - grid->localPosition().x, at.y - grid->localPosition().y});
-  }
   const int index = engine::SceneManager::IndexOf(LearnerPath::kPracticeScene);
   button.AddListener([&controller, index] {
     if (index >= 0) controller.LoadScene(index);
@@ -84,9 +75,26 @@ void PathMarks::Build(engine::GameObject& canvas, GameController& controller) {
 
 void PathMarks::Start() {
   focus_ = LearnerPath::LastPlayed();
+  PlacePractice();
   if (engine::GameObject* entry = practice.get())
     entry->SetActive(engine::SceneManager::IndexOf(LearnerPath::kPracticeScene) >= 0 &&
                      LearnerPath::PracticeDue());
+}
+
+void PathMarks::PlacePractice() {
+  engine::GameObject* entry = practice.get();
+  engine::GameObject* canvas = canvasObject.get();
+  if (!entry || !canvas) return;
+  // On the left of the levels; upright, where they fill the width, at the foot between the
+  // mascot and the child's monster. The grid has been placed on the safe area by now.
+  const engine::Rect safe = engine::Canvas::SafeArea();
+  engine::Vector2 at{kPracticeX, 0.0f};
+  if (const engine::GameObject* levels = canvas->FindChild("Levels"))
+    at.y = (levels->position().y - canvas->position().y) / canvas->localScale().y;
+  if (engine::Canvas::Upright()) at = {0.0f, safe.yMin() + kUprightPracticeRise};
+  const engine::Vector3 origin = canvas->position();
+  const engine::Vector3 scale = canvas->localScale();
+  entry->SetPosition({origin.x + at.x * scale.x, origin.y + at.y * scale.y, entry->position().z});
 }
 
 std::string PathMarks::UnderFinger() const {

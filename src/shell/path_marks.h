@@ -22,6 +22,7 @@ class PathMarks : public engine::Behaviour {
   engine::Ref<engine::GameObject> activities;          // the grid of activity buttons
   engine::Ref<engine::GameObject> pointer;             // the mascot's arrow
   engine::Ref<engine::GameObject> practice;
+  engine::Ref<engine::GameObject> canvasObject;
 
   // Adds the marks, the mascot's arrow and the practice entry to the menu's canvas.
   static void Build(engine::GameObject& canvas, GameController& controller);
@@ -32,6 +33,8 @@ class PathMarks : public engine::Behaviour {
   const std::string& focus() const { return focus_; }
 
  private:
+  // Puts the practice entry in its place, once the menu has laid out on the safe area.
+  void PlacePractice();
   // The activity button under a finger held down, if any.
   std::string UnderFinger() const;
   std::string focus_;

@@ -67,8 +67,9 @@ void Row(engine::GameObject& card, const std::string& title, int suggested,
                  {kFact.x - 10.0f, kFact.y}, {0.0f, 1.0f});
   }
   if (static_cast<int>(facts.size()) > shown)
-    UiKit::Label(table, "More", "+" + std::to_string(facts.size() - static_cast<std::size_t>(shown)), 26.0f,
-                 {80.0f, 40.0f},
+    UiKit::Label(table, "More",
+                 Fill("+{count}", "count", std::to_string(facts.size() - static_cast<std::size_t>(shown))),
+                 26.0f, {80.0f, 40.0f},
                  {left + PathPage::kFactsInRow * (kFact.x + 8.0f) + 40.0f, -(kFact.y / 2.0f + 3.0f)}, kGrey);
 }
 

@@ -73,8 +73,9 @@ TEST_F(PathTest, TheMarkFollowsTheActivityUnderTheFingerOrTheLastPlayedPerChild)
   EXPECT_EQ(Marked(), std::vector<int>{2}) << "stays once the finger lifts";
 
   // Another child has a path of their own: nothing played yet, nothing marked.
-  const std::int64_t second = *Children::Add("Ada");
-  Children::Choose(second);
+  const std::optional<std::int64_t> second = Children::Add("Ada");
+  ASSERT_TRUE(second);
+  Children::Choose(*second);
   OpenMenu();
   EXPECT_TRUE(Marked().empty());
   EXPECT_FALSE(Get("Canvas/Mascot/Pointing").activeSelf());
