@@ -51,12 +51,17 @@ TEST(ActivityRows, TheSceneListKeepsItsFixedIndices) {
 
 TEST(ActivityRows, EveryRowNamesItsScenesOnce) {
   std::set<std::string> seen;
+  // Each scene has an index of its own: a new row takes the next free one.
+  std::set<int> taken = {wumblers::SceneList::kMenu, wumblers::SceneList::kLogo,
+                         wumblers::SceneList::kGrownUps};
   for (const Activity& activity : Activities::All()) {
     EXPECT_FALSE(activity.scenes.empty());
     EXPECT_TRUE(activity.build);
     for (const Activity::Scene& scene : activity.scenes) {
       EXPECT_TRUE(seen.insert(scene.name).second) << scene.name << " is in two rows";
       EXPECT_GE(scene.index, 0) << scene.name;
+      EXPECT_TRUE(taken.insert(scene.index).second)
+          << scene.name << " takes index " << scene.index << ", which another scene has";
       EXPECT_EQ(Activities::Of(scene.name), &activity);
     }
   }
