@@ -21,6 +21,8 @@ std::string PoorKey(std::int64_t child, const std::string& scene) {
   return Children::Key(child, "path.poor." + scene);
 }
 
+std::string LastPlayedKey(std::int64_t child) { return Children::Key(child, "path.lastPlayed"); }
+
 }  // namespace
 
 std::int64_t LearnerPath::Now() {
@@ -35,8 +37,17 @@ int LearnerPath::Suggested(std::int64_t child, const std::string& scene) {
   return Store::GetInt(LevelKey(child, scene), 0);
 }
 
+std::vector<std::string> LearnerPath::Keys(std::int64_t child, const std::vector<std::string>& scenes) {
+  std::vector<std::string> keys = {LastPlayedKey(child)};
+  for (const std::string& scene : scenes) {
+    keys.push_back(LevelKey(child, scene));
+    keys.push_back(PoorKey(child, scene));
+  }
+  return keys;
+}
+
 std::string LearnerPath::LastPlayed() {
-  const int index = Store::GetInt(Children::Key("path.lastPlayed"), -1);
+  const int index = Store::GetInt(LastPlayedKey(Children::Current()), -1);
   const auto& scenes = engine::SceneManager::sceneList();
   if (index < 0 || index >= static_cast<int>(scenes.size())) return "";
   return scenes[static_cast<std::size_t>(index)].name;
@@ -52,7 +63,7 @@ void LearnerPath::SetEnded(const std::string& scene, const LearningPath::Set& se
     Store::SetInt(LevelKey(child, scene), next.suggested);
     Store::SetInt(PoorKey(child, scene), next.poorSets);
     const int index = engine::SceneManager::IndexOf(scene);
-    if (index >= 0) Store::SetInt(Children::Key("path.lastPlayed"), index);
+    if (index >= 0) Store::SetInt(LastPlayedKey(child), index);
   }
 }
 

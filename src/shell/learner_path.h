@@ -29,6 +29,8 @@ class LearnerPath {
   // The level suggested for `scene` to the child playing, or to `child`; 0: none yet.
   static int Suggested(const std::string& scene);
   static int Suggested(std::int64_t child, const std::string& scene);
+  // The keys a child's path keeps in the key-value store for `scenes` (start over forgets them).
+  static std::vector<std::string> Keys(std::int64_t child, const std::vector<std::string>& scenes);
   // The activity the child played last (a scene's name); empty: none yet.
   static std::string LastPlayed();
   // A set of `scene` has ended, won or left.

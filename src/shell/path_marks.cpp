@@ -14,7 +14,6 @@
 #include "src/shell/game_controller.h"
 #include "src/shell/learner_path.h"
 #include "src/shell/menu_scene.h"
-#include "src/shell/progress_recorder.h"
 #include "src/shell/ui_kit.h"
 #include "src/text/text_catalogue.h"
 
@@ -32,8 +31,6 @@ constexpr engine::Vector2 kArrowAt{120.0f, 120.0f};  // from the mascot's middle
 }  // namespace
 
 void PathMarks::Build(engine::GameObject& canvas, GameController& controller) {
-  // A set the child left for the menu ends here.
-  ProgressRecorder::SetLeft();
   auto& marks = canvas.scene()->CreateObject("PathMarks").AddComponent<PathMarks>();
   if (engine::GameObject* levels = canvas.FindChild("Levels")) {
     for (int level = 1; level <= MenuScene::kLevels; ++level) {

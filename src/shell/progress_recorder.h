@@ -6,8 +6,9 @@
 // the two; the win panel that opens later finds the set already written.
 //
 // It also keeps the tally of the set under way (right answers, right at the first try, wrong
-// ones) and tells LearnerPath how each set ended: won, or left (another activity or level
-// started, or the menu opened, before its end).
+// ones) and tells LearnerPath how each set ended: won, or left before its end (by the menu
+// button, or for another activity or level). A set the back key keeps where it stands goes on
+// when the child comes back to it.
 #pragma once
 
 #include <string>
@@ -30,7 +31,7 @@ class ProgressRecorder {
   static void RightAnswer(bool winsSet = false);
   // The set's win panel opens: the set is written unless its last answer wrote it.
   static void SetWon();
-  // The menu opens: a set under way ends there, left before its end.
+  // The set under way is given up (the way back to the menu starts it afresh).
   static void SetLeft();
 
  private:

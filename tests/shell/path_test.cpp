@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "src/shell/learner_path.h"
+#include "src/shell/progress_recorder.h"
 #include "tests/shell/shell_fixture.h"
 
 namespace wumblers::testing {
@@ -85,6 +86,38 @@ TEST_F(PathTest, TheMarkFollowsTheActivityUnderTheFingerOrTheLastPlayedPerChild)
   OpenMenu();
   EXPECT_TRUE(Marked().empty()) << "turned off by grown-ups";
   EXPECT_EQ(LearnerPath::Suggested("QuickAdd"), 3) << "and kept for when it is on again";
+
+  // Starting over forgets the path too, of that child alone.
+  LearnerPath::SetEnded("QuickAdd", {1, 5, 5, 0, true});
+  Children::Choose(*second);
+  LearnerPath::SetEnded("Cookies", {1, 5, 5, 0, true});
+  Children::Choose(ProgressStore::kFirstChild);
+  Children::StartOver(ProgressStore::kFirstChild);
+  EXPECT_EQ(LearnerPath::Suggested("QuickAdd"), 0);
+  EXPECT_EQ(LearnerPath::Suggested("Cookies"), 0);
+  EXPECT_EQ(LearnerPath::LastPlayed(), "");
+  EXPECT_EQ(LearnerPath::Suggested(*second, "Cookies"), 2);
+}
+
+// A set left by the menu button with more wrong answers than right ends there, one level
+// down; one the back key keeps where it stands goes on when the child comes back.
+TEST_F(PathTest, ASetLeftByTheMenuButtonEndsThereOneTheBackKeyKeepsGoesOn) {
+  GameController::Level = 4;
+  h_.Load("Cookies");
+  h_.Step();
+  ProgressRecorder::WrongAnswer();
+  ProgressRecorder::WrongAnswer();
+  ProgressRecorder::RightAnswer();
+  h_.Load("Menu");  // the back key
+  h_.Step();
+  EXPECT_EQ(LearnerPath::Suggested("Cookies"), 0) << "not ended";
+  GameController::Level = 4;
+  h_.Load("Cookies");
+  h_.Step();
+  ProgressRecorder::WrongAnswer();
+  QuestionSet::ToMenu();
+  h_.Step(2);
+  EXPECT_EQ(LearnerPath::Suggested("Cookies"), 3) << "three wrong, one right: one level down";
 }
 
 TEST_F(PathTest, PracticeStandsOnTheMenuWhileFactsAreDue) {
