@@ -1,5 +1,6 @@
 #include "src/shell/path_marks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -23,10 +24,26 @@ namespace {
 
 constexpr float kGlowScale = 1.5f;  // of the level button
 constexpr float kPracticeSize = 150.0f;
-constexpr float kPracticeX = -620.0f;           // beside the levels, on their left
+constexpr float kPracticeX = -600.0f;  // beside the levels, on their left
+constexpr float kCaptionRoom = 1.4f;   // the caption's width, of the button's
+constexpr float kCaptionSize = 0.26f;  // of the button, at most
+// The width of a bold outlined letter, of the font size (Cyrillic runs wider).
+constexpr float kLatinAdvance = 0.6f;
+constexpr float kCyrillicAdvance = 0.68f;
 constexpr float kUprightPracticeRise = 230.0f;  // its middle, above the safe area's foot
 constexpr float kArrowSize = 90.0f;
 constexpr engine::Vector2 kArrowAt{120.0f, 120.0f};  // from the mascot's middle, by its raised hand
+
+// The font size at which `text` fits `width`, at most `largest`.
+float Fitting(const std::string& text, float width, float largest) {
+  float advance = 0.0f;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xc0) == 0x80) continue;  // inside a letter
+    advance += byte == 0xd0 || byte == 0xd1 ? kCyrillicAdvance : kLatinAdvance;
+  }
+  return advance > 0.0f ? std::min(largest, width / advance) : largest;
+}
 
 }  // namespace
 
@@ -60,8 +77,10 @@ void PathMarks::Build(engine::GameObject& canvas, GameController& controller) {
                                       {side, side}, {0.0f, 0.0f});
   button.gameObject().AddComponent<engine::LayoutIgnored>();
   button.GetComponent<engine::Image>()->preserveAspect = true;
-  UiKit::OutlinedLabel(button.gameObject(), "Name", Tr("Practice"), side * 0.26f, {side * 1.5f, side * 0.34f},
-                       {0.0f, -side * 0.5f - side * 0.2f});
+  const std::string title = Tr("Practice");
+  const float room = side * kCaptionRoom;
+  UiKit::OutlinedLabel(button.gameObject(), "Name", title, Fitting(title, room, side * kCaptionSize),
+                       {room, side * 0.34f}, {0.0f, -side * 0.5f - side * 0.2f});
   const int index = engine::SceneManager::IndexOf(LearnerPath::kPracticeScene);
   button.AddListener([&controller, index] {
     if (index >= 0) controller.LoadScene(index);
