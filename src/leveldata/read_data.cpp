@@ -229,6 +229,33 @@ void ReadData::ReadClockFile(const std::string& path, std::vector<Row3>& query) 
   }
 }
 
+void ReadData::ReadShareFile(const std::string& path, std::vector<Row4>& query) {
+  for (const LevelRow& row : LevelRow::SplitText(path)) {
+    row.Require(5);
+    const std::string& asks = row.Field(1);
+    if (asks != "share" && asks != "each" && asks != "left" && asks != "divide")
+      row.Fail(1, "\"" + asks + "\" is none of \"share\", \"each\", \"left\" and \"divide\"");
+    // A range must hold whatever it draws, not only where this draw falls.
+    const std::optional<Bounds> monsterRange = row.Range(row.Field(2), 2);
+    if (monsterRange && (monsterRange->lo < 2 || monsterRange->hi > 5))
+      row.Fail(2, row.Field(2) + " goes beyond 2 to 5 monsters");
+    const int monsters = row.Number(row.Resolve(row.Field(2), 2), 2);
+    if (monsters < 2 || monsters > 5) row.Fail(2, std::to_string(monsters) + " monsters is not 2 to 5");
+    const std::optional<Bounds> eachRange = row.Range(row.Field(3), 3);
+    if (eachRange && eachRange->lo < 1) row.Fail(3, row.Field(3) + " may give a monster no cookie");
+    const int each = row.Number(row.Resolve(row.Field(3), 3), 3);
+    if (each < 1) row.Fail(3, std::to_string(each) + " cookies each");
+    const std::optional<Bounds> leftRange = row.Range(row.Field(4), 4);
+    const int fewestMonsters = monsterRange ? monsterRange->lo : monsters;
+    if (leftRange && (leftRange->lo < 0 || leftRange->hi >= fewestMonsters))
+      row.Fail(4, row.Field(4) + " may leave enough to give every monster one more");
+    const int left = row.Number(row.Resolve(row.Field(4), 4), 4);
+    if (left < 0 || left >= monsters)
+      row.Fail(4, std::to_string(left) + " left would give every monster one more");
+    query.emplace_back(asks, std::to_string(monsters), std::to_string(each), std::to_string(left));
+  }
+}
+
 void ReadData::ReadTSVFile(const std::string& path, std::vector<Row5>& query) {
   for (const LevelRow& row : LevelRow::SplitText(path)) {
     row.Require(8);

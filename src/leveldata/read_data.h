@@ -40,6 +40,12 @@ struct ReadData {
   // multiple of `step`. `asks` is "hour" (the hour only), "time" (the hour, then the minutes)
   // or "hands" (the hands set to the time).
   static void ReadClockFile(const std::string& path, std::vector<Row3>& query);
+  // Sharing's rows `level, asks, monsters, each, left`: (asks, monsters, each, left), each
+  // number drawn from its range: 2 to 5 monsters, at least one cookie each, and fewer cookies
+  // left on the plate than there are monsters, however the monsters are drawn. `asks` is
+  // "share" (the cookies shared out), "each" (then how many each), "left" (then how many each
+  // and how many are left) or "divide" (the division written out, answered with tiles).
+  static void ReadShareFile(const std::string& path, std::vector<Row4>& query);
 
   // The first of "+", "-" and "x" in `value`, scanning from the left; '\0' when there is none.
   static char OperatorSeparate(const std::string& value);

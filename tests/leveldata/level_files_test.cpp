@@ -580,5 +580,43 @@ TEST(LevelFiles, ClockTellsTheTimesOfItsLevels) {
   EXPECT_TRUE(findings.empty()) << findings.Report();
 }
 
+// ---- Share: fair shares, then how many each, a remainder, and division -----------------
+
+TEST(LevelFiles, ShareSharesFairlyWithinTheChildsNumbers) {
+  const std::string text = LevelFileText("Share");
+  Findings findings;
+  std::map<int, std::set<int>> monstersMet;  // level -> monsters in the row
+  std::map<int, std::set<int>> totalsMet;    // level -> cookies on the plate
+  ForEachRead([&](int seed) {
+    std::vector<ReadData::Row4> rows;
+    ReadData::ReadShareFile(text, rows);
+    ForEachReachedRow(
+        findings, seed, rows.size(), 5, [&](int level, std::size_t r, const std::string& where) {
+          const auto& [asks, monstersText, eachText, leftText] = rows[r];
+          std::optional<int> monsters = Digits(monstersText, 1);
+          std::optional<int> each = Digits(eachText, 2);
+          std::optional<int> left = Digits(leftText, 1);
+          findings.Expect(monsters && *monsters >= 2 && *monsters <= 5, where, "monsters " + monstersText);
+          findings.Expect(each && *each >= 1, where, "each " + eachText);
+          if (!monsters || !each || !left) return;
+          const int total = *monsters * *each + *left;
+          monstersMet[level].insert(*monsters);
+          totalsMet[level].insert(total);
+          // Sharing out first, then how many each, then a remainder, then the division written.
+          static constexpr const char* kAsks[] = {"share", "share", "each", "left", "divide"};
+          findings.Expect(asks == kAsks[level - 1], where, "asks " + asks);
+          findings.Expect((level == 4) == (*left > 0), where, "a remainder of " + leftText);
+          findings.Expect(*left < *monsters, where, "as many left as monsters");
+          // The plate holds four rows of five, a monster's belly two rows of three.
+          findings.Expect(total <= (level <= 3 ? 16 : 20), where, std::to_string(total) + " cookies");
+          findings.Expect(*each <= 6, where, std::to_string(*each) + " cookies each");
+          if (level == 1) findings.Expect(total <= 9, where, std::to_string(total) + " cookies at level 1");
+        });
+  });
+  EXPECT_EQ(monstersMet[5], (std::set<int>{2, 3, 4, 5})) << "every row of monsters at level 5";
+  EXPECT_GT(totalsMet[5].size(), 6u) << "many divisions";
+  EXPECT_TRUE(findings.empty()) << findings.Report();
+}
+
 }  // namespace
 }  // namespace wumblers

@@ -494,6 +494,7 @@ TEST_F(ReadDataTest, AnErrorStopsAtItsRowAndNamesLineAndField) {
   const auto boxes = Outcomes(&ReadData::ReadTSVFile);
   const auto compare = Outcomes(&ReadData::ReadFeedingFile);
   const auto clock = Outcomes(&ReadData::ReadClockFile);
+  const auto share = Outcomes(&ReadData::ReadShareFile);
   const std::vector<ErrorCase> cases = {
       {"cookie bound", cookies, "0,+,2+3", "0,+,3+x~4", 3},
       {"cookie take-away with nothing to draw", cookies, "0,+,2+3", "0,+,3-5~9", 3},
@@ -521,6 +522,13 @@ TEST_F(ReadDataTest, AnErrorStopsAtItsRowAndNamesLineAndField) {
       {"clock range without a multiple", clock, "1,hour,3,0", "1,time,3,56~59,5", 4},
       {"clock step of no minutes", clock, "1,hour,3,0", "1,time,3,0~55,0", 5},
       {"clock short row", clock, "1,hour,3,0", "1,hour,3", 4},
+      {"share asks nothing it knows", share, "1,share,2,3,0", "1,take,2,3,0", 2},
+      {"share one monster", share, "1,share,2,3,0", "1,share,1~3,3,0", 3},
+      {"share six monsters", share, "1,share,2,3,0", "1,share,6,3,0", 3},
+      {"share no cookie each", share, "1,share,2,3,0", "1,share,2,0~3,0", 4},
+      {"share enough left for one more each", share, "1,share,2,3,0", "4,left,2~3,2,1~2", 5},
+      {"share as many left as monsters", share, "1,share,2,3,0", "4,left,3,2,3", 5},
+      {"share short row", share, "1,share,2,3,0", "1,share,2,3", 5},
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.name);
