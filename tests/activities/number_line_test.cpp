@@ -6,6 +6,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/core/scene.h"
+#include "engine/physics2d/box_trigger.h"
 #include "engine/ui/graphic.h"
 #include "src/activities/sequence/number_line/answer_setup.h"
 #include "src/activities/sequence/number_line/light_setup.h"
@@ -104,7 +105,9 @@ TEST_F(NumberLineTest, TheWrongBarsHoldTheirPlacesRangeNeverTheAnswerNeverEqual)
       }
       EXPECT_GE(n, std::max(1, 3 * place)) << "place " << place;
       EXPECT_LT(n, 3 * place + 3) << "place " << place;
-      EXPECT_FLOAT_EQ(Bar(place).sizeDelta().x, 75.0f * n);
+      // Its blocks are what meets the line; the bar is held by a finger's reach around them.
+      EXPECT_FLOAT_EQ(Bar(place).GetComponent<engine::BoxTrigger>()->size.x, 75.0f * n);
+      EXPECT_EQ(Bar(place).sizeDelta(), AnswerSetup::Reach(n));
     }
     EXPECT_EQ(right, 1);
     EXPECT_EQ(counts.size(), 4u) << "no two bars alike";
@@ -167,24 +170,40 @@ TEST_F(NumberLineTest, ALineStartingAtZeroShowsNoNumberBelowIt) {
   EXPECT_EQ(TextOf("Canvas/Question/Ticks/Tick2/Number"), "1");
 }
 
+// On a tablet and on a phone held upright, where a bar's reach is wider than its blocks: the
+// blocks go on from the line's own, whatever the bar's length (a bar of one block included).
 TEST_F(NumberLineTest, ADroppedBarSnapsBehindTheLinesBlockAndASecondSendsItBack) {
-  Enter(2, 3);
-  engine::GameObject& wrong = WrongBar();
-  const engine::Vector3 home = wrong.localPosition();
-  DropBar(wrong);
-  ASSERT_EQ(Drop().BarOnLine(), &wrong);
-  EXPECT_EQ(wrong.GetSiblingIndex(), 1);
-  const int n = wrong.childCount();
-  EXPECT_FLOAT_EQ(wrong.localPosition().x, -475.0f + 75.0f + 75.0f * n / 2.0f)
-      << "its left edge at the start";
-  EXPECT_EQ(TextOf("Canvas/Equation/Answer"), "?");
+  struct Screen {
+    int width, height;
+    float inches;
+  };
+  for (Screen screen : {Screen{1920, 1080, 10.0f}, Screen{1080, 1920, 6.0f}}) {
+    SCOPED_TRACE(screen.width);
+    h_.runtime().SetScreenInches(screen.inches);
+    h_.runtime().SetScreenSize(screen.width, screen.height);
+    for (int blocks : {1, 2}) {
+      Enter(2, 3);
+      engine::GameObject* wrong = PoolBar(blocks);
+      if (!wrong) continue;  // drawn 2 this time (the first bar is 1 or 2)
+      const engine::Vector3 home = wrong->localPosition();
+      DropBar(*wrong);
+      ASSERT_EQ(Drop().BarOnLine(), wrong);
+      EXPECT_EQ(wrong->GetSiblingIndex(), 1);
+      engine::Vector2 first[4], own[4];
+      wrong->GetChild(0).GetWorldCorners(first);
+      Get("Canvas/Question/Line/DropPlace").GetChild(0).GetWorldCorners(own);
+      EXPECT_NEAR(first[0].x, own[2].x, 1e-4f) << "its first block goes on from the line's own block";
+      EXPECT_NEAR(first[0].y, own[0].y, 1e-4f) << "on the line";
+      EXPECT_EQ(TextOf("Canvas/Equation/Answer"), "?");
 
-  engine::GameObject& right = *PoolBar(3);
-  DropBar(right);
-  EXPECT_EQ(Drop().BarOnLine(), &right);
-  EXPECT_EQ(TextOf("Canvas/Equation/Answer"), "3");
-  EXPECT_EQ(wrong.parent()->name(), "Bars");
-  EXPECT_EQ(wrong.localPosition(), home) << "back in its row";
+      engine::GameObject& right = *PoolBar(3);
+      DropBar(right);
+      EXPECT_EQ(Drop().BarOnLine(), &right);
+      EXPECT_EQ(TextOf("Canvas/Equation/Answer"), "3");
+      EXPECT_EQ(wrong->parent()->name(), "Bars");
+      EXPECT_EQ(wrong->localPosition(), home) << "back in its row";
+    }
+  }
 }
 
 TEST_F(NumberLineTest, AWrongBarCostsTheLoseReactionAndABarDroppedElsewhereGoesHome) {

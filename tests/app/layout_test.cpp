@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "src/app/object_path.h"
 #include "src/app/scene_list.h"
 #include "src/connectivity/connection_manager.h"
+#include "src/shell/game_controller.h"
 #include "src/shell/monster_manager.h"
 #include "src/shell/progress_store.h"
 #include "src/shell/reset_table.h"
@@ -100,6 +102,7 @@ class SceneWalk {
     engine::Resources::AddRoot(WUMBLERS_GENERATED_ASSETS_DIR);
     SceneList::Install();
     for (const ResetTable::Row& row : ResetTable::Rows()) row.reset();
+    GameController::Level = 1;  // as the menu leaves it: an activity entered first has its questions
     engine::KeyValueStore::Close();
     ProgressStore::Close();
     engine::KeyValueStore::SetDirectory(Store());
@@ -236,16 +239,6 @@ bool ForGrownUps(const engine::GameObject& object) {
          (object.scene() && object.scene()->name() == "GrownUps");
 }
 
-// Pieces with no room to grow yet: the number line's bars (a block per step of the line) and
-// the balance's number tiles (as wide as the outer marks of its pans leave them on the
-// narrowest screens; a finger's height). They must be on the screen; their size is not checked.
-bool SizeFixedByTheQuestion(const engine::GameObject& object) {
-  const std::string path = ObjectPath::Of(object);
-  auto under = [&path](const char* prefix) { return path.rfind(prefix, 0) == 0; };
-  return under("Canvas/Bars/") || under("Canvas/LeftPan/") || under("Canvas/RightPan/") ||
-         (under("Canvas/Tray/") && object.scene() && object.scene()->name() == "FairBalance");
-}
-
 void CheckReach(const engine::GameObject& object, const engine::sdl::ScreenSpace& space, float smallest,
                 const std::string& where, std::vector<std::string>& faults) {
   if (!object.activeInHierarchy()) return;
@@ -254,8 +247,7 @@ void CheckReach(const engine::GameObject& object, const engine::sdl::ScreenSpace
     Box box = OnScreen(object, space);
     std::string label = where + " " + ObjectPath::Of(object) + " " + Describe(box);
     if (!box.Inside(screen)) faults.push_back(label + ": not wholly on the screen");
-    if (!ForGrownUps(object) && !SizeFixedByTheQuestion(object) &&
-        std::min(box.right - box.left, box.bottom - box.top) < smallest - kTolerance)
+    if (!ForGrownUps(object) && std::min(box.right - box.left, box.bottom - box.top) < smallest - kTolerance)
       faults.push_back(label + ": smaller than " + std::to_string(smallest) + " pixels");
   }
   for (const auto& child : object.children()) CheckReach(*child, space, smallest, where, faults);
@@ -289,29 +281,59 @@ TEST_F(ReachTest, EveryButtonIsOnTheScreenAndBigEnoughForAFinger) {
   EXPECT_TRUE(faults.empty()) << faults.size() << " buttons out of reach:" << all;
 }
 
-// A phone turned while a child plays: the scene is built again for its new way up (the number
-// keys in two rows of five), and every button is in reach.
+// A phone turned while a child plays: the scene is built again for its new way up, a piece its
+// upright arrangement moves (the number keys into two rows, the balance's tray lower, the
+// train's check button below its rack, the farm's cards into a grid ...) stands elsewhere, every
+// button is in reach, and turned back the scene is as it was.
 TEST_F(ReachTest, TurningTheScreenArrangesTheSceneForItsNewWayUp) {
-  engine::Runtime runtime;
-  runtime.SetScreenInches(6.0f);
-  engine::sdl::Platform platform(runtime, Headless({1920, 1080}));
-  engine::SceneManager::LoadScene("Cookies");
-  for (int frame = 0; frame < 30; ++frame) runtime.Frame(1.0 / 60.0);
-  auto keyY = [](const char* key) {
-    return engine::SceneManager::activeScene()->Find(std::string("Canvas/Numbers/") + key)->position().y;
+  struct Turn {
+    const char* scene;
+    const char* moved;  // a piece the upright arrangement places elsewhere
   };
-  EXPECT_FLOAT_EQ(keyY("5"), keyY("0"));
+  const Turn kTurns[] = {{"Cookies", "Canvas/Numbers/5"}, {"FairBalance", "Canvas/Tray"},
+                         {"TrainOrder", "Canvas/Blocks"}, {"NumberLine", "Canvas/Bars"},
+                         {"Compare", "Canvas/LeftSide"},  {"MagicFarm", "Canvas/Cards/Card1"}};
+  for (const Turn& turn : kTurns) {
+    SCOPED_TRACE(turn.scene);
+    engine::Runtime runtime;
+    runtime.SetScreenInches(6.0f);
+    engine::sdl::Platform platform(runtime, Headless({1920, 1080}));
+    engine::SceneManager::LoadScene(turn.scene);
+    auto settle = [&runtime] {
+      for (int frame = 0; frame < 30; ++frame) runtime.Frame(1.0 / 60.0);
+    };
+    auto place = [&turn] {
+      const engine::GameObject* moved = engine::SceneManager::activeScene()->Find(turn.moved, true);
+      EXPECT_NE(moved, nullptr) << turn.moved;
+      return moved ? moved->localPosition() : engine::Vector3{};
+    };
+    auto shown = [] {
+      std::multiset<std::string> texts;
+      for (const auto& root : engine::SceneManager::activeScene()->roots())
+        for (const engine::Text* text : root->GetComponentsInChildren<engine::Text>())
+          texts.insert(text->text());
+      return texts;
+    };
+    settle();
+    const engine::Vector3 landscape = place();
+    const std::multiset<std::string> question = shown();
 
-  runtime.SetScreenSize(1080, 1920);
-  for (int frame = 0; frame < 30; ++frame) runtime.Frame(1.0 / 60.0);
-  ASSERT_EQ(engine::SceneManager::activeScene()->name(), "Cookies");
-  EXPECT_LT(keyY("5"), keyY("0"));
-  std::vector<std::string> faults;
-  engine::sdl::ScreenSpace space({1080.0f, 1920.0f});
-  const float smallest = engine::Canvas::MinimumButton() / engine::Canvas::main()->unitsPerPixel();
-  for (const auto& root : engine::SceneManager::activeScene()->roots())
-    CheckReach(*root, space, smallest, "turned", faults);
-  EXPECT_TRUE(faults.empty()) << faults.front();
+    runtime.SetScreenSize(1080, 1920);
+    settle();
+    ASSERT_EQ(engine::SceneManager::activeScene()->name(), turn.scene);
+    EXPECT_NE(place(), landscape);
+    EXPECT_EQ(shown(), question) << "turning the screen changed the question";
+    std::vector<std::string> faults;
+    engine::sdl::ScreenSpace space({1080.0f, 1920.0f});
+    const float smallest = engine::Canvas::MinimumButton() / engine::Canvas::main()->unitsPerPixel();
+    for (const auto& root : engine::SceneManager::activeScene()->roots())
+      CheckReach(*root, space, smallest, "turned", faults);
+    EXPECT_TRUE(faults.empty()) << faults.front();
+
+    runtime.SetScreenSize(1920, 1080);
+    settle();
+    EXPECT_EQ(place(), landscape);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LayoutTest, ::testing::Values("en", "it", "cs", "fi", "ru", "ca"),

@@ -161,14 +161,12 @@ void BalanceSetup::OnCreate() {
   instance = this;
   QuestionSet::RestartIfWon(quest_no, 1, quest_no > kQuestions);
   ques_lvl = QuestionSet::FirstRow(kQuestions);
-  // The marks stand a little closer than 6.6, 4.8 and 3.2 from the middle, so that a tile of
-  // three digits on an outer mark stays inside the screen at 4:3.
-  LMark_77 = {-6.43f, 0.95f, 15.0f};
-  LMark_265 = {-4.81f, 0.95f, 15.0f};
-  LMark_420 = {-3.37f, 0.95f, 15.0f};
-  RMark_77 = {6.43f, 0.95f, 15.0f};
-  RMark_265 = {4.81f, 0.95f, 15.0f};
-  RMark_420 = {3.37f, 0.95f, 15.0f};
+  LMark_77 = {-markX[0], 0.95f, 15.0f};
+  LMark_265 = {-markX[1], 0.95f, 15.0f};
+  LMark_420 = {-markX[2], 0.95f, 15.0f};
+  RMark_77 = {markX[0], 0.95f, 15.0f};
+  RMark_265 = {markX[1], 0.95f, 15.0f};
+  RMark_420 = {markX[2], 0.95f, 15.0f};
   // The leading digit's colour: the hues of the classic set (red, green, cyan, yellow, blue,
   // grey, magenta, sky, orange-red, a second sky, orange) in the app's softer, deeper shades,
   // dark enough that the white digits with their dark outline read on every one.

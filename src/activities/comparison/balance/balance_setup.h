@@ -50,6 +50,9 @@ class BalanceSetup : public engine::Behaviour {
   std::array<engine::Prefab, 2> operatorTypes;                    // plus, minus
   engine::Ref<engine::GameObject> ansParent;                      // the tray; children 0 to 5 its slots
   engine::Ref<engine::Animator> num;  // the beam; children 0 and 1 the pans' anchors
+  // The marks' distances from the middle in world units, outer to inner (the scene spreads
+  // them on a narrow screen so that a finger's tiles do not overlap).
+  std::array<float, 3> markX{6.43f, 4.81f, 3.37f};
   engine::Ref<engine::Text> eq1;
   engine::Ref<engine::Text> eq2;
   std::string path;

@@ -36,6 +36,32 @@ constexpr engine::Vector2 kRightHinge{0.27f, 0.44f};
 const char* const kFoods[] = {"apple",  "pear",     "carrot", "fish",   "strawberry",
                               "orange", "cherries", "banana", "grapes", "watermelon"};
 
+// Upright, the two sides stay side by side (the signs read from left to right) and grow to the
+// screen's width; the sign, the crocodile and the answers grow with them, spread over the height.
+struct Arrangement {
+  float sideScale = 1.0f;
+  float sideX = kSideX, sideY = kSideY;
+  float signY = 262.0f;
+  float reptileScale = kReptileScale;
+  engine::Vector2 reptile = kReptile;
+  float answersScale = 1.0f;
+  float answersY = -415.0f;
+
+  static Arrangement Current() {
+    Arrangement at;
+    if (!engine::Canvas::Upright()) return at;
+    at.sideScale = 1.2f;
+    at.sideX = engine::Canvas::kPlayArea.x / 2.0f - 30.0f - kSideSize.x * at.sideScale / 2.0f;
+    at.sideY = 330.0f;
+    at.signY = 620.0f;
+    at.reptileScale = 1.3f;
+    at.reptile = {0.0f, -90.0f};
+    at.answersScale = 1.2f;
+    at.answersY = -440.0f;
+    return at;
+  }
+};
+
 void NoHits(engine::GameObject& object) {
   if (auto* image = object.GetComponent<engine::Image>()) image->SetRaycastTarget(false);
 }
@@ -71,11 +97,11 @@ engine::Prefab Quantity() {
 }
 
 // The seven pictures of the crocodile under its animated root, the jaws turning at the hinge.
-ReptileSetup& BuildReptile(engine::GameObject& canvas) {
+ReptileSetup& BuildReptile(engine::GameObject& canvas, const Arrangement& at) {
   auto& root = canvas.CreateChild("Reptile");
-  root.SetLocalPosition(kReptile);
+  root.SetLocalPosition(at.reptile);
   root.SetSizeDelta(kReptileFrame);
-  root.SetLocalScale({kReptileScale, kReptileScale, 1.0f});
+  root.SetLocalScale({at.reptileScale, at.reptileScale, 1.0f});
   auto& reptile = root.AddComponent<ReptileSetup>();
   auto part = [&root](const char* name, const char* file, engine::Vector2 pivot,
                       engine::Ref<engine::Image>& image, ReptileSetup::Looks& looks) {
@@ -106,27 +132,33 @@ ReptileSetup& BuildReptile(engine::GameObject& canvas) {
   return reptile;
 }
 
-engine::GameObject& BuildSide(engine::GameObject& canvas, const char* name, float side) {
-  auto& card = UiKit::Picture(canvas, name, "sprites/compare/side_card", kSideSize, {side * kSideX, kSideY});
+engine::GameObject& BuildSide(engine::GameObject& canvas, const char* name, float side,
+                              const Arrangement& at) {
+  auto& card =
+      UiKit::Picture(canvas, name, "sprites/compare/side_card", kSideSize, {side * at.sideX, at.sideY});
+  card.SetLocalScale({at.sideScale, at.sideScale, 1.0f});
   NoHits(card);
   return card;
 }
 
 // The written comparison, over the two sides once their quantities are eaten.
-engine::GameObject& BuildShowAns(engine::GameObject& canvas) {
+engine::GameObject& BuildShowAns(engine::GameObject& canvas, const Arrangement& at) {
   auto& written = canvas.CreateChild("ShowAns");
-  written.SetSizeDelta({2 * kSideX + kSideSize.x, kSideSize.y});
-  written.SetLocalPosition({0.0f, kSideY});
-  UiKit::Label(written, "LeftValue", "", 170.0f, {kSideSize.x, kSideSize.y}, {-kSideX, 6.0f});
-  UiKit::Label(written, "RightValue", "", 170.0f, {kSideSize.x, kSideSize.y}, {kSideX, 6.0f});
+  const float sideX = at.sideX / at.sideScale;
+  written.SetSizeDelta({2 * sideX + kSideSize.x, kSideSize.y});
+  written.SetLocalPosition({0.0f, at.sideY});
+  written.SetLocalScale({at.sideScale, at.sideScale, 1.0f});
+  UiKit::Label(written, "LeftValue", "", 170.0f, {kSideSize.x, kSideSize.y}, {-sideX, 6.0f});
+  UiKit::Label(written, "RightValue", "", 170.0f, {kSideSize.x, kSideSize.y}, {sideX, 6.0f});
   UiKit::OutlinedLabel(written, "Sign", "", 170.0f, {300.0f, kSideSize.y}, {0.0f, 6.0f});
   written.SetActive(false);
   return written;
 }
 
-engine::GameObject& BuildAnswers(engine::GameObject& canvas, FeedingAnswer& answer) {
+engine::GameObject& BuildAnswers(engine::GameObject& canvas, FeedingAnswer& answer, const Arrangement& at) {
   auto& buttons = canvas.CreateChild("Answers");
-  buttons.SetLocalPosition({0.0f, -415.0f});
+  buttons.SetLocalPosition({0.0f, at.answersY});
+  buttons.SetLocalScale({at.answersScale, at.answersScale, 1.0f});
   buttons.SetSizeDelta({760.0f, 180.0f});
   struct Choice {
     const char* name;
@@ -165,17 +197,18 @@ void CompareScene::Build(engine::Scene& scene) {
                  engine::Resources::LoadAudioClip("Wumblers/Sounds/tap"),
                  engine::Resources::LoadAudioClip("Wumblers/Sounds/splash")};
 
-  engine::GameObject& left = BuildSide(canvas, "LeftSide", -1.0f);
-  engine::GameObject& right = BuildSide(canvas, "RightSide", 1.0f);
+  const Arrangement at = Arrangement::Current();
+  engine::GameObject& left = BuildSide(canvas, "LeftSide", -1.0f, at);
+  engine::GameObject& right = BuildSide(canvas, "RightSide", 1.0f, at);
   setup.questionParent = {&left, &right};
-  ReptileSetup& reptile = BuildReptile(canvas);
+  ReptileSetup& reptile = BuildReptile(canvas, at);
   answer.reptile = reptile.GetComponent<engine::Animator>();
-  engine::Text& sign = UiKit::OutlinedLabel(canvas, "Sign", "?", 170.0f, {240.0f, 200.0f}, {0.0f, 262.0f},
+  engine::Text& sign = UiKit::OutlinedLabel(canvas, "Sign", "?", 170.0f, {240.0f, 200.0f}, {0.0f, at.signY},
                                             engine::Color::Hex(0xffc83d));
   answer.questionParent = {&left, &right, &sign.gameObject()};
-  setup.showAns = &BuildShowAns(canvas);
+  setup.showAns = &BuildShowAns(canvas, at);
   answer.showAns = setup.showAns;
-  setup.Answers = &BuildAnswers(canvas, answer);
+  setup.Answers = &BuildAnswers(canvas, answer, at);
 
   // No reset of its own: the way back is UIManager's, which resets the scene being left.
   auto hud =

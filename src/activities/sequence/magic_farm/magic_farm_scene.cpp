@@ -1,5 +1,6 @@
 #include "src/activities/sequence/magic_farm/magic_farm_scene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -35,6 +36,12 @@ constexpr float kFaceSize = 58.0f;
 constexpr float kCardSize = 216.0f;
 constexpr float kChosenSize = 260.0f;  // its frame lies on the card's edge, its glow outside
 constexpr float kAnimalScale = 0.8f;   // the parts are drawn for 190 x 170; a cell is smaller
+// The cards: in a row, or upright in a grid of two by two, larger (with their faces and glow).
+constexpr engine::Vector2 kCards{40.0f, -372.0f};
+constexpr float kCardPitch = 250.0f;
+constexpr float kUprightFieldScale = 1.3f;  // the animals larger too, to count at a glance
+constexpr float kLargestCardScale = 1.6f;
+constexpr float kGap = 30.0f;
 constexpr const char* kKinds[AnimalSetup::kKinds] = {"lion", "chicken", "sheep", "wolf",
                                                      "pig",  "bull",    "dog"};
 
@@ -108,6 +115,8 @@ engine::GameObject& BuildBarn(engine::GameObject& canvas) {
 AnimalSetup& BuildField(engine::GameObject& canvas) {
   auto& field = canvas.CreateChild("Field");
   field.SetLocalPosition(kField);
+  const float scale = engine::Canvas::Upright() ? kUprightFieldScale : 1.0f;
+  field.SetLocalScale({scale, scale, 1.0f});
   field.SetSizeDelta({kCell.x * kColumns, kCell.y * 2});
   auto& grid = field.AddComponent<engine::GridLayout>();
   grid.cellSize = kCell;
@@ -116,7 +125,9 @@ AnimalSetup& BuildField(engine::GameObject& canvas) {
   grid.childAlignment = {0.5f, 0.5f};
   grid.SetEnabled(false);
   auto& setup = field.AddComponent<AnimalSetup>();
-  const engine::Vector3 door{kBarn.x + kDoorway.x - kField.x, kBarn.y + kDoorway.y - kField.y, 0.0f};
+  // The doorway in the field's own units.
+  const engine::Vector3 door{(kBarn.x + kDoorway.x - kField.x) / scale,
+                             (kBarn.y + kDoorway.y - kField.y) / scale, 0.0f};
   setup.animal = AnimalTemplate(door);
   setup.lion = KindSprites(0);
   setup.chicken = KindSprites(1);
@@ -129,13 +140,41 @@ AnimalSetup& BuildField(engine::GameObject& canvas) {
   return setup;
 }
 
+// Where the cards go: in a row beside the barn, or upright in a grid of two by two under the
+// field, as large as the height below the field allows.
+struct CardLayout {
+  bool grid = false;
+  float scale = 1.0f;
+  engine::Vector2 holder = kCards;
+
+  static CardLayout Current() {
+    CardLayout at;
+    if (!engine::Canvas::Upright()) return at;
+    at.grid = true;
+    const float top = kField.y - kCell.y * kUprightFieldScale - kGap;
+    const float room = top - (engine::Canvas::SafeArea().yMin() + kGap);
+    at.scale = std::min(kLargestCardScale, (room - kGap) / (2.0f * kCardSize));
+    at.holder = {0.0f, top - (at.Pitch() + kCardSize * at.scale) / 2.0f};
+    return at;
+  }
+  float Pitch() const { return grid ? kCardSize * scale + kGap : kCardPitch; }
+  // Card i's place in the holder: the row, or the grid read as a book is.
+  engine::Vector2 Place(int i) const {
+    if (!grid) return {Pitch() * (static_cast<float>(i) - (CardMatch::kCards - 1) / 2.0f), 0.0f};
+    const float half = Pitch() / 2.0f;
+    return {i % 2 == 0 ? -half : half, i < 2 ? half : -half};
+  }
+};
+
 CardMatch& BuildCards(engine::GameObject& canvas) {
+  const CardLayout at = CardLayout::Current();
   auto& holder = canvas.CreateChild("Cards");
-  holder.SetLocalPosition({40.0f, -372.0f});
+  holder.SetLocalPosition(at.holder);
   auto& cards = holder.AddComponent<CardMatch>();
   for (int i = 0; i < CardMatch::kCards; ++i) {
     engine::Button& card = UiKit::PictureButton(holder, "Card" + std::to_string(i), "sprites/farm/card",
-                                                {kCardSize, kCardSize}, {-375.0f + 250.0f * i, 0.0f});
+                                                {kCardSize, kCardSize}, at.Place(i));
+    card.gameObject().SetLocalScale({at.scale, at.scale, 1.0f});
     auto& grid = card.gameObject().AddComponent<engine::GridLayout>();
     grid.cellSize = {kFaceSize + 4.0f, kFaceSize + 4.0f};
     grid.constraint = engine::GridLayout::Constraint::FixedColumnCount;
@@ -146,6 +185,7 @@ CardMatch& BuildCards(engine::GameObject& canvas) {
   // Over the cards, so the glow is drawn around the chosen one.
   auto& chosen = UiKit::Picture(canvas, "Chosen", "sprites/farm/card_chosen", {kChosenSize, kChosenSize}, {});
   chosen.GetComponent<engine::Image>()->SetRaycastTarget(false);
+  chosen.SetLocalScale({at.scale, at.scale, 1.0f});
   chosen.SetActive(false);
   cards.chosen = &chosen;
   cards.face = FaceTemplate();

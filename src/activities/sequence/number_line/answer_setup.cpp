@@ -1,11 +1,14 @@
 #include "src/activities/sequence/number_line/answer_setup.h"
 
+#include <algorithm>
+
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/physics2d/box_trigger.h"
 #include "engine/ui/graphic.h"
 #include "src/activities/sequence/number_line/draggable_answer.h"
 #include "src/activities/sequence/number_line/light_setup.h"
+#include "src/shell/ui_kit.h"
 
 namespace wumblers {
 
@@ -31,10 +34,21 @@ void AnswerSetup::AnswerSelect() {
   RandomizePos();
 }
 
+engine::Vector2 AnswerSetup::Reach(int blocks, float zoom) {
+  const float step = Light_Setup::kStep;
+  return {UiKit::Finger(step * static_cast<float>(blocks) * zoom) / zoom, UiKit::Finger(step * zoom) / zoom};
+}
+
+float AnswerSetup::RowPitch(float zoom) { return std::max(kRowPitch, Reach(1, zoom).y + kRowGap); }
+
 void AnswerSetup::InitiateFace(engine::GameObject& c, int x, int g) {
   const float step = Light_Setup::kStep;
-  c.SetSizeDelta({step * static_cast<float>(x), step});
-  if (auto* area = c.GetComponent<engine::BoxTrigger>()) area->size = c.sizeDelta();
+  c.SetSizeDelta(Reach(x, zoom));
+  // The drop is felt by the blocks alone.
+  if (auto* area = c.GetComponent<engine::BoxTrigger>()) {
+    area->size = {step * static_cast<float>(x), step};
+    area->offset = {(area->size.x - c.sizeDelta().x) / 2.0f, 0.0f};
+  }
   auto* question = engine::FindObjectOfType<Light_Setup>(true);
   if ((question && g == question->g) || questSprite) {
     questSprite = true;
@@ -84,9 +98,12 @@ AnswerSetup::Sprites AnswerSetup::SetSprite(int g) const {
   }
 }
 
-engine::Vector3 AnswerSetup::RowPosition(int row, int blocks) {
-  const float top = kRowPitch * (kBars - 1) / 2.0f;
-  return {kBarsLeft + Light_Setup::kStep * static_cast<float>(blocks) / 2.0f, top - kRowPitch * row, 0.0f};
+engine::Vector3 AnswerSetup::RowPosition(int row, int blocks) const {
+  const int rows = kBars / columns;
+  const float pitch = RowPitch(zoom);
+  const float top = pitch * static_cast<float>(rows - 1) / 2.0f;
+  const float left = columns == 1 ? kBarsLeft : kColumnLefts[row / rows];
+  return {left + Reach(blocks, zoom).x / 2.0f, top - pitch * static_cast<float>(row % rows), 0.0f};
 }
 
 void AnswerSetup::PlaceBars() {

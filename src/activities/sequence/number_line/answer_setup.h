@@ -22,10 +22,25 @@ class AnswerSetup : public engine::Behaviour {
 
   static constexpr int kBars = 4;
   static constexpr float kRowPitch = 90.0f;    // canvas units from one row of the pool to the next
+  static constexpr float kRowGap = 8.0f;       // at least, between one bar's reach and the next
   static constexpr float kBarsLeft = -400.0f;  // the bars' left edge, under the start tick
 
-  // Set up with the scene: one block, and per colour [0] its light and [1] its dark sprite.
+  // A bar is held by its reach: as high as a finger, and as wide, however few its blocks (they
+  // stand at its left edge, as long as their count). In the pool's own units, the pool being
+  // drawn `zoom` times its size.
+  static engine::Vector2 Reach(int blocks, float zoom = 1.0f);
+  // The pool's rows, a finger's reach apart.
+  static float RowPitch(float zoom = 1.0f);
+
+  // Two columns of two rows where four rows a finger apart do not fit under the line (a phone
+  // on its side); their left edges then.
+  static constexpr float kColumnLefts[2] = {-900.0f, 0.0f};
+
+  // Set up with the scene: one block, and per colour [0] its light and [1] its dark sprite;
+  // the pool's columns (1 or 2) and its zoom.
   engine::Prefab block;
+  int columns = 1;
+  float zoom = 1.0f;
   Sprites blue, green, lightblue, teal, pink;
 
   bool questSprite = false;
@@ -41,8 +56,9 @@ class AnswerSetup : public engine::Behaviour {
 
   // Puts `bar` back in the pool, in its own row.
   void ReturnBar(engine::GameObject& bar);
-  // The place of the bar of `blocks` blocks in row `row` of the pool.
-  static engine::Vector3 RowPosition(int row, int blocks);
+  // The place of the bar of `blocks` blocks in place `row` of the pool (by rows, a column after
+  // the other).
+  engine::Vector3 RowPosition(int row, int blocks) const;
 
  private:
   void PlaceBars();

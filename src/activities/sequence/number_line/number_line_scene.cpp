@@ -1,5 +1,6 @@
 #include "src/activities/sequence/number_line/number_line_scene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/audio.h"
@@ -27,6 +28,17 @@ constexpr float kRuleY = 40.0f;                         // the line with its tic
 constexpr float kBlocksY = kRuleY + 10.0f + kStep / 2;  // the blocks stand on the line
 constexpr float kFirstTickX = Light_Setup::kStartTickX - kStep;
 constexpr float kDropWidth = kStep * NumberLineScene::kTicks;
+constexpr engine::Vector2 kBoard{-25.0f, 125.0f};
+constexpr engine::Vector2 kBoardSize{1120.0f, 290.0f};
+constexpr float kBoardBottom = kBoard.y - kBoardSize.y / 2.0f;
+constexpr float kPoolY = -265.0f;  // the pool of bars, the check button and the mascot
+constexpr float kPoolGap = 30.0f;  // at least, from the board to the pool's first row
+constexpr float kEdgeMargin = 20.0f;
+constexpr float kLargestZoom = 1.2f;
+constexpr float kCheckX = 565.0f;
+constexpr float kCheckSize = 190.0f;
+constexpr float kMascotX = -590.0f;
+constexpr float kMascotSize = 200.0f;
 
 using Sprites = Light_Setup::Sprites;
 
@@ -117,15 +129,66 @@ Light_Setup& BuildQuestion(engine::GameObject& canvas, const Equation& equation,
   return setup;
 }
 
-AnswerSetup& BuildBars(engine::GameObject& canvas, engine::Prefab block) {
+// Upright, the board, the equation, the line and the bars are drawn larger, as the width allows.
+float Zoom() {
+  if (!engine::Canvas::Upright()) return 1.0f;
+  const engine::Rect safe = engine::Canvas::SafeArea();
+  const float half = std::min(-safe.xMin(), safe.xMax()) - kEdgeMargin;
+  return std::clamp(half / (kBoardSize.x / 2.0f - kBoard.x), 1.0f, kLargestZoom);
+}
+
+// Where the pool of bars, the check button and the mascot go (canvas units): under the board,
+// lower where the rows stand a finger apart (upright, where the button goes under the pool); in
+// two columns, with the button and the mascot at the sides, where four such rows would pass the
+// screen's bottom (a phone on its side).
+struct PoolLayout {
+  float zoom = 1.0f;
+  int columns = 1;
+  float y = kPoolY;
+  engine::Vector2 check{kCheckX, kPoolY};
+  float mascotX = kMascotX;
+
+  static PoolLayout Current() {
+    PoolLayout at;
+    at.zoom = Zoom();
+    const float pitch = AnswerSetup::RowPitch(at.zoom) * at.zoom,
+                reach = AnswerSetup::Reach(1, at.zoom).y * at.zoom;
+    auto under = [&](int rows) {
+      return std::min(kPoolY, kBoardBottom * at.zoom - kPoolGap -
+                                  pitch * static_cast<float>(rows - 1) / 2.0f - reach / 2.0f);
+    };
+    at.y = under(AnswerSetup::kBars);
+    at.check.y = at.y;
+    const engine::Rect safe = engine::Canvas::SafeArea();
+    const float bottom = at.y - pitch * (AnswerSetup::kBars - 1) / 2.0f - reach / 2.0f;
+    if (at.zoom > 1.0f) at.check.y = bottom - kPoolGap - UiKit::Finger(kCheckSize) / 2.0f;
+    if (bottom >= safe.yMin() + kPoolGap) return at;
+    at.columns = 2;
+    at.y = at.check.y = under(AnswerSetup::kBars / 2);
+    at.check.x = safe.xMax() - kPoolGap - UiKit::Finger(kCheckSize) / 2.0f;
+    at.mascotX = safe.xMin() + kPoolGap + kMascotSize / 2.0f;
+    return at;
+  }
+};
+
+void Zoomed(engine::GameObject& object, float zoom) {
+  const engine::Vector3 at = object.localPosition();
+  object.SetLocalPosition({at.x * zoom, at.y * zoom, at.z});
+  object.SetLocalScale({zoom, zoom, 1.0f});
+}
+
+AnswerSetup& BuildBars(engine::GameObject& canvas, engine::Prefab block, const PoolLayout& at) {
   auto& pool = canvas.CreateChild("Bars");
-  pool.SetLocalPosition({0.0f, -265.0f});
+  pool.SetLocalPosition({0.0f, at.y});
+  pool.SetLocalScale({at.zoom, at.zoom, 1.0f});
   auto pickUp = engine::Resources::LoadAudioClip("Wumblers/Sounds/pickup");
   auto drop = engine::Resources::LoadAudioClip("Wumblers/Sounds/drop");
   for (int i = 0; i < AnswerSetup::kBars; ++i) {
     auto& bar = pool.CreateChild("Bar" + std::to_string(i));
-    bar.SetSizeDelta({kStep, kStep});
-    bar.AddComponent<engine::HorizontalLayout>();
+    bar.SetSizeDelta(AnswerSetup::Reach(1, at.zoom));
+    // The reach, clear; the blocks from its left edge.
+    bar.AddComponent<engine::Image>().SetColor(engine::Color::clear());
+    bar.AddComponent<engine::HorizontalLayout>().childAlignment = {0.0f, 0.5f};
     bar.AddComponent<engine::BoxTrigger>();
     bar.AddComponent<engine::MovingBody>();
     bar.AddComponent<engine::AudioSource>();
@@ -135,6 +198,8 @@ AnswerSetup& BuildBars(engine::GameObject& canvas, engine::Prefab block) {
   }
   auto& answers = pool.AddComponent<AnswerSetup>();
   answers.block = std::move(block);
+  answers.columns = at.columns;
+  answers.zoom = at.zoom;
   answers.blue = Blocks("blue", "");
   answers.green = Blocks("green", "");
   answers.lightblue = Blocks("lightblue", "");
@@ -147,16 +212,18 @@ AnswerSetup& BuildBars(engine::GameObject& canvas, engine::Prefab block) {
 
 void NumberLineScene::Build(engine::Scene& scene) {
   auto& canvas = ActivityScene::Begin(scene, "sprites/numberline/background", kSky);
-  auto& board = UiKit::Picture(canvas, "Board", "sprites/numberline/board", {1120.0f, 290.0f},
-                               {-25.0f, 125.0f}, UiKit::kCream);
+  auto& board =
+      UiKit::Picture(canvas, "Board", "sprites/numberline/board", kBoardSize, kBoard, UiKit::kCream);
   board.GetComponent<engine::Image>()->SetRaycastTarget(false);
   Equation equation = BuildEquation(canvas);
   Placement* placement = nullptr;
   BuildQuestion(canvas, equation, BlockTemplate(), placement);
-  BuildBars(canvas, BlockTemplate());
+  const PoolLayout pool = PoolLayout::Current();
+  for (const char* part : {"Board", "Equation", "Question"}) Zoomed(*canvas.FindChild(part), pool.zoom);
+  BuildBars(canvas, BlockTemplate(), pool);
 
   engine::Button& check =
-      UiKit::PictureButton(canvas, "Check", "sprites/numberline/check", {190.0f, 190.0f}, {565.0f, -265.0f});
+      UiKit::PictureButton(canvas, "Check", "sprites/numberline/check", {kCheckSize, kCheckSize}, pool.check);
   engine::GameObject* checkObject = &check.gameObject();
   check.AddListener([placement, checkObject] { placement->CheckAnswer(*checkObject); });
 
@@ -171,9 +238,10 @@ void NumberLineScene::Build(engine::Scene& scene) {
   placement->Q_BG = board.GetComponent<engine::Image>();
   placement->clip = ActivityScene::ClickAndWin();
 
-  ActivityScene::Finish(scene, canvas, *placement,
-                        {.mascot = {-590.0f, -300.0f}, .mascotSize = 200.0f, .stars = Placement::kQuestions},
-                        [placement] { placement->Exit(); });
+  ActivityScene::Finish(
+      scene, canvas, *placement,
+      {.mascot = {pool.mascotX, pool.y - 35.0f}, .mascotSize = kMascotSize, .stars = Placement::kQuestions},
+      [placement] { placement->Exit(); });
 }
 
 }  // namespace wumblers

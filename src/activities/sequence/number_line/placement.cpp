@@ -65,12 +65,10 @@ void Placement::OnTriggerEnter2D(engine::BoxTrigger& other) {
     }
   }
   b.SetParent(&line, false);
-  const int n = b.childCount();
+  // The bar's blocks stand at its left edge: it goes on from the line's own blocks.
   const int k = gameObject().childCount();
-  const float step = Light_Setup::kStep;
   engine::Vector3 p = gameObject().localPosition();
-  float x = p.x + step * static_cast<float>(k) + step * static_cast<float>(n / 2);
-  if (n % 2 == 1) x += step / 2.0f;
+  float x = p.x + Light_Setup::kStep * static_cast<float>(k) + b.sizeDelta().x / 2.0f;
   b.SetLocalPosition({x, p.y, p.z});
   UpdateAnstext();
 }

@@ -13,6 +13,7 @@
 #include "src/shell/number_text.h"
 #include "src/shell/question_round.h"
 #include "src/shell/question_set.h"
+#include "src/shell/ui_kit.h"
 
 namespace wumblers {
 
@@ -153,6 +154,8 @@ void CircusSetup::ShowType() {
   if (auto* roll = shown->GetComponent<engine::Animator>()) roll->SetTrigger("In");
 }
 
+float CircusSetup::PlacePitch() { return std::max(kPlacePitch, UiKit::Finger(kTileWidth) + kTileGap); }
+
 void CircusSetup::BuildShapes() {
   engine::GameObject& rack = *numberParent;
   int k = engine::Random::Range(0, 3);
@@ -166,11 +169,11 @@ void CircusSetup::BuildShapes() {
   engine::GameObject& c2 = rack.GetChild(2);
   engine::Vector3 drawn = rack.GetChild(k).localPosition();
   engine::Vector3 p0 = c0.localPosition(), p1 = c1.localPosition(), p2 = c2.localPosition();
-  if (drawn.x == -100.0f) {
+  if (drawn.x == RackPlace(1).x) {
     c1.SetLocalPosition(p2);
     c2.SetLocalPosition(p0);
     c0.SetLocalPosition(drawn);
-  } else if (drawn.x == 100.0f) {
+  } else if (drawn.x == RackPlace(2).x) {
     c2.SetLocalPosition(p1);
     c1.SetLocalPosition(p0);
     c0.SetLocalPosition(drawn);

@@ -36,9 +36,13 @@ class CircusSetup : public ActivityController<CircusSetup> {
   static constexpr float kRollOut = 1.0f;  // then the question is cleared
   static constexpr float kBeforeNext = 1.0f;
   static constexpr float kRackY = 40.0f;  // the tiles' row in the rack
-  // The rack's places: x = kFirstPlace + kPlacePitch * k.
+  // The rack's places: x = kFirstPlace + PlacePitch() * k, kPlacePitch apart unless a finger's
+  // tiles need more (a phone held upright).
   static constexpr float kFirstPlace = -300.0f;
   static constexpr float kPlacePitch = 200.0f;
+  static constexpr float kTileWidth = 160.0f;
+  static constexpr float kTileGap = 12.0f;
+  static float PlacePitch();
 
   // Survive scene loads.
   static inline engine::Ref<CircusSetup> instance;
@@ -95,7 +99,9 @@ class CircusSetup : public ActivityController<CircusSetup> {
   // The tags the tiles must carry in ShownSlots(), in order.
   static std::vector<int> RightTags(int questionType, int level);
   // The place k of the rack.
-  static engine::Vector3 RackPlace(int k) { return {kFirstPlace + kPlacePitch * k, kRackY, 0.0f}; }
+  static engine::Vector3 RackPlace(int k) {
+    return {kFirstPlace + PlacePitch() * static_cast<float>(k), kRackY, 0.0f};
+  }
 
  private:
   void ShowType();

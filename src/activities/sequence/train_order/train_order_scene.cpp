@@ -1,5 +1,6 @@
 #include "src/activities/sequence/train_order/train_order_scene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -24,16 +25,18 @@ namespace {
 
 constexpr engine::Color kSky = engine::Color::Hex(0xfde9d0);
 constexpr float kTrainY = 40.0f;
-constexpr float kRackY = -440.0f;  // the rack's origin; its tiles stand CircusSetup::kRackY above it
+constexpr float kRackY = -440.0f;
+constexpr engine::Vector2 kCheck{610.0f, -400.0f};
+constexpr engine::Vector2 kUprightCheck{
+    0.0f, -690.0f};  // the rack's origin; its tiles stand CircusSetup::kRackY above it
 // Slots take a tile whose small trigger area comes within reach of theirs: near enough to
 // be the slot the child aims at, not a neighbour the tile passes on its way.
 constexpr engine::Vector2 kSlotArea{110.0f, 90.0f};
 constexpr engine::Vector2 kTileArea{40.0f, 40.0f};
-constexpr engine::Vector2 kTileSize{160.0f, 130.0f};
+constexpr engine::Vector2 kTileSize{CircusSetup::kTileWidth, 130.0f};
 // The largest stays inside the bench's frame (136 units high within its outline).
 constexpr float kShapeSizes[3] = {80.0f, 110.0f, 140.0f};
 constexpr const char* kShapeTags[3] = {"0", "1", "4"};
-constexpr float kShapeX[3] = {-300.0f, -100.0f, 100.0f};
 // The train's wagons, in the train: x of the checking wagon and the four behind it.
 constexpr float kWagonX[5] = {-175.0f, 35.0f, 245.0f, 455.0f, 665.0f};
 constexpr float kTrainAtLevelThree = -105.0f;  // five wagons, centred
@@ -82,7 +85,7 @@ engine::Prefab ShapeTile(int i) {
     // The picture's size is the answer; the piece is at least a finger's size around it.
     const float touch = UiKit::Finger(kShapeSizes[i]);
     shape->SetSizeDelta({touch, touch});
-    shape->SetLocalPosition({kShapeX[i], CircusSetup::kRackY});
+    shape->SetLocalPosition(CircusSetup::RackPlace(i));
     shape->SetTag(kShapeTags[i]);
     shape->AddComponent<engine::Image>().SetColor(engine::Color::clear());
     auto& picture = shape->CreateChild("Picture");
@@ -174,9 +177,11 @@ engine::GameObject& BuildTrain(engine::GameObject& canvas, CircusSetup& setup) {
 // the row of this level's places is centred on the screen; its tray is drawn below them.
 engine::GameObject& BuildRack(engine::GameObject& canvas) {
   int places = GameController::Level <= 1 ? 3 : GameController::Level == 2 ? 4 : 5;
-  float middle = CircusSetup::kFirstPlace + CircusSetup::kPlacePitch * (places - 1) / 2.0f;
+  const float pitch = CircusSetup::PlacePitch();
+  float middle = CircusSetup::kFirstPlace + pitch * static_cast<float>(places - 1) / 2.0f;
   // A tile's width and a little beyond the pitch of the places: the end tiles clear the tray's frame.
-  engine::Vector2 size{CircusSetup::kPlacePitch * places + 40.0f, 180.0f};
+  engine::Vector2 size{pitch * static_cast<float>(places) + 40.0f,
+                       std::max(180.0f, UiKit::Finger(kTileSize.y) + 50.0f)};
   Decoration(canvas, "Tray", "sprites/train/rack", size, {0.0f, kRackY + CircusSetup::kRackY});
   auto& rack = canvas.CreateChild("Numbers");
   rack.SetSizeDelta(size);
@@ -210,8 +215,9 @@ void TrainOrderScene::Build(engine::Scene& scene) {
   setup.questionTypes[1] = &BuildTrain(canvas, setup);
   setup.numberParent = &BuildRack(canvas);
 
+  // The check button beside the rack, or below it where the rack fills the width (upright).
   auto& blocks = canvas.CreateChild("Blocks");
-  blocks.SetLocalPosition({610.0f, -400.0f});
+  blocks.SetLocalPosition(engine::Canvas::Upright() ? kUprightCheck : kCheck);
   auto& check = UiKit::PictureButton(blocks, "Check", "sprites/ui/button_round", {180.0f, 180.0f},
                                      {0.0f, 0.0f}, engine::Color::Hex(0x7ed957));
   Decoration(check.gameObject(), "Icon", "sprites/train/icon_check", {110.0f, 110.0f}, {0.0f, 6.0f});
