@@ -142,6 +142,7 @@ struct SceneRenderer::Command {
   SDL_Rect source{0, 0, 0, 0};
   SDL_FRect dest{0, 0, 0, 0};
   double angle = 0.0;
+  SDL_FPoint pivot{0, 0};  // a part of a picture turns about its centre: from the destination's top left
   SDL_RendererFlip flip = SDL_FLIP_NONE;
   SDL_Color color{255, 255, 255, 255};
   SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
@@ -161,6 +162,7 @@ struct SceneRenderer::Command {
     h.Value(source);
     h.Value(dest);
     h.Value(angle);
+    h.Value(pivot);
     h.Value(flip);
     h.Value(color);
     h.Value(blend);
@@ -185,13 +187,18 @@ class SceneRenderer::Sizes {
         ++s.steadyFrames;
       } else {
         s.steadyFrames = 0;
-        s.changing = true;
+        s.changing = s.moved = true;
       }
       if (s.steadyFrames >= kSteadyFrames) s.changing = false;
     }
     s.size = size;
     s.frame = frame_;
     return !s.changing;
+  }
+  // Whether the graphic's size has changed since it was first drawn.
+  bool Moved(const Graphic& graphic) const {
+    auto it = seen_.find(&graphic);
+    return it != seen_.end() && it->second.moved;
   }
   // Drawing the same frame again (a screenshot) changes nothing.
   void SetFrame(long frame) {
@@ -208,6 +215,7 @@ class SceneRenderer::Sizes {
     long frame = 0;
     int steadyFrames = 0;
     bool changing = false;
+    bool moved = false;
   };
   std::unordered_map<const Graphic*, Seen> seen_;
   long frame_ = -1;
@@ -244,7 +252,7 @@ const std::vector<SDL_Rect>& SceneRenderer::Draw(Scene& scene, Vector2 pixels, d
   const std::size_t loads = SceneManager::loadHistory().size();
   if (loads != collectedLoads_) {
     collectedLoads_ = loads;
-    sprites_.DropUnused(0);
+    sprites_.NewScene();
     texts_.DropUnused(0);
   }
   const std::size_t made = sprites_.EndBatch(deadline);
@@ -329,7 +337,8 @@ void SceneRenderer::AddImage(Image& image, const Matrix2D& localToWorld, const S
   Vector2 scale = localToWorld.ScaleFactors();
   Vector2 pixels{local.width * scale.x * space.pixelsPerUnit(),
                  local.height * scale.y * space.pixelsPerUnit()};
-  CachedTexture texture = sprites_.Texture(*sprite, pixels, sizes_->Steady(image, pixels));
+  const bool steady = sizes_->Steady(image, pixels);
+  CachedTexture texture = sprites_.Texture(*sprite, pixels, steady, sizes_->Moved(image));
   if (!texture) return;
   if (image.fillAmount < 1.0f) {
     SDL_Rect source{0, 0, std::max(1, static_cast<int>(std::lround(texture.width * image.fillAmount))),
@@ -417,6 +426,29 @@ void SceneRenderer::AddMesh(MeshGraphic& graphic, const Matrix2D& localToWorld, 
   Push(std::move(c));
 }
 
+// Narrows a copy of a picture to the part of it that its texture holds: the source to the
+// texture's pixels, the destination to match (mirrored where the copy is flipped), turning
+// about the picture's centre still. False when the copy shows nothing of that part.
+bool SceneRenderer::NarrowToTexture(const CachedTexture& texture, Command& c) {
+  const SDL_Rect inner{texture.innerX, texture.innerY, texture.innerWidth, texture.innerHeight};
+  SDL_Rect part;
+  if (c.source.w <= 0 || c.source.h <= 0 || !SDL_IntersectRect(&c.source, &inner, &part)) return false;
+  const float kx = c.dest.w / static_cast<float>(c.source.w);
+  const float ky = c.dest.h / static_cast<float>(c.source.h);
+  const float x0 = static_cast<float>(part.x - c.source.x) * kx;
+  const float x1 = static_cast<float>(part.x + part.w - c.source.x) * kx;
+  const float y0 = static_cast<float>(part.y - c.source.y) * ky;
+  const float y1 = static_cast<float>(part.y + part.h - c.source.y) * ky;
+  const SDL_FRect whole = c.dest;
+  c.dest.x = (c.flip & SDL_FLIP_HORIZONTAL) ? whole.x + whole.w - x1 : whole.x + x0;
+  c.dest.y = (c.flip & SDL_FLIP_VERTICAL) ? whole.y + whole.h - y1 : whole.y + y0;
+  c.dest.w = x1 - x0;
+  c.dest.h = y1 - y0;
+  c.pivot = {whole.x + whole.w * 0.5f - c.dest.x, whole.y + whole.h * 0.5f - c.dest.y};
+  c.source = {part.x - inner.x, part.y - inner.y, part.w, part.h};
+  return true;
+}
+
 void SceneRenderer::AddQuad(const Graphic& owner, int part, const CachedTexture& texture,
                             const SDL_Rect* source, const Rect& local, const Matrix2D& localToWorld,
                             const ScreenSpace& space, Color color) {
@@ -444,12 +476,15 @@ void SceneRenderer::AddQuad(const Graphic& owner, int part, const CachedTexture&
   bool oneToOne = !turned && std::fabs(w - c.source.w) <= 0.5f && std::fabs(h - c.source.h) <= 0.5f;
   if (oneToOne) c.dest = {std::round(c.dest.x), std::round(c.dest.y), float(c.source.w), float(c.source.h)};
   c.clipExact = oneToOne;
+  if (texture.trimmed() && !NarrowToTexture(texture, c)) return;  // nothing of the picture there
   // An opaque picture that is not turned needs no blending (a plain copy in software).
   bool opaque = !turned && c.color.a == 255 && texture.opaque;
   c.blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   if (turned) {
-    // The turned rectangle lies within the circle through its corners.
-    float r = 0.5f * std::sqrt(w * w + h * h);
+    // The turned rectangle lies within the circle about its centre through its farthest corner.
+    float dx = std::max(std::fabs(c.dest.x - centre.x), std::fabs(c.dest.x + c.dest.w - centre.x));
+    float dy = std::max(std::fabs(c.dest.y - centre.y), std::fabs(c.dest.y + c.dest.h - centre.y));
+    float r = std::sqrt(dx * dx + dy * dy);
     c.bounds = OuterPixels(centre.x - r, centre.y - r, centre.x + r, centre.y + r);
   } else {
     c.bounds = OuterPixels(c.dest.x, c.dest.y, c.dest.x + c.dest.w, c.dest.y + c.dest.h);
@@ -603,7 +638,8 @@ void SceneRenderer::Execute(const Command& c) {
         SDL_RenderCopyF(renderer_, c.texture.texture, &c.source,
                         &c.dest);  // the software renderer's fast path
       } else {
-        SDL_RenderCopyExF(renderer_, c.texture.texture, &c.source, &c.dest, c.angle, nullptr, c.flip);
+        SDL_RenderCopyExF(renderer_, c.texture.texture, &c.source, &c.dest, c.angle,
+                          c.texture.trimmed() ? &c.pivot : nullptr, c.flip);
       }
       break;
     case Command::Kind::Geometry:

@@ -95,6 +95,7 @@ class SceneRenderer {
                const Rect& local, const Matrix2D& localToWorld, const ScreenSpace& space, Color color);
   void AddFill(const Graphic& owner, const Rect& local, const Matrix2D& localToWorld,
                const ScreenSpace& space, Color color);
+  static bool NarrowToTexture(const CachedTexture& texture, Command& c);
   void Push(Command command);
 
   void FindChanges();

@@ -126,13 +126,18 @@ Vector2 SpriteCache::NaturalSize(const Sprite& sprite) {
   return size;
 }
 
-CachedTexture SpriteCache::Texture(const Sprite& sprite, Vector2 pixels, bool exact) {
+CachedTexture SpriteCache::Texture(const Sprite& sprite, Vector2 pixels, bool exact, bool moved) {
+  return Find(sprite, pixels, exact, moved, false);
+}
+
+CachedTexture SpriteCache::Find(const Sprite& sprite, Vector2 pixels, bool exact, bool moved, bool whole) {
   CachedTexture texture;
   if (sprite.file.empty()) return texture;
   Raster raster;
   raster.key = raster.file = sprite.file;
   raster.svg = IsSvg(sprite.file);
   raster.exact = exact;
+  raster.whole = whole;
   raster.format = format_;
   if (raster.svg) {
     Vector2 size{std::min(kMaxRasterSide, std::max(1.0f, std::round(std::fabs(pixels.x)))),
@@ -140,11 +145,26 @@ CachedTexture SpriteCache::Texture(const Sprite& sprite, Vector2 pixels, bool ex
     raster.cover = CoveringSize(NaturalSize(sprite), size);
     std::string exactKey = sprite.file + "=" + std::to_string(static_cast<int>(size.x)) + "x" +
                            std::to_string(static_cast<int>(size.y));
-    if (!exact) {
+    if (!exact || moved) {
       if (textures_.Lookup(exactKey, texture)) return texture;
-      // A size that comes back (an animation that loops) is worth its own raster, when small.
-      if (size.x * size.y <= kRepeatedSizePixels && ++askedSizes_[exactKey] >= 2) exact = raster.exact = true;
-      if (askedSizes_.size() > kMaxAskedSizes) askedSizes_.clear();
+      // A size that comes back (an animation that loops), when small, or that a moving
+      // picture holds for a moment is worth its own raster, as long as the picture's rasters
+      // of such sizes stay small together: a motion through many sizes gets a few, then
+      // rounded ones. The first size a picture settles at gets its own however large (a
+      // panel that grows into place).
+      const float area = size.x * size.y;
+      int& asked = askedSizes_[exactKey];
+      if (asked >= 0 && asked < kKeptSize && (exact || ++asked >= 2)) {
+        float& kept = repeatedPixels_[sprite.file];
+        if ((exact && kept == 0) || (area <= kRepeatedSizePixels && kept + area <= kRepeatedSizePixels)) {
+          kept += area;
+          asked = kKeptSize;
+        } else {
+          asked = -1;
+        }
+      }
+      exact = raster.exact = asked == kKeptSize;
+      if (askedSizes_.size() > kMaxAskedSizes) ForgetAskedSizes();
     }
     if (!exact) size = RasterSize(raster.cover);
     raster.width = static_cast<int>(size.x);
@@ -153,14 +173,27 @@ CachedTexture SpriteCache::Texture(const Sprite& sprite, Vector2 pixels, bool ex
                      ? exactKey
                      : sprite.file + "@" + std::to_string(raster.width) + "x" + std::to_string(raster.height);
   }
+  if (whole) raster.key += "|whole";
   if (textures_.Lookup(raster.key, texture)) return texture;
   if (batching_) {
-    if (std::none_of(batch_.begin(), batch_.end(), [&](const Raster& r) { return r.key == raster.key; }))
+    // Made already but not yet a texture, or noted already: nothing more to do.
+    auto same = [&](const Raster& r) { return r.key == raster.key; };
+    if (std::none_of(ready_.begin(), ready_.end(), same) && std::none_of(batch_.begin(), batch_.end(), same))
       batch_.push_back(std::move(raster));
     return texture;
   }
   Rasterise(raster, disk_);
   return Insert(raster);
+}
+
+void SpriteCache::NewScene() {
+  textures_.EvictUnused(0);
+  ForgetAskedSizes();
+}
+
+void SpriteCache::ForgetAskedSizes() {
+  askedSizes_.clear();
+  repeatedPixels_.clear();
 }
 
 // The threads that make pictures beside the frames: rasters queued by the main thread, made
@@ -331,6 +364,60 @@ std::size_t SpriteCache::EndBatch(double deadline) {
 }
 
 void SpriteCache::Rasterise(Raster& r, const RasterDiskCache& disk) {
+  Make(r, disk);
+  if (r.surface) {
+    r.pictureWidth = r.surface->w;
+    r.pictureHeight = r.surface->h;
+    if (!r.whole && !r.opaque) Trim(r);
+  }
+}
+
+void SpriteCache::Trim(Raster& r) {
+  SDL_Surface* surface = r.surface;
+  if (surface->format->BytesPerPixel != 4 || surface->format->Amask == 0) return;
+  const Uint32 mask = surface->format->Amask;
+  int left = surface->w, right = -1, top = surface->h, bottom = -1;
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    int x = 0;
+    while (x < surface->w && (row[x] & mask) == 0) ++x;
+    if (x == surface->w) continue;
+    int end = surface->w - 1;
+    while ((row[end] & mask) == 0) --end;
+    left = std::min(left, x);
+    right = std::max(right, end);
+    top = std::min(top, y);
+    bottom = y;
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  // A pixel of the margin stays on each side, so that a scaled copy blends the edge with
+  // transparent pixels as the whole picture would.
+  SDL_Rect inner{0, 0, 1, 1};  // a picture all transparent keeps one pixel
+  if (right >= 0) {
+    inner.x = std::max(0, left - 1);
+    inner.y = std::max(0, top - 1);
+    inner.w = std::min(surface->w, right + 2) - inner.x;
+    inner.h = std::min(surface->h, bottom + 2) - inner.y;
+  }
+  if (static_cast<float>(inner.w) * static_cast<float>(inner.h) >
+      kTrimmedShare * static_cast<float>(surface->w) * static_cast<float>(surface->h))
+    return;
+  SDL_Surface* part = SDL_CreateRGBSurfaceWithFormat(0, inner.w, inner.h, 32, surface->format->format);
+  if (!part) return;
+  SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+  if (SDL_BlitSurface(surface, &inner, part, nullptr) != 0) {
+    SDL_FreeSurface(part);
+    return;
+  }
+  SDL_FreeSurface(surface);
+  r.surface = part;
+  r.innerX = inner.x;
+  r.innerY = inner.y;
+}
+
+void SpriteCache::Make(Raster& r, const RasterDiskCache& disk) {
   if (!r.svg) {
     r.surface = LoadSurface(r.file, 0, 0, false);
     if (r.surface)
@@ -435,7 +522,7 @@ CachedTexture SpriteCache::Insert(Raster& r) {
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  return textures_.Insert(r.key, texture, r.opaque);
+  return textures_.Insert(r.key, texture, r.opaque, r.innerX, r.innerY, r.pictureWidth, r.pictureHeight);
 }
 
 }  // namespace engine::sdl

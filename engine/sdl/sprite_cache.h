@@ -6,7 +6,13 @@
 // drawn size changes (a scale that animates) the caller asks for a near size instead: the
 // larger side rounded up to a few steps, so that it is not rasterised again every frame.
 // A small sprite asked for at the same changing size a second time (an animation that
-// loops) gets that exact size too, so that after a round or two it is only ever copied.
+// loops) gets that exact size too, so that after a round or two it is only ever copied; so
+// do the sizes a motion holds for a moment, a few of them for each picture (rounded ones
+// after that: a mascot that squashes and stretches through thirty sizes would otherwise
+// hold thirty copies of itself).
+//
+// A picture whose margins are fully transparent (a layer of the monster, a hand of the
+// clock) keeps only the part within them, one pixel of margin around it.
 //
 // SVG rasters are also kept on disk (RasterDiskCache), so that a later run finds them drawn.
 #pragma once
@@ -40,15 +46,19 @@ class SpriteCache {
   SpriteCache& operator=(const SpriteCache&) = delete;
 
   // The sprite as a texture for drawing at `pixels`: of exactly that size when `exact`, else
-  // of a rounded-up size. Empty when it cannot be loaded (the failure is logged once).
-  CachedTexture Texture(const Sprite& sprite, Vector2 pixels, bool exact);
-  // The sprite at its natural size (mesh textures).
-  CachedTexture Texture(const Sprite& sprite) { return Texture(sprite, NaturalSize(sprite), true); }
+  // of a rounded-up size. A size held after others (`moved`) counts as one that comes back.
+  // Empty when it cannot be loaded (the failure is logged once).
+  CachedTexture Texture(const Sprite& sprite, Vector2 pixels, bool exact, bool moved = false);
+  // The sprite at its natural size, all of it (mesh textures, whose coordinates span it).
+  CachedTexture Texture(const Sprite& sprite) { return Find(sprite, NaturalSize(sprite), true, false, true); }
   // The size the file declares, in pixels (from the sprite when known).
   Vector2 NaturalSize(const Sprite& sprite);
   void NextFrame() { textures_.NextFrame(); }
   // Drops the textures not drawn in the last `frames` frames (0: not in the current one).
   void DropUnused(long frames) { textures_.EvictUnused(frames); }
+  // A new scene's first frame is collected: drops the textures it does not draw, and counts
+  // the sizes its motions ask for afresh.
+  void NewScene();
   // Between these two, a sprite not yet rasterised gives an empty texture and is noted;
   // EndBatch rasterises those and says how many it made. Where there are threads, the
   // pictures are made by a few helper threads: EndBatch waits for them until `deadline`
@@ -76,9 +86,14 @@ class SpriteCache {
   class Helpers;
   static constexpr float kRepeatedSizePixels = 512.0f * 512.0f;
   static constexpr std::size_t kMaxAskedSizes = 4096;
+  static constexpr int kKeptSize = 1 << 30;  // in askedSizes_: the size has its exact raster
   // The disk cache's folder is trimmed after this much has been written to it, and at the end.
   static constexpr std::size_t kTrimEveryBytes = 16u << 20;
+  // A picture whose visible part covers at most this share of it keeps only that part.
+  static constexpr float kTrimmedShare = 0.75f;
   // A picture to rasterise: `width` × `height` for SVGs (covering `cover`), as it is for PNGs.
+  // Unless `whole`, fully transparent margins are cut off: the surface is then the part of
+  // the `pictureWidth` × `pictureHeight` picture from (`innerX`, `innerY`).
   struct Raster {
     std::string key;
     std::string file;
@@ -86,10 +101,15 @@ class SpriteCache {
     int height = 0;
     bool svg = false;
     bool exact = false;
+    bool whole = false;
     Vector2 cover;
     std::uint32_t format = 0;        // the renderer's own pixel format, which its textures copy fastest
     SDL_Surface* surface = nullptr;  // the result, or null with the error
     bool opaque = false;
+    int innerX = 0;
+    int innerY = 0;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
     bool fromDisk = false;
     std::size_t storedBytes = 0;  // written to the disk cache
     std::string error;
@@ -97,6 +117,9 @@ class SpriteCache {
   // Fills in the surface, from the disk cache when it holds it (and into it when not);
   // touches nothing shared in memory, so several may run at once.
   static void Rasterise(Raster& raster, const RasterDiskCache& disk);
+  static void Make(Raster& raster, const RasterDiskCache& disk);
+  static void Trim(Raster& raster);
+  CachedTexture Find(const Sprite& sprite, Vector2 pixels, bool exact, bool moved, bool whole);
   CachedTexture Insert(Raster& raster);
 
   SDL_Renderer* renderer_;
@@ -106,7 +129,9 @@ class SpriteCache {
   long rasterised_ = 0;
   long fromDisk_ = 0;
   std::size_t storedSinceTrim_ = 0;
-  std::unordered_map<std::string, int> askedSizes_;  // changing sizes asked for, by exact key
+  void ForgetAskedSizes();
+  std::unordered_map<std::string, int> askedSizes_;  // changing sizes asked for, by exact key (-1: rounded)
+  std::unordered_map<std::string, float> repeatedPixels_;  // of each file's exact rasters of changing sizes
   bool batching_ = false;
   bool batchComplete_ = true;
   std::uint32_t format_ = 0;

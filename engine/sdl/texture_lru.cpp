@@ -14,7 +14,8 @@ bool TextureLru::Lookup(const std::string& key, CachedTexture& texture) {
   return true;
 }
 
-CachedTexture TextureLru::Insert(const std::string& key, SDL_Texture* texture, bool opaque) {
+CachedTexture TextureLru::Insert(const std::string& key, SDL_Texture* texture, bool opaque, int innerX,
+                                 int innerY, int pictureWidth, int pictureHeight) {
   auto it = entries_.find(key);
   if (it != entries_.end()) {
     if (it->second.texture.texture) SDL_DestroyTexture(it->second.texture.texture);
@@ -24,10 +25,16 @@ CachedTexture TextureLru::Insert(const std::string& key, SDL_Texture* texture, b
   }
   CachedTexture entry;
   if (texture) {
-    entry = {texture, ++serials_, opaque, 0, 0};
-    SDL_QueryTexture(texture, nullptr, nullptr, &entry.width, &entry.height);
+    entry.texture = texture;
+    entry.serial = ++serials_;
+    entry.opaque = opaque;
+    SDL_QueryTexture(texture, nullptr, nullptr, &entry.innerWidth, &entry.innerHeight);
+    entry.innerX = innerX;
+    entry.innerY = innerY;
+    entry.width = pictureWidth > 0 ? pictureWidth : entry.innerWidth;
+    entry.height = pictureHeight > 0 ? pictureHeight : entry.innerHeight;
   }
-  std::size_t bytes = static_cast<std::size_t>(entry.width) * entry.height * 4;
+  std::size_t bytes = static_cast<std::size_t>(entry.innerWidth) * entry.innerHeight * 4;
   order_.push_front(key);
   entries_.emplace(key, Entry{entry, bytes, frame_, order_.begin()});
   bytes_ += bytes;

@@ -13,14 +13,23 @@ namespace engine::sdl {
 
 // A texture of a cache. `serial` tells textures apart for ever, even where SDL hands out the
 // address of a texture freed before; `opaque` textures have no transparent pixel.
+//
+// A picture whose margins are fully transparent may keep only the part within them: the
+// texture then holds the `innerWidth` × `innerHeight` pixels from (`innerX`, `innerY`) of the
+// `width` × `height` picture.
 struct CachedTexture {
   SDL_Texture* texture = nullptr;
   std::uint64_t serial = 0;
   bool opaque = false;
   int width = 0;
   int height = 0;
+  int innerX = 0;
+  int innerY = 0;
+  int innerWidth = 0;
+  int innerHeight = 0;
 
   explicit operator bool() const { return texture != nullptr; }
+  bool trimmed() const { return innerWidth != width || innerHeight != height; }
 };
 
 class TextureLru {
@@ -33,8 +42,10 @@ class TextureLru {
   // True when `key` is cached; `texture` may then be empty (a load that failed is cached
   // too, so that a missing file is reported once, not every frame).
   bool Lookup(const std::string& key, CachedTexture& texture);
-  // Takes ownership of `texture` (may be null) and returns its entry.
-  CachedTexture Insert(const std::string& key, SDL_Texture* texture, bool opaque = false);
+  // Takes ownership of `texture` (may be null) and returns its entry: the whole of a picture,
+  // or the part of a `pictureWidth` × `pictureHeight` one from (`innerX`, `innerY`).
+  CachedTexture Insert(const std::string& key, SDL_Texture* texture, bool opaque = false, int innerX = 0,
+                       int innerY = 0, int pictureWidth = 0, int pictureHeight = 0);
   // Marks the start of a frame: entries used in the current frame are never evicted, so a
   // frame that needs more than the budget does not rasterise the same texture twice.
   void NextFrame() { ++frame_; }

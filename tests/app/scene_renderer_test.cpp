@@ -2,16 +2,19 @@
 // graphic where it belongs.
 #include "engine/sdl/scene_renderer.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/resources/resources.h"
 #include "engine/sdl/platform.h"
+#include "engine/sdl/sprite_cache.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 
@@ -74,6 +77,23 @@ void BuildFixture(engine::Scene& scene) {
   auto& bar = Place(canvas, "Bar", 850, 0, 30, 150);
   bar.SetLocalRotation(90);
   bar.AddComponent<engine::Image>().SetSprite(Fixture("red_square.svg"));
+
+  // A picture mostly transparent, its red patch in the top right corner: kept as the patch
+  // alone, it still lands where the whole picture puts it, drawn plainly, mirrored, turned
+  // half round and half filled.
+  const float patchY = -330;
+  Place(canvas, "Patch", -700, patchY, 200, 200)
+      .AddComponent<engine::Image>()
+      .SetSprite(Fixture("corner_patch.svg"));
+  auto& mirrored = Place(canvas, "Mirrored", -300, patchY, 200, 200);
+  mirrored.SetLocalScale({-1, 1, 1});
+  mirrored.AddComponent<engine::Image>().SetSprite(Fixture("corner_patch.svg"));
+  auto& turned = Place(canvas, "Turned", 100, patchY, 200, 200);
+  turned.SetLocalRotation(180);
+  turned.AddComponent<engine::Image>().SetSprite(Fixture("corner_patch.svg"));
+  auto& filled = Place(canvas, "Filled", 500, patchY, 200, 200).AddComponent<engine::Image>();
+  filled.SetSprite(Fixture("corner_patch.svg"));
+  filled.fillAmount = 0.7f;
 
   // A plain coloured panel (no sprite), switched off: nothing of it may show.
   auto& hidden = Place(canvas, "Hidden", 0, 400, 200, 100);
@@ -163,6 +183,27 @@ TEST_P(SceneRendererTest, RotationTurnsTheImage) {
   EXPECT_TRUE(Near(At(850, 50), kBackground));
 }
 
+TEST_P(SceneRendererTest, TransparentMarginsCutOffLeaveThePictureInPlace) {
+  // Each picture's centre, where its red patch should be, and where it should not.
+  struct Case {
+    const char* name;
+    float x;
+    engine::Vector2 red;
+    std::vector<engine::Vector2> clear;
+  };
+  const std::vector<Case> cases = {
+      {"plain", -700, {50, 50}, {{-50, 50}, {-50, -50}, {50, -50}, {95, 95}}},
+      {"mirrored", -300, {-50, 50}, {{50, 50}, {-50, -50}, {50, -50}}},
+      {"turned", 100, {-50, -50}, {{50, 50}, {-50, 50}, {50, -50}}},
+      {"filled to 70 %", 500, {30, 50}, {{60, 50}, {-50, 50}, {50, -50}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(Near(At(c.x + c.red.x, -330 + c.red.y), kRed));
+    for (engine::Vector2 clear : c.clear) EXPECT_TRUE(Near(At(c.x + clear.x, -330 + clear.y), kBackground));
+  }
+}
+
 TEST_P(SceneRendererTest, MissingSpriteFileDrawsNothingAndTheFrameGoesOn) {
   auto* scene = engine::SceneManager::activeScene();
   ASSERT_NE(scene, nullptr);
@@ -176,5 +217,33 @@ TEST_P(SceneRendererTest, MissingSpriteFileDrawsNothingAndTheFrameGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesDrawn, SceneRendererTest, ::testing::Values(1, 5));
+
+// A mascot that squashes and stretches through thirty sizes, round after round, holds a few
+// exact rasters of itself and a few rounded ones, not thirty.
+TEST(SpriteCacheTest, AMotionThroughManySizesKeepsAFewRastersOfIt) {
+  ASSERT_EQ(SDL_Init(0), 0);
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(target, nullptr);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+  ASSERT_NE(renderer, nullptr);
+  {
+    engine::sdl::SpriteCache cache(renderer, 256u << 20);
+    auto sprite = Fixture("red_square.svg");
+    for (int round = 0; round < 3; ++round)
+      for (int side = 370; side < 400; ++side) {
+        cache.NextFrame();
+        const float s = static_cast<float>(side);
+        EXPECT_TRUE(cache.Texture(*sprite, {s, s}, false));                     // changing
+        EXPECT_TRUE(cache.Texture(*sprite, {s + 0.2f, s - 0.2f}, true, true));  // held a moment
+      }
+    EXPECT_LT(cache.bytes(), std::size_t{8} * 400 * 400 * 4);
+    // A large panel that grows into place is drawn from a raster of the size it settles at.
+    auto panel = Fixture("white_square.svg");
+    for (int side = 600; side < 900; side += 10) cache.Texture(*panel, {float(side), float(side)}, false);
+    EXPECT_EQ(cache.Texture(*panel, {900, 900}, true, true).width, 900);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(target);
+}
 
 }  // namespace
