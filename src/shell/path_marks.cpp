@@ -111,6 +111,7 @@ void PathMarks::PlacePractice() {
   const engine::Vector3 origin = canvas->position();
   const engine::Vector3 scale = canvas->localScale();
   entry->SetPosition({origin.x + at.x * scale.x, origin.y + at.y * scale.y, entry->position().z});
+  if (const engine::GameObject* grid = activities.get()) placedFor_ = grid->localPosition();
 }
 
 std::string PathMarks::UnderFinger() const {
@@ -124,6 +125,9 @@ std::string PathMarks::UnderFinger() const {
 }
 
 void PathMarks::LateUpdate() {
+  // The grid is placed on the safe area once it shows (later, where the class's list stood first).
+  if (const engine::GameObject* grid = activities.get(); grid && grid->localPosition() != placedFor_)
+    PlacePractice();
   if (std::string under = UnderFinger(); !under.empty()) focus_ = under;
   const int suggested = LearnerPath::SuggestionsOn() && !focus_.empty() ? LearnerPath::Suggested(focus_) : 0;
   clock_ += engine::Time::unscaledDeltaTime();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/math.h"
 #include "engine/core/ref.h"
 
 namespace wumblers {
@@ -39,6 +40,7 @@ class PathMarks : public engine::Behaviour {
   std::string UnderFinger() const;
   std::string focus_;
   float clock_ = 0.0f;
+  engine::Vector3 placedFor_;  // the grid's place when the practice entry was placed
 };
 
 }  // namespace wumblers

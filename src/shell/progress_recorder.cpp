@@ -38,8 +38,8 @@ void ProgressRecorder::WrongAnswer() {
   wrongSoFar_ = true;
   TallyOf(engine::SceneManager::ActiveSceneName()).wrong += 1;
   double millis = std::round((engine::Time::unscaledTime() - questionStart_) * 1000.0);
-  ClassroomLink::Record("wrong", engine::SceneManager::ActiveSceneName(), GameController::Level, 0, false,
-                        static_cast<std::int64_t>(millis));
+  ClassroomLink::Record(Children::Current(), "wrong", engine::SceneManager::ActiveSceneName(),
+                        GameController::Level, 0, false, static_cast<std::int64_t>(millis));
 }
 
 void ProgressRecorder::RightAnswer(bool winsSet) {
@@ -53,10 +53,10 @@ void ProgressRecorder::RightAnswer(bool winsSet) {
   SetTally& tally = TallyOf(activity);
   tally.answers += 1;
   tally.firstTry += wrongSoFar_ ? 0 : 1;
-  ClassroomLink::Record("answer", activity, GameController::Level, 0, !wrongSoFar_,
+  ClassroomLink::Record(child, "answer", activity, GameController::Level, 0, !wrongSoFar_,
                         static_cast<std::int64_t>(std::round(seconds * 1000.0)));
   if (winsSet) {
-    ClassroomLink::Record("set", activity, GameController::Level, 0, false, 0);
+    ClassroomLink::Record(child, "set", activity, GameController::Level, 0, false, 0);
     ProgressStore::RecordAnswerAndSet(answer, {at, activity, GameController::Level, child});
     setRecorded_ = true;
   } else {
@@ -75,7 +75,8 @@ void ProgressRecorder::SetWon() {
     setRecorded_ = false;  // written with its last answer
     return;
   }
-  ClassroomLink::Record("set", engine::SceneManager::ActiveSceneName(), GameController::Level, 0, false, 0);
+  ClassroomLink::Record(Children::Current(), "set", engine::SceneManager::ActiveSceneName(),
+                        GameController::Level, 0, false, 0);
   ProgressStore::RecordSet({LearnerPath::Now(), engine::SceneManager::ActiveSceneName(),
                             GameController::Level, Children::Current()});
 }
