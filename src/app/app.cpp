@@ -151,26 +151,32 @@ void App::Draw(engine::Scene& scene) {
   std::size_t loads = engine::SceneManager::loadHistory().size();
   if (platform_->headless() && loads == drawnLoads_) return;
   drawnLoads_ = loads;
+  double cpuBegin = FrameTiming::ThreadCpuSeconds();
   platform_->Present(scene);
+  drawingCpu_ += FrameTiming::ThreadCpuSeconds() - cpuBegin;
   if (options_.timing && drawnScenes_.insert(scene.name()).second)
     std::cerr << "wumblers: first frame of " << scene.name() << " drawn at " << MillisecondsSinceStart()
               << " ms\n";
 }
 
-void App::NoteFrame(double seconds) {
-  timing_.Add(seconds);
+void App::NoteFrame(double begin, double cpuBegin) {
+  SceneEntryTiming::Work work{engine::sdl::Platform::Seconds() - begin, 0.0, drawingCpu_};
+  drawingCpu_ = 0.0;
+  timing_.Add(work.wall);
   if (!options_.timing) return;
+  work.cpu = FrameTiming::ThreadCpuSeconds() - cpuBegin;
   if (auto report =
           entries_.Frame(engine::SceneManager::ActiveSceneName(), engine::SceneManager::loadHistory().size(),
-                         engine::Time::unscaledTime(), seconds))
+                         engine::Time::unscaledTime(), work))
     std::cerr << "wumblers: " << *report << '\n';
 }
 
 void App::Frame() {
   double begin = engine::sdl::Platform::Seconds();
+  double cpuBegin = options_.timing ? FrameTiming::ThreadCpuSeconds() : 0.0;
   if (platform_->headless()) {
     runtime_.Frame(kStep);
-    NoteFrame(engine::sdl::Platform::Seconds() - begin);
+    NoteFrame(begin, cpuBegin);
     return;
   }
   if (platform_->PumpEvents()) RequestQuit();  // the window was closed
@@ -183,7 +189,7 @@ void App::Frame() {
   // A scene that comes in makes its pictures over a few frames rather than in one long one.
   platform_->SetDrawDeadline(begin + kDrawBudget);
   runtime_.Frame(seconds);
-  NoteFrame(engine::sdl::Platform::Seconds() - begin);
+  NoteFrame(begin, cpuBegin);
   // The console's commands come between frames: while it reads them, frames keep coming.
   rested_ =
       options_.control ? 0.0 : std::max(0.0, engine::Rest::nextFrameAt() - engine::Time::unscaledTime());
@@ -193,6 +199,7 @@ void App::Frame() {
 bool App::BrowserFrame() {
   pacedByCaller_ = true;
   double begin = engine::sdl::Platform::Seconds();
+  double cpuBegin = options_.timing ? FrameTiming::ThreadCpuSeconds() : 0.0;
   if (platform_->PumpEvents()) RequestQuit();
   if (runtime_.quitRequested()) return false;
   // A scene at rest skips the page's animation frames until it needs one again.
@@ -201,7 +208,7 @@ bool App::BrowserFrame() {
   lastFrame_ = begin;
   platform_->SetDrawDeadline(begin + kDrawBudget);
   runtime_.Frame(seconds);
-  NoteFrame(engine::sdl::Platform::Seconds() - begin);
+  NoteFrame(begin, cpuBegin);
   rested_ = std::max(0.0, engine::Rest::nextFrameAt() - engine::Time::unscaledTime());
   return true;
 }

@@ -21,6 +21,8 @@ class FrameTiming {
   // The value below which a share `p` (0..1) of the sorted values lies (nearest rank).
   static double Percentile(const std::vector<double>& sorted, double p);
   static double CpuSeconds();
+  // The processor time of the calling thread alone.
+  static double ThreadCpuSeconds();
   static double WallSeconds();
 
  private:
