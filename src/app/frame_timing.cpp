@@ -1,5 +1,7 @@
 #include "src/app/frame_timing.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -26,8 +28,16 @@ double FrameTiming::CpuSeconds() { return static_cast<double>(std::clock()) / CL
 
 double FrameTiming::ThreadCpuSeconds() {
   timespec now{};
-  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return 0.0;
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return CpuSeconds();
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+FrameTiming::Switches FrameTiming::ThreadSwitches() {
+#ifdef RUSAGE_THREAD
+  rusage usage{};
+  if (getrusage(RUSAGE_THREAD, &usage) == 0) return {usage.ru_nvcsw, usage.ru_nivcsw};
+#endif
+  return {};
 }
 
 double FrameTiming::WallSeconds() {

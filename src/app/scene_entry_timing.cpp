@@ -61,11 +61,12 @@ std::optional<std::string> SceneEntryTiming::Frame(const std::string& scene, std
   std::ostringstream out;
   out << std::fixed << std::setprecision(1) << "entered " << scene_ << ": longest frame " << ms(longest_.wall)
       << " ms (first " << ms(first_) << " ms, before " << ms(before_) << " ms; CPU " << ms(longest_.cpu)
-      << " ms, drawing " << ms(longest_.drawing) << " ms), " << slow_ << " of " << frames_ << " frames over "
-      << ms(kSlowFrameSeconds) << " ms from " << kLeadInSeconds << " s before to " << kWindowSeconds
-      << " s after; main thread CPU: longest " << ms(busiest_.cpu) << " ms (drawing " << ms(busiest_.drawing)
-      << " ms), " << slowCpu_ << " frames over " << ms(kSlowFrameSeconds) << " ms; RSS "
-      << ResidentMegabytes() << " MB, peak " << PeakResidentMegabytes() << " MB";
+      << " ms, drawing " << ms(longest_.drawing) << " ms in " << ms(longest_.drawingWall) << " ms, "
+      << longest_.waits << " waits, " << longest_.preempted << " preempted), " << slow_ << " of " << frames_
+      << " frames over " << ms(kSlowFrameSeconds) << " ms from " << kLeadInSeconds << " s before to "
+      << kWindowSeconds << " s after; main thread CPU: longest " << ms(busiest_.cpu) << " ms (drawing "
+      << ms(busiest_.drawing) << " ms), " << slowCpu_ << " frames over " << ms(kSlowFrameSeconds)
+      << " ms; RSS " << ResidentMegabytes() << " MB, peak " << PeakResidentMegabytes() << " MB";
   return out.str();
 }
 

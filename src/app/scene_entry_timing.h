@@ -21,9 +21,12 @@ class SceneEntryTiming {
 
   // The time one frame's work took, in seconds.
   struct Work {
-    double wall = 0.0;     // from its start to its end
-    double cpu = 0.0;      // the main thread's processor time
-    double drawing = 0.0;  // the main thread's processor time spent drawing
+    double wall = 0.0;         // from its start to its end
+    double cpu = 0.0;          // the main thread's processor time
+    double drawing = 0.0;      // the main thread's processor time spent drawing
+    double drawingWall = 0.0;  // the wall time of the drawing
+    long waits = 0;            // how often the main thread waited (a lock, the disk, the display)
+    long preempted = 0;        // how often the system gave its processor to other work
   };
 
   // One frame took `work` and ended at `clock` (seconds) with `scene` active, `loads` scene
