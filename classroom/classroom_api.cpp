@@ -179,6 +179,19 @@ void ClassroomApi::Register(httplib::Server& server) {
   server.Post("/api/events", Guarded(&ClassroomApi::Events));
   server.Get("/api/assignment", Guarded(&ClassroomApi::DeviceAssignment));
   server.Get("/", Guarded(&ClassroomApi::Page));
+  // The app's web page may come from another address than the class's server: the device's
+  // requests are open to pages of any origin (they carry a bearer token, never a cookie); the
+  // teacher's stay with the teacher's page.
+  const std::string device = "/api/(join|events|assignment)";
+  server.Options(device, [](const httplib::Request&, httplib::Response& response) { response.status = 204; });
+  server.set_post_routing_handler(
+      [device = std::regex(device)](const httplib::Request& request, httplib::Response& response) {
+        if (!std::regex_match(request.path, device)) return;
+        response.set_header("Access-Control-Allow-Origin", "*");
+        response.set_header("Access-Control-Allow-Methods", "GET, POST");
+        response.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
+        response.set_header("Access-Control-Max-Age", "600");
+      });
 }
 
 ClassroomApi::Caller ClassroomApi::Authorise(const httplib::Request& request) {

@@ -22,6 +22,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 from make_voices import FESTIVAL_VOICES, adult_dir, child_dir, festival_available, read_instructions
 from number_words import LANGUAGES, OPERATORS, number_words
+from money_words import money_clips
 from time_words import time_clips
 
 EFFECTS = ["click", "win", "star", "success", "wrong", "pickup", "drop", "jump", "splash",
@@ -47,6 +48,7 @@ def voice_clips(language):
     clips += [(f"{child}/C_{n:03d}", number_words(n, language)) for n in range(1, 100)]
     clips += [(f"{child}/C_{h}00", number_words(h * 100, language)) for h in range(1, 10)]
     clips += [(f"{adult}/time/{name}", words) for name, words in time_clips(language)]
+    clips += [(f"{adult}/money/{name}", words) for name, words in money_clips(language)]
     return [(p + ".opus", words) for p, words in clips]
 
 

@@ -38,6 +38,7 @@ import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 from number_words import EN_ONES, EN_TENS, LANGUAGES, OPERATORS, number_words
+from money_words import money_clips
 from time_words import time_clips
 
 VOICE_DIR = "Wumblers/Menu/voice"
@@ -125,6 +126,8 @@ def clip_list(language="en"):
     clips += [(f"{child}/C_{h}00", say(h * 100), "child") for h in range(1, 10)]
     # The clock's times, in words in every language (no digits for a front end to read).
     clips += [(f"{adult}/time/{name}", words, "adult") for name, words in time_clips(language)]
+    # Money's amounts, the number and the currency's word in its form.
+    clips += [(f"{adult}/money/{name}", words, "adult") for name, words in money_clips(language)]
     return clips
 
 

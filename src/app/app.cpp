@@ -21,6 +21,7 @@
 #include "src/classroom_link/classroom_link.h"
 #include "src/connectivity/connection_manager.h"
 #include "src/handwriting/learned_digits.h"
+#include "src/shell/children.h"
 #include "src/shell/game_controller.h"
 #include "src/shell/language_choice.h"
 #include "src/shell/progress_store.h"
@@ -88,8 +89,10 @@ void App::SetUpServices() {
   SceneList::Install();
   if (options_.forgetDigits) Orvik::GlyphRecognition::LearnedDigits::Forget();
   if (!options_.recordGlyphs.empty()) GlyphRecorder::Install(options_.recordGlyphs);
-  if (!options_.classroom.empty())
-    ClassroomLink::Join(options_.classroom, options_.classCode, options_.childName);
+  if (!options_.classroom.empty()) {
+    ClassroomLink::Join(options_.classroom, options_.classCode);
+    ClassroomLink::Present(Children::Current(), options_.childName);
+  }
   if (!options_.noNetwork) ClassroomLink::Start();
 }
 

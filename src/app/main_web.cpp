@@ -16,6 +16,7 @@
 #include "src/app/app.h"
 #include "src/app/control_console.h"
 #include "src/app/options.h"
+#include "src/classroom_link/classroom_link.h"
 #include "src/shell/settings.h"
 #include "src/shell/voice_paths.h"
 #include "src/text/text_catalogue.h"
@@ -56,6 +57,7 @@ void Stop() {
 void Frame() {
   double begin = emscripten_get_now();
   if (app->BrowserFrame()) engine::web::ReportFrameTime(emscripten_get_now() - begin);
+  wumblers::ClassroomLink::Pump();
   FollowLanguage();
   if (!firstFrameDrawn) {
     firstFrameDrawn = true;

@@ -156,7 +156,8 @@ Options:
   --check-marker TEXT  what its first 80 characters must hold (default schema.org/WebPage)
   --classroom URL      join a teacher's class on the classroom server at URL, with
   --class-code CODE    the class's code; answers are sent there from now on
-  --child-name NAME    the name the class sees (default: "Child" and four letters)
+  --child-name NAME    the name the class sees for the child playing (default: the
+                       child's own, else "Child" and four letters)
   --record-glyphs FILE for developers: open the glyph recorder, which appends each digit
                        written on its pad to the glyph-set file FILE
   --forget-digits      for developers: forget the digits the drawing pad has learned of

@@ -229,6 +229,27 @@ void ReadData::ReadClockFile(const std::string& path, std::vector<Row3>& query) 
   }
 }
 
+void ReadData::ReadMoneyFile(const std::string& path, std::vector<Row3>& query) {
+  for (const LevelRow& row : LevelRow::SplitText(path)) {
+    row.Require(4);
+    const std::string& asks = row.Field(1);
+    if (asks != "count" && asks != "pay" && asks != "change")
+      row.Fail(1, "\"" + asks + "\" is none of \"count\", \"pay\" and \"change\"");
+    if (std::optional<Bounds> bounds = row.Range(row.Field(2), 2);
+        bounds && (bounds->lo < 1 || bounds->hi > kMostMoney))
+      row.Fail(2, row.Field(2) + " goes beyond 1 to " + std::to_string(kMostMoney));
+    const int amount = row.Number(row.Resolve(row.Field(2), 2), 2);
+    if (amount < 1 || amount > kMostMoney) row.Fail(2, "an amount of " + std::to_string(amount));
+    const int largest = row.Number(row.Field(3), 3);
+    if (largest != 1 && largest != 2 && largest != 5 && largest != 10 && largest != 20)
+      row.Fail(3, std::to_string(largest) + " is none of 1, 2, 5, 10 and 20");
+    // The change is what the coin or note paid leaves over the price: never nothing.
+    if (asks == "change" && amount >= largest)
+      row.Fail(2, "a price of " + std::to_string(amount) + " paid with " + std::to_string(largest));
+    query.emplace_back(asks, std::to_string(amount), std::to_string(largest));
+  }
+}
+
 void ReadData::ReadShareFile(const std::string& path, std::vector<Row4>& query) {
   for (const LevelRow& row : LevelRow::SplitText(path)) {
     row.Require(5);

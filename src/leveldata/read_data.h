@@ -40,6 +40,12 @@ struct ReadData {
   // multiple of `step`. `asks` is "hour" (the hour only), "time" (the hour, then the minutes)
   // or "hands" (the hands set to the time).
   static void ReadClockFile(const std::string& path, std::vector<Row3>& query);
+  // The money rows `level, asks, amount, largest`: (asks, amount, largest), amounts in whole
+  // units of the currency. `asks` is "count" (coins of `amount` in all, none worth more than
+  // `largest`, counted with tiles), "pay" (`amount` paid into the purse from coins up to
+  // `largest`) or "change" (a price of `amount` paid with `largest`, the change given).
+  static constexpr int kMostMoney = 20;
+  static void ReadMoneyFile(const std::string& path, std::vector<Row3>& query);
   // Sharing's rows `level, asks, monsters, each, left`: (asks, monsters, each, left), each
   // number drawn from its range: 2 to 5 monsters, at least one cookie each, and fewer cookies
   // left on the plate than there are monsters, however the monsters are drawn. `asks` is

@@ -93,6 +93,11 @@ void GateQuestion::Choose(int index) {
   const std::string& picked = choices.at(static_cast<std::size_t>(index))->text();
   if (picked == std::to_string(answer)) {
     wrong_ = 0;
+    if (std::function<void()> opened = std::move(instead)) {
+      gameObject().SetActive(false);
+      opened();
+      return;
+    }
     engine::SceneManager::LoadScene(GrownUpsGate::kScene);
   } else {
     if (++wrong_ >= kWrongBeforeLock) {
@@ -101,6 +106,13 @@ void GateQuestion::Choose(int index) {
     }
     gameObject().SetActive(false);
   }
+}
+
+void GrownUpsGate::Ask(engine::GameObject& canvas, std::function<void()> opened) {
+  engine::GameObject* panel = canvas.FindChild("GatePanel");
+  if (!panel) return;
+  if (auto* gate = panel->GetComponent<GateQuestion>()) gate->instead = std::move(opened);
+  panel->SetActive(true);
 }
 
 void GrownUpsGate::Build(engine::GameObject& canvas) {

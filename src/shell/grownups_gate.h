@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/game_object.h"
@@ -60,10 +61,13 @@ class GateQuestion : public engine::Behaviour {
   }
 
   engine::Ref<engine::Text> question;
+  // What a right answer opens in place of the grown-ups' page, this time the gate opens.
+  std::function<void()> instead;
   std::array<engine::Ref<engine::Text>, kChoices> choices;
   int answer = 0;  // the right product
 
   void OnEnable() override;
+  void OnDisable() override { instead = nullptr; }
   // A choice was tapped: the right one opens the grown-ups' page, a wrong one closes the gate.
   void Choose(int index);
 
@@ -77,6 +81,9 @@ class GrownUpsGate {
   static constexpr const char* kScene = "GrownUps";
   // The padlock in the top-right corner and its question panel, hidden.
   static void Build(engine::GameObject& canvas);
+  // Asks the gate's question at once (a button already in a grown-up's reach); a right answer
+  // calls `opened` in place of opening the page.
+  static void Ask(engine::GameObject& canvas, std::function<void()> opened);
 };
 
 }  // namespace wumblers

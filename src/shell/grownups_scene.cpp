@@ -16,9 +16,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
-#include "src/classroom_link/classroom_link.h"
 #include "src/navigation/closes_on_back.h"
 #include "src/shell/children.h"
+#include "src/shell/class_panel.h"
 #include "src/shell/language_picker.h"
 #include "src/shell/monster_builder.h"
 #include "src/shell/name_field.h"
@@ -496,50 +496,13 @@ void StackForUpright(engine::GameObject& page) {
   page.SetLocalScale({std::min(scale, 1.25f), std::min(scale, 1.25f), 1.0f});
   page.SetLocalPosition({0.0f, -kTopBar / 2.0f});
   const std::pair<const char*, engine::Vector2> places[] = {
-      {"Title", {-160.0f, 935.0f}}, {"Language", {380.0f, 935.0f}}, {"Progress", {-40.0f, 460.0f}},
-      {"Week", {0.0f, -130.0f}},    {"History", {0.0f, -350.0f}},   {"Settings", {0.0f, -690.0f}},
-      {"Notice", {0.0f, -965.0f}}};
+      {"Title", {-160.0f, 935.0f}}, {"Language", {380.0f, 935.0f}},      {"Progress", {-40.0f, 460.0f}},
+      {"Week", {0.0f, -130.0f}},    {"History", {0.0f, -350.0f}},        {"Settings", {0.0f, -690.0f}},
+      {"Notice", {0.0f, -965.0f}},  {"ClassButton", {-400.0f, -340.0f}}, {"Class", {390.0f, -340.0f}}};
   for (const auto& [name, at] : places)
     if (engine::GameObject* child = page.FindChild(name)) child->SetLocalPosition(at);
+  if (engine::GameObject* line = page.FindChild("Class")) line->SetSizeDelta({340.0f, 40.0f});
 }
-
-// The class this device sends its answers to, and how far it got: once a second, and only on
-// a device that joined a class.
-class ClassLine : public engine::Behaviour {
- public:
-  engine::Ref<engine::Text> text;
-
-  void Update() override {
-    double now = engine::Time::unscaledTime();
-    if (now < nextLook_) return;
-    nextLook_ = now + 1.0;
-    if (engine::Text* line = text.get()) line->SetText(Describe(ClassroomLink::status()));
-  }
-
- private:
-  static std::string Describe(const ClassroomLink::Status& s) {
-    if (s.server.empty()) return "";
-    if (!s.trouble.empty())
-      return Fill(Tr("Not reaching the class's server: {count} answers wait"), "count",
-                  std::to_string(s.waiting));
-    std::string line = !s.joined ? Tr("{class}: joining...")
-                       : s.lastSent == 0
-                           ? Tr("{class}: joined, nothing sent yet")
-                           : Fill(Tr("{class}: joined, last sent {time}"), "time", When(s.lastSent));
-    return Fill(line, "class", s.joined && !s.className.empty() ? s.className : s.code);
-  }
-  static std::string When(std::int64_t at) {
-    std::time_t then = static_cast<std::time_t>(at), now = std::time(nullptr);
-    std::tm thenDay{}, today{};
-    localtime_r(&then, &thenDay);
-    localtime_r(&now, &today);
-    char text[32];
-    bool sameDay = thenDay.tm_year == today.tm_year && thenDay.tm_yday == today.tm_yday;
-    std::strftime(text, sizeof text, sameDay ? "%H:%M" : "%Y-%m-%d %H:%M", &thenDay);
-    return text;
-  }
-  double nextLook_ = 0.0;
-};
 
 }  // namespace
 
@@ -564,9 +527,7 @@ void GrownUpsScene::Build(engine::Scene& scene,
   page.SetSizeDelta({1440.0f, 1080.0f});
   UiKit::Label(page, "Title", Tr("For grown-ups"), 56.0f, {500.0f, 80.0f}, {110.0f, 490.0f});
   ChildrenRow(scene, page, canvas);
-  auto& classLine = UiKit::Label(page, "Class", "", 28.0f, {700.0f, 40.0f}, {-360.0f, -465.0f},
-                                 engine::Color::Hex(0x4a5266));
-  page.AddComponent<ClassLine>().text = &classLine;
+  ClassPanel::Build(canvas, page);
   ProgressTable(page, titleOf);
   WeekChart(page);
   ExportButton(page);

@@ -23,6 +23,7 @@
 #include "src/shell/monster_manager.h"
 #include "src/shell/progress_store.h"
 #include "src/shell/spinner.h"
+#include "src/shell/today_panel.h"
 #include "src/shell/ui_kit.h"
 #include "src/shell/who_is_playing.h"
 #include "src/text/text_catalogue.h"
@@ -379,6 +380,7 @@ void MenuScene::Build(engine::Scene& scene, const std::vector<Entry>& entries) {
   AddTitle(canvas);
   AddLevelButtons(canvas, controller);
   AddActivityButtons(canvas, controller, entries);
+  TodayPanel::Build(canvas, controller, entries);  // in their place, when the class has a list
   AddMascot(canvas);
   MonsterManager& monsters = MonsterBuilder::Build(scene, canvas);
   WhoIsPlaying& who = WhoIsPlaying::Build(canvas, [&monsters] { monsters.ShowChildPlaying(); });

@@ -27,7 +27,10 @@ void NameField::OnEnable() {
   Show();
 }
 
-void NameField::OnDisable() { engine::Input::StopTextInput(); }
+void NameField::OnDisable() {
+  engine::Input::StopTextInput();
+  Show();
+}
 
 void NameField::Update() {
   const std::string& typed = engine::Input::inputString();
@@ -42,7 +45,7 @@ void NameField::Update() {
       submit = true;
     } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
       // other control characters are no part of a name
-    } else if (Continues(c) ? !name_.empty() : Letters(name_) < kMaxLetters) {
+    } else if (Continues(c) ? !name_.empty() : Letters(name_) < maxLetters) {
       if (!(name_.empty() && c == ' ')) name_ += c;
     } else {
       // a letter beyond the longest name: its continuation bytes go with it
@@ -54,7 +57,8 @@ void NameField::Update() {
 }
 
 void NameField::Show() {
-  if (engine::Text* text = label.get()) text->SetText(name_ + "|");
+  // The cursor stands in the field the keyboard types in.
+  if (engine::Text* text = label.get()) text->SetText(name_ + (enabled() ? "|" : ""));
 }
 
 }  // namespace wumblers

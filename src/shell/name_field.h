@@ -1,6 +1,6 @@
 // A one-line field for a name typed on the device's keyboard (on a tablet, the one on the
 // screen shows while the field is on screen): letters are added, the erase key takes the
-// last one off, the return key submits. At most kMaxLetters letters.
+// last one off, the return key submits. At most maxLetters letters.
 #pragma once
 
 #include <cstddef>
@@ -20,8 +20,9 @@ class NameField : public engine::Behaviour {
  public:
   static constexpr std::size_t kMaxLetters = 20;
 
-  engine::Ref<engine::Text> label;  // shows the name, with a cursor after it
-  std::function<void()> submitted;  // the return key
+  std::size_t maxLetters = kMaxLetters;  // a longer text (an address) may take more
+  engine::Ref<engine::Text> label;       // shows the name, with a cursor after it
+  std::function<void()> submitted;       // the return key
 
   const std::string& name() const { return name_; }
   void SetName(std::string name);

@@ -22,8 +22,8 @@ void ProgressRecorder::SceneStarted() {
 void ProgressRecorder::WrongAnswer() {
   wrongSoFar_ = true;
   double millis = std::round((engine::Time::unscaledTime() - questionStart_) * 1000.0);
-  ClassroomLink::Record("wrong", engine::SceneManager::ActiveSceneName(), GameController::Level, 0, false,
-                        static_cast<std::int64_t>(millis));
+  ClassroomLink::Record(Children::Current(), "wrong", engine::SceneManager::ActiveSceneName(),
+                        GameController::Level, 0, false, static_cast<std::int64_t>(millis));
 }
 
 void ProgressRecorder::RightAnswer(bool winsSet) {
@@ -33,10 +33,10 @@ void ProgressRecorder::RightAnswer(bool winsSet) {
   const std::string activity = engine::SceneManager::ActiveSceneName();
   const std::int64_t child = Children::Current();
   ProgressStore::Answer answer{at, activity, GameController::Level, !wrongSoFar_, seconds, child};
-  ClassroomLink::Record("answer", activity, GameController::Level, 0, !wrongSoFar_,
+  ClassroomLink::Record(child, "answer", activity, GameController::Level, 0, !wrongSoFar_,
                         static_cast<std::int64_t>(std::round(seconds * 1000.0)));
   if (winsSet) {
-    ClassroomLink::Record("set", activity, GameController::Level, 0, false, 0);
+    ClassroomLink::Record(child, "set", activity, GameController::Level, 0, false, 0);
     ProgressStore::RecordAnswerAndSet(answer, {at, activity, GameController::Level, child});
     setRecorded_ = true;
   } else {
@@ -51,7 +51,8 @@ void ProgressRecorder::SetWon() {
     setRecorded_ = false;  // written with its last answer
     return;
   }
-  ClassroomLink::Record("set", engine::SceneManager::ActiveSceneName(), GameController::Level, 0, false, 0);
+  ClassroomLink::Record(Children::Current(), "set", engine::SceneManager::ActiveSceneName(),
+                        GameController::Level, 0, false, 0);
   ProgressStore::RecordSet({static_cast<std::int64_t>(std::time(nullptr)),
                             engine::SceneManager::ActiveSceneName(), GameController::Level,
                             Children::Current()});

@@ -41,6 +41,13 @@ void Settings::SetFlag(const char* key, bool on) {
   if (changedScreen && setFullScreen) setFullScreen(on);
 }
 
+int Settings::Choice(const char* key, int choices) {
+  const int choice = engine::KeyValueStore::GetInt(key, 0);
+  return choice >= 0 && choice < choices ? choice : 0;
+}
+
+void Settings::SetChoice(const char* key, int choice) { engine::KeyValueStore::SetInt(key, choice); }
+
 void Settings::Apply() {
   engine::AudioMix::effects = static_cast<float>(Volume(kEffects)) / kSteps;
   engine::AudioMix::voice = static_cast<float>(Volume(kVoice)) / kSteps;

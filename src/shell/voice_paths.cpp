@@ -67,4 +67,8 @@ std::vector<std::string> VoicePaths::Time(int hour, int minutes) {
   return clips;
 }
 
+std::string VoicePaths::Money(const std::string& currency, int n) {
+  return Adult() + "money/" + currency + "_" + std::to_string(n);
+}
+
 }  // namespace wumblers

@@ -36,6 +36,9 @@ class VoicePaths {
   // hour in words ("time/T_3_30", half past three); any other the hour as said before minutes
   // ("time/H_3"), in English an "oh" before minutes below ten, then the minutes' number.
   static std::vector<std::string> Time(int hour, int minutes);
+  // `n` units (1 to 20) of the currency named `currency` ("pound", "euro", "dollar", "koruna",
+  // "rouble") as the language says the amount ("money/pound_7", seven pounds).
+  static std::string Money(const std::string& currency, int n);
 };
 
 }  // namespace wumblers

@@ -136,7 +136,7 @@ TEST_F(NumberLineTest, AStarEarnedJustBeforeTheBackKeyIsLitOnComingBack) {
   h_.StepSeconds(0.5);  // before its star lights
   h_.BackKey();
   StepUntilScene("Menu");
-  h_.Tap(Get("Canvas/Activities/NumberLine"));
+  TapActivity("NumberLine");
   StepUntilScene("NumberLine");
   h_.Step();
   EXPECT_EQ(Placement::stars, 1);

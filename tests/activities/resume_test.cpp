@@ -70,7 +70,7 @@ TEST_F(ResumeTest, EnteredAgainByTheBackKeyAnActivityShowsTheQuestionItShowed) {
       h_.BackKey();
       StepUntilScene("Menu");
       h_.Tap(Get("Canvas/Levels/Level" + std::to_string(c.level)));
-      h_.Tap(Get(std::string("Canvas/Activities/") + c.scene));
+      TapActivity(c.scene);
       StepUntilScene(c.scene);
       h_.StepSeconds(4.0);
       EXPECT_EQ(Question(c.question), c.fromTheFirstRow ? first : before)

@@ -320,6 +320,30 @@ TEST_P(ClassroomTest, PasswordsAndTokensAreKeptOnlyAsHashes) {
   EXPECT_NE(everything.find(TokenHash(ana.token)), std::string::npos);
 }
 
+// The app's web page, from another address, may ask the device's questions (the browser asks
+// first, with OPTIONS); the teacher's requests stay with the teacher's page.
+TEST_P(ClassroomTest, OnlyTheDevicesRequestsAreOpenToOtherPages) {
+  auto client = Client();
+  httplib::Headers from{{"Origin", "http://tablets.example"}};
+  for (const char* path : {"/api/join", "/api/events", "/api/assignment"}) {
+    auto asked = client.Options(path, from);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->status, 204) << path;
+    EXPECT_EQ(asked->get_header_value("Access-Control-Allow-Origin"), "*") << path;
+    EXPECT_NE(asked->get_header_value("Access-Control-Allow-Headers").find("Authorization"),
+              std::string::npos);
+  }
+  auto refused = client.Post("/api/join", from, "{}", "application/json");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 400);
+  EXPECT_EQ(refused->get_header_value("Access-Control-Allow-Origin"), "*") << "its words reach the page";
+  for (const char* path : {"/api/classes", "/api/login"}) {
+    auto teachers = client.Get(path, from);
+    ASSERT_TRUE(teachers);
+    EXPECT_FALSE(teachers->has_header("Access-Control-Allow-Origin")) << path;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, ClassroomTest, ::testing::Values("sqlite", "postgres"), StoreName);
 
 }  // namespace

@@ -2,6 +2,8 @@
 // store while the server is away, sent once it is back, each stored once.
 #include "src/classroom_link/classroom_link.h"
 
+#include <sqlite3.h>
+
 #include <set>
 
 #include "engine/storage/key_value_store.h"
@@ -12,6 +14,7 @@ namespace {
 
 class ClassroomLinkTest : public ClassroomTest {
  protected:
+  static constexpr std::int64_t kAna = 1, kBen = 2;  // two children of the device
   void SetUp() override {
     ClassroomTest::SetUp();
     if (IsSkipped()) return;
@@ -43,13 +46,14 @@ TEST_P(ClassroomLinkTest, AnswersWaitInTheAppsStoreWhileTheServerIsAwayAndArrive
   int port = port_;
   StopServer();
 
-  ClassroomLink::Join("http://127.0.0.1:" + std::to_string(port) + "/", code, "Ana");
+  ClassroomLink::Join("http://127.0.0.1:" + std::to_string(port) + "/", code);
+  ClassroomLink::Present(kAna, "Ana");
   ClassroomLink::Start();
   for (int q = 1; q <= 60; ++q)
-    ClassroomLink::Record(q % 4 == 0 ? "wrong" : "answer", "Cookies", 2, q, q % 3 == 0, 900);
-  ClassroomLink::Record("set", "Cookies", 2, 0, false, 0);
-  EXPECT_TRUE(Eventually([] { return !ClassroomLink::status().trouble.empty(); }));
-  auto away = ClassroomLink::status();
+    ClassroomLink::Record(kAna, q % 4 == 0 ? "wrong" : "answer", "Cookies", 2, q, q % 3 == 0, 900);
+  ClassroomLink::Record(kAna, "set", "Cookies", 2, 0, false, 0);
+  EXPECT_TRUE(Eventually([] { return !ClassroomLink::status(kAna).trouble.empty(); }));
+  auto away = ClassroomLink::status(kAna);
   EXPECT_FALSE(away.joined);
   EXPECT_EQ(away.waiting, 61u);
 
@@ -58,12 +62,12 @@ TEST_P(ClassroomLinkTest, AnswersWaitInTheAppsStoreWhileTheServerIsAwayAndArrive
   ClassroomLink::Close();
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ClassroomLink::Start();
-  EXPECT_EQ(ClassroomLink::status().waiting, 61u);
+  EXPECT_EQ(ClassroomLink::status(kAna).waiting, 61u);
 
   StartServer(kLimits, port);
-  ASSERT_TRUE(Eventually([] { return ClassroomLink::status().waiting == 0; }))
-      << ClassroomLink::status().trouble;
-  auto back = ClassroomLink::status();
+  ASSERT_TRUE(Eventually([] { return ClassroomLink::status(kAna).waiting == 0; }))
+      << ClassroomLink::status(kAna).trouble;
+  auto back = ClassroomLink::status(kAna);
   EXPECT_TRUE(back.joined);
   EXPECT_GT(back.lastSent, 0);
   EXPECT_TRUE(back.trouble.empty());
@@ -80,14 +84,112 @@ TEST_P(ClassroomLinkTest, AnswersWaitInTheAppsStoreWhileTheServerIsAwayAndArrive
   }
   EXPECT_EQ(ids.size(), 61u);
   EXPECT_EQ(answers[60]["kind"], "set");
-  EXPECT_TRUE(Eventually([] { return !ClassroomLink::Assignment().empty(); }));
-  EXPECT_EQ(ClassroomLink::Assignment(), (std::vector<ClassroomLink::Item>{{"Cookies", 2}}));
+  EXPECT_TRUE(Eventually([] { return !ClassroomLink::Assignment(kAna).empty(); }));
+  EXPECT_EQ(ClassroomLink::Assignment(kAna), (std::vector<ClassroomLink::Item>{{"Cookies", 2}}));
+}
+
+// Children of one device in the device's class each appear as themselves; a child who joins
+// a class of their own sends there alone, and back in the device's class after leaving it.
+TEST_P(ClassroomLinkTest, EachChildOfTheDeviceJoinsAsThemselvesInTheirClass) {
+  std::string teacher = Teacher("Ms Hill");
+  std::string school = MakeClass(teacher, "Class 2B");
+  std::string club = MakeClass(teacher, "Maths club");
+  const std::string server = "http://127.0.0.1:" + std::to_string(port_);
+  ClassroomLink::Join(server, school);
+  ClassroomLink::JoinChild(kBen, server, club);
+  ClassroomLink::Present(kAna, "Ana");
+  ClassroomLink::Present(kBen, "Ben");
+  ClassroomLink::Start();
+  ClassroomLink::Record(kAna, "answer", "Cookies", 1, 1, true, 500);
+  ClassroomLink::Record(kBen, "answer", "Clock", 3, 1, false, 700);
+  ClassroomLink::Record(kAna, "answer", "Cookies", 1, 2, true, 600);
+  ASSERT_TRUE(Eventually([] {
+    return ClassroomLink::status(kAna).waiting + ClassroomLink::status(kBen).waiting == 0 &&
+           ClassroomLink::status(kBen).joined;
+  }));
+  EXPECT_EQ(ClassroomLink::status(kAna).className, "Class 2B");
+  EXPECT_FALSE(ClassroomLink::status(kAna).own);
+  EXPECT_EQ(ClassroomLink::status(kBen).className, "Maths club");
+  EXPECT_TRUE(ClassroomLink::status(kBen).own);
+  auto children = [&](const std::string& code) {
+    std::multiset<std::string> who;
+    const json answers = Answers(teacher, code)["answers"];
+    for (const auto& a : answers) who.insert(a["child"].get<std::string>());
+    return who;
+  };
+  EXPECT_EQ(children(school), (std::multiset<std::string>{"Ana", "Ana"}));
+  EXPECT_EQ(children(club), (std::multiset<std::string>{"Ben"}));
+
+  ClassroomLink::LeaveChild(kBen);
+  ClassroomLink::Record(kBen, "answer", "Clock", 3, 2, true, 700);
+  ASSERT_TRUE(Eventually([&] { return children(school).count("Ben") == 1; }));
+  EXPECT_EQ(children(club).size(), 1u);
+
+  // Leaving the device's class leaves them without one: nothing more is queued.
+  ClassroomLink::Leave();
+  ClassroomLink::Record(kAna, "answer", "Cookies", 1, 3, true, 600);
+  EXPECT_TRUE(ClassroomLink::status(kAna).server.empty());
+  EXPECT_EQ(ClassroomLink::status(kAna).waiting, 0u);
+}
+
+TEST_P(ClassroomLinkTest, ACodeTheServerDoesNotKnowIsToldAndAnswersWait) {
+  ClassroomLink::Join("http://127.0.0.1:" + std::to_string(port_), "ZZZZZZZZ");
+  ClassroomLink::Present(kAna, "Ana");
+  ClassroomLink::Start();
+  ClassroomLink::Record(kAna, "answer", "Cookies", 1, 1, true, 500);
+  ASSERT_TRUE(Eventually([] { return ClassroomLink::status(kAna).refused != 0; }));
+  EXPECT_EQ(ClassroomLink::status(kAna).refused, 404);
+  EXPECT_FALSE(ClassroomLink::status(kAna).joined);
+  EXPECT_EQ(ClassroomLink::status(kAna).waiting, 1u);
+
+  // The right code, typed again: the answer that waited arrives.
+  std::string teacher = Teacher("Ms Hill");
+  std::string code = MakeClass(teacher);
+  ClassroomLink::Join("http://127.0.0.1:" + std::to_string(port_), code);
+  ASSERT_TRUE(Eventually([] { return ClassroomLink::status(kAna).waiting == 0; }));
+  EXPECT_EQ(ClassroomLink::status(kAna).refused, 0);
+  EXPECT_EQ(Answers(teacher, code)["answers"].size(), 1u);
+}
+
+// The file of the link's first version: the device joined as one child, whose token and
+// answers waiting were kept without a child. They still arrive, under the same child.
+TEST_P(ClassroomLinkTest, AQueueOfTheFirstVersionIsSentAfterTheUpgrade) {
+  std::string teacher = Teacher("Ms Hill");
+  std::string code = MakeClass(teacher);
+  const std::string device = "0123456789abcdef0123456789abcdef";
+  Joined joined = Join(code, "Ana", device);
+  std::filesystem::create_directories(folder_);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((folder_ / "classroom.sqlite").string().c_str(), &db), SQLITE_OK);
+  const std::string old =
+      "CREATE TABLE classroom_settings(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+      "CREATE TABLE classroom_outbox(seq INTEGER PRIMARY KEY AUTOINCREMENT, event TEXT NOT NULL);"
+      "INSERT INTO classroom_settings VALUES('server', 'http://127.0.0.1:" +
+      std::to_string(port_) + "'), ('code', '" + code + "'), ('child_name', 'Ana'), ('device_child', '" +
+      device + "'), ('token', '" + joined.token +
+      "'), ('class_name', 'Class 2B'), ('last_sent', '1767225600');"
+      "INSERT INTO classroom_outbox(event) VALUES('" +
+      Event(NewUuid(), "answer", 1).dump() + "'), ('" + Event(NewUuid(), "answer", 2).dump() + "');";
+  ASSERT_EQ(sqlite3_exec(db, old.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+
+  ClassroomLink::Start();
+  ASSERT_TRUE(Eventually([&] { return Answers(teacher, code)["answers"].size() == 2; }));
+  const json answers = Answers(teacher, code)["answers"];
+  for (const auto& a : answers) EXPECT_EQ(a["child"], "Ana");
+  EXPECT_EQ(Call("GET", "/api/classes/" + code + "/children", teacher).body["children"].size(), 1u)
+      << "no second child for the same device";
+  // A child of the app who plays now joins as themselves.
+  ClassroomLink::Present(kAna, "Ana B");
+  ClassroomLink::Record(kAna, "answer", "Cookies", 1, 3, true, 500);
+  ASSERT_TRUE(Eventually([&] { return Answers(teacher, code)["answers"].size() == 3; }));
 }
 
 TEST_P(ClassroomLinkTest, ADeviceThatNeverJoinedQueuesNothing) {
-  ClassroomLink::Record("answer", "Cookies", 1, 1, true, 500);
-  EXPECT_FALSE(ClassroomLink::status().joined);
-  EXPECT_EQ(ClassroomLink::status().waiting, 0u);
+  ClassroomLink::Record(kAna, "answer", "Cookies", 1, 1, true, 500);
+  ClassroomLink::Present(kAna, "Ana");
+  EXPECT_FALSE(ClassroomLink::status(kAna).joined);
+  EXPECT_EQ(ClassroomLink::status(kAna).waiting, 0u);
   EXPECT_FALSE(std::filesystem::exists(engine::KeyValueStore::filePath().parent_path() / "classroom.sqlite"));
 }
 

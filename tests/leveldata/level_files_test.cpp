@@ -580,6 +580,40 @@ TEST(LevelFiles, ClockTellsTheTimesOfItsLevels) {
   EXPECT_TRUE(findings.empty()) << findings.Report();
 }
 
+// ---- Money: counting coins, paying, giving change; small whole amounts ----------------
+
+TEST(LevelFiles, MoneyKeepsItsAmountsSmall) {
+  const std::string text = LevelFileText("Money");
+  Findings findings;
+  std::map<int, std::set<int>> amountsMet;  // level -> amounts (prices at level 5)
+  ForEachRead([&](int seed) {
+    std::vector<ReadData::Row3> rows;
+    ReadData::ReadMoneyFile(text, rows);
+    ForEachReachedRow(
+        findings, seed, rows.size(), 5, [&](int level, std::size_t r, const std::string& where) {
+          const auto& [asks, amountText, largestText] = rows[r];
+          std::optional<int> amount = Digits(amountText, 2);
+          std::optional<int> largest = Digits(largestText, 2);
+          findings.Expect(amount && largest, where, amountText + " with " + largestText);
+          if (!amount || !largest) return;
+          amountsMet[level].insert(*amount);
+          // Counting first, then paying, then change; every level within what its child
+          // counts: up to 6 in ones, 10 in small coins, then 20.
+          const char* kinds[] = {"count", "count", "pay", "pay", "change"};
+          findings.Expect(asks == kinds[level - 1], where, "asks " + asks);
+          const int most[] = {6, 10, 8, 20, 9};
+          findings.Expect(*amount >= 1 && *amount <= most[level - 1], where, "amount " + amountText);
+          if (level == 1) findings.Expect(*largest == 1, where, "coins beyond ones at level 1");
+          if (level <= 3) findings.Expect(*largest <= 5, where, "coins of " + largestText);
+          if (level == 5) findings.Expect(*largest == 5 || *largest == 10, where, "paid with " + largestText);
+          if (level == 5) findings.Expect(*amount < *largest, where, "no change");
+        });
+  });
+  for (int level = 1; level <= 5; ++level)
+    EXPECT_GT(amountsMet[level].size(), 3u) << "many amounts at level " << level;
+  EXPECT_TRUE(findings.empty()) << findings.Report();
+}
+
 // ---- Share: fair shares, then how many each, a remainder, and division -----------------
 
 TEST(LevelFiles, ShareSharesFairlyWithinTheChildsNumbers) {

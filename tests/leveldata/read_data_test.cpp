@@ -494,6 +494,7 @@ TEST_F(ReadDataTest, AnErrorStopsAtItsRowAndNamesLineAndField) {
   const auto boxes = Outcomes(&ReadData::ReadTSVFile);
   const auto compare = Outcomes(&ReadData::ReadFeedingFile);
   const auto clock = Outcomes(&ReadData::ReadClockFile);
+  const auto money = Outcomes(&ReadData::ReadMoneyFile);
   const auto share = Outcomes(&ReadData::ReadShareFile);
   const std::vector<ErrorCase> cases = {
       {"cookie bound", cookies, "0,+,2+3", "0,+,3+x~4", 3},
@@ -522,6 +523,12 @@ TEST_F(ReadDataTest, AnErrorStopsAtItsRowAndNamesLineAndField) {
       {"clock range without a multiple", clock, "1,hour,3,0", "1,time,3,56~59,5", 4},
       {"clock step of no minutes", clock, "1,hour,3,0", "1,time,3,0~55,0", 5},
       {"clock short row", clock, "1,hour,3,0", "1,hour,3", 4},
+      {"money asks neither count, pay nor change", money, "1,count,3,1", "1,spend,3,1", 2},
+      {"money of nothing", money, "1,count,3,1", "1,count,0,1", 3},
+      {"money range beyond twenty", money, "1,count,3,1", "3,pay,2~30,2", 3},
+      {"money coin of no currency", money, "1,count,3,1", "3,pay,5,3", 4},
+      {"money change of nothing", money, "1,count,3,1", "5,change,10,10", 3},
+      {"money short row", money, "1,count,3,1", "1,count,3", 4},
       {"share asks nothing it knows", share, "1,share,2,3,0", "1,take,2,3,0", 2},
       {"share one monster", share, "1,share,2,3,0", "1,share,1~3,3,0", 3},
       {"share six monsters", share, "1,share,2,3,0", "1,share,6,3,0", 3},

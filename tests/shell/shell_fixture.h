@@ -93,6 +93,13 @@ class ShellFixture : public ::testing::Test {
       if (c.clip == clipPath) return true;
     return false;
   }
+  // Taps the menu's button of the activity `scene`, turning the menu's pages to it first, as
+  // a child does when it is not on the page on show.
+  void TapActivity(const std::string& scene) {
+    engine::GameObject& button = Get("Canvas/Activities/" + scene);
+    for (int page = 1; page < 8 && !button.activeInHierarchy(); ++page) h_.Tap(Get("Canvas/MenuPages/Next"));
+    h_.Tap(button);
+  }
   void StepUntilScene(const std::string& name, double seconds = 5.0) {
     ASSERT_TRUE(h_.StepUntil([&] { return engine::SceneManager::ActiveSceneName() == name; }, seconds))
         << "still in " << engine::SceneManager::ActiveSceneName();

@@ -20,11 +20,13 @@ class ConsoleProcess {
   // A hung child fails the test instead of stalling the run.
   static constexpr int kAnswerWaitMs = 60000;
 
-  // `extra`: more options for the app (such as a screen size).
+  // `extra`: more options for the app (such as a screen size). An app `online` may reach the
+  // network (the test points it at 127.0.0.1).
   ConsoleProcess(const std::string& executable, const std::string& dataDir, const std::string& seed,
-                 const std::vector<std::string>& extra = {}) {
+                 const std::vector<std::string>& extra = {}, bool online = false) {
     std::vector<std::string> args = {executable, "--headless", "--control", "--seed",
-                                     seed,       "--data-dir", dataDir,     "--no-network"};
+                                     seed,       "--data-dir", dataDir};
+    if (!online) args.push_back("--no-network");
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());

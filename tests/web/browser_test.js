@@ -10,7 +10,10 @@
 // nothing lost, written once there is room), an answer given just before the tab closes; and
 // that the browser's console shows no error. It prints the time from navigation to the first
 // screen (median of cold loads), the bytes a first and a second visit download and the frame
-// times of the animated menu.
+// times of the animated menu. Against a real classroom server on 127.0.0.1 (the native
+// build's), the page joins a class from the grown-ups' page, shows today's work on the menu
+// and sends its answers with fetch, through a server killed and started again and a reload
+// while it is away, each answer once.
 //
 //   node tests/web/browser_test.js SITE_FOLDER      (puppeteer-core on NODE_PATH)
 //   CHROMIUM=/path/to/chromium, WUMBLERS_COLD_LOADS=N (default 5), WUMBLERS_ONLY=Sound,Offline
@@ -258,7 +261,7 @@ async function main() {
     }
 
     const parts = [checkSound, checkPlayThrough, checkLanguage, checkInstallable, checkOffline, checkDownloads,
-                   checkFullStorage, checkClosedTab, checkRefusedStorage];
+                   checkFullStorage, checkClosedTab, checkRefusedStorage, checkClassroom];
     for (const part of parts) {
       if (!only || only.split(",").some((name) => part.name === "check" + name)) {
         await part(browser, origin, watch, { site, servers });
@@ -669,6 +672,138 @@ async function checkRefusedStorage(browser, origin, watch) {
   const notice = await text(guest, "Canvas/Page/Notice");
   check(notice.includes("keeps nothing"), `with its storage refused the grown-ups' page says so (${notice})`);
   await refused.close();
+}
+
+// The native build's classroom server, on a port of its own (or the one given); its data in
+// `data`. Resolves with the process and its port once it listens.
+function classServer(binary, data, port = 0) {
+  const { spawn } = require("child_process");
+  const child = spawn(binary, ["serve", "--port", String(port), "--host", "127.0.0.1", "--data", data],
+                      { stdio: ["ignore", "pipe", "inherit"] });
+  return new Promise((resolve, reject) => {
+    let out = "";
+    child.stdout.on("data", (chunk) => {
+      out += chunk;
+      const found = /listening on http:\/\/127\.0\.0\.1:(\d+)/.exec(out);
+      if (found) resolve({ child, port: Number(found[1]) });
+    });
+    child.on("exit", () => reject(new Error(`the classroom server ended: ${out}`)));
+  });
+}
+
+async function classCall(port, method, route, token, body) {
+  const headers = { "Content-Type": "application/json" };
+  if (token) headers.Authorization = "Bearer " + token;
+  const response = await fetch(`http://127.0.0.1:${port}${route}`,
+                               { method, headers, body: body === undefined ? undefined : JSON.stringify(body) });
+  return response.json();
+}
+
+// A class on a real server: joined from the grown-ups' page (its address and code typed),
+// today's work on the menu, a set played while the server is killed and the page reloaded,
+// and afterwards every right answer on the server once.
+async function checkClassroom(browser, origin) {
+  const binary = process.env.WUMBLERS_CLASSROOM ||
+                 path.join(__dirname, "..", "..", "build", "classroom", "wumblers-classroom");
+  if (!fs.existsSync(binary)) {
+    console.log(`skip the class: no classroom server at ${binary} (the native build makes it)`);
+    return;
+  }
+  const { spawnSync } = require("child_process");
+  const data = fs.mkdtempSync(path.join(os.tmpdir(), "wumblers-class-"));
+  spawnSync(binary, ["add-teacher", "Ms Hill", "--data", data], { input: "a long secret\n" });
+  let server = await classServer(binary, data);
+  const port = server.port;
+  const context = await freshContext(browser);
+  try {
+    const teacher = (await classCall(port, "POST", "/api/login", "", { name: "Ms Hill", password: "a long secret" })).token;
+    const code = (await classCall(port, "POST", "/api/classes", teacher, { name: "Class 1A" })).code;
+    await classCall(port, "PUT", `/api/classes/${code}/assignment`, teacher, { items: [{ activity: "Cookies", level: 1 }] });
+    const answers = async () => (await classCall(port, "GET", `/api/classes/${code}/answers?since=0`, teacher)).answers || [];
+
+    // Failed requests to the server while it is away are expected; anything else is not.
+    const problems = [];
+    const watchClass = (page) => {
+      const ours = (text) => text.includes(`127.0.0.1:${port}`) || text.includes("ERR_CONNECTION_REFUSED");
+      page.on("console", (m) => { if (m.type() === "error" && !ours(m.text())) problems.push(`console: ${m.text()}`); });
+      page.on("pageerror", (e) => problems.push(`page error: ${e.message}`));
+      page.on("requestfailed", (r) => { if (!ours(r.url())) problems.push(`request failed: ${r.url()}`); });
+    };
+    let page = await tablet(context);
+    watchClass(page);
+    await open(page, origin + "?seed=3");
+    await ask(page, "step 2.7");
+    await ask(page, "tap Canvas/MonstersPanel/Card/Done");
+    await ask(page, "load GrownUps");
+    await ask(page, "step 0.5");
+    await ask(page, "tap Canvas/Page/ClassButton");
+    await ask(page, "tap Canvas/ClassPanel/Card/Server");
+    await ask(page, `type 127.0.0.1:${port}`);
+    await ask(page, "tap Canvas/ClassPanel/Card/Code");
+    await ask(page, `type ${code.toLowerCase()}`);
+    await ask(page, "tap Canvas/ClassPanel/Card/JoinDevice");
+    const joinedLine = async () => { await ask(page, "step 0.2"); return text(page, "Canvas/Page/Class"); };
+    let line = "";
+    for (let i = 0; i < 100 && !line.includes("joined"); i++) { await pause(100); line = await joinedLine(); }
+    check(line.startsWith("Class 1A: joined"), `the grown-ups' page joins the class (${line})`);
+
+    await ask(page, "tap Canvas/ClassPanel/Card/Done");
+    await ask(page, "load Menu");
+    let listed = "";
+    for (let i = 0; i < 100 && listed !== "Cookies"; i++) {
+      await pause(100);
+      await ask(page, "step 0.2");
+      listed = await text(page, "Canvas/Today/Items/Item0/Name");
+    }
+    check(listed === "Cookies", `the menu shows today's work (${listed})`);
+
+    // Two answers reach the server; then it dies, the set goes on and the page is reloaded.
+    await ask(page, "tap Canvas/Today/Items/Item0");
+    await ask(page, "step 2");
+    let right = 0;
+    const answerOne = async () => {
+      for (let i = 0; i < 40; i++) {
+        await ask(page, "step 0.25");
+        if ((await ask(page, "answer")).ok === true) { right++; return; }
+      }
+    };
+    await answerOne();
+    await answerOne();
+    for (let i = 0; i < 100 && (await answers()).length < 2; i++) await pause(100);
+    check((await answers()).length === 2, "the page sends its answers as they come");
+    server.child.kill("SIGKILL");
+    const won = () => activeSelf(page, "Canvas/WinPanel");
+    for (let i = 0; i < 60 && !(await won()); i++) await answerOne();
+    check(await won(), `the set is won while the server is away (${right} right answers)`);
+    await ask(page, "step 1");
+    await pause(1500);  // the page's store writes
+    await page.close();
+    page = await tablet(context);
+    watchClass(page);
+    await open(page, origin + "?seed=3");
+    await ask(page, "load GrownUps");
+    await ask(page, "step 1.2");
+    const waiting = await text(page, "Canvas/Page/Class");
+    check(/Not reaching|joining|joined/.test(waiting), `after a reload the page still knows its class (${waiting})`);
+    server = await classServer(binary, data, port);
+    let got = [];
+    for (let i = 0; i < 300; i++) {
+      await pause(100);
+      await ask(page, "step 0.1");
+      got = (await answers()).filter((a) => a.kind === "answer");
+      if (got.length >= right) break;
+    }
+    const ids = new Set(got.map((a) => a.id));
+    check(got.length === right && ids.size === right,
+          `every right answer reaches the server once, the server killed and the page reloaded (${got.length} of ${right})`);
+    for (let i = 0; i < 50 && !line.startsWith("Class 1A: joined, last"); i++) { await pause(100); line = await joinedLine(); }
+    check(line.startsWith("Class 1A: joined, last sent"), `the page says when it last sent (${line})`);
+    check(problems.length === 0, `the class's page shows no other error${problems.length ? ": " + problems.join("; ") : ""}`);
+  } finally {
+    server.child.kill("SIGKILL");
+    await context.close();
+    fs.rmSync(data, { recursive: true, force: true });
+  }
 }
 
 main().catch((e) => {
