@@ -24,6 +24,7 @@
 #include "src/shell/children.h"
 #include "src/shell/game_controller.h"
 #include "src/shell/language_choice.h"
+#include "src/shell/learner_path.h"
 #include "src/shell/progress_store.h"
 #include "src/shell/settings.h"
 
@@ -114,6 +115,7 @@ std::optional<int> App::Start() {
     po.width = options_.width;
     po.height = options_.height;
     runtime_.SetScreenInches(static_cast<float>(options_.inches));
+    LearnerPath::daysAhead = options_.daysAhead;
     platform_ = std::make_unique<engine::sdl::Platform>(runtime_, po);
     Settings::setFullScreen = [this](bool on) { platform_->SetFullscreen(on); };
   } catch (const std::exception& e) {

@@ -22,6 +22,7 @@
 #include "src/shell/language_picker.h"
 #include "src/shell/monster_builder.h"
 #include "src/shell/name_field.h"
+#include "src/shell/path_page.h"
 #include "src/shell/progress_store.h"
 #include "src/shell/settings.h"
 #include "src/shell/ui_kit.h"
@@ -166,12 +167,12 @@ void VolumeRow(engine::GameObject& settings, const std::string& name, const char
   auto& value = UiKit::Label(row, "Value", "", 36.0f, {120.0f, 60.0f}, {100.0f, 0.0f});
   auto show = [&value, key] { value.SetText(std::to_string(Settings::Volume(key) * 10) + "%"); };
   show();
-  TextButton(row, "Less", "-", {80.0f, 64.0f}, {10.0f, 0.0f}, engine::Color::Hex(0x8a93a6))
+  TextButton(row, "Less", "-", {80.0f, 54.0f}, {10.0f, 0.0f}, engine::Color::Hex(0x8a93a6))
       .AddListener([key, show] {
         Settings::SetVolume(key, Settings::Volume(key) - 1);
         show();
       });
-  TextButton(row, "More", "+", {80.0f, 64.0f}, {200.0f, 0.0f}, engine::Color::Hex(0x8a93a6))
+  TextButton(row, "More", "+", {80.0f, 54.0f}, {200.0f, 0.0f}, engine::Color::Hex(0x8a93a6))
       .AddListener([key, show] {
         Settings::SetVolume(key, Settings::Volume(key) + 1);
         show();
@@ -204,7 +205,7 @@ void ToggleRow(engine::GameObject& settings, const std::string& name, const char
   row.SetSizeDelta({560.0f, 70.0f});
   UiKit::Label(row, "Name", Tr(name), 36.0f, {260.0f, 60.0f}, {-150.0f, 0.0f}).alignment =
       engine::TextAlign::Left;
-  auto& toggle = TextButton(row, "Toggle", "", {150.0f, 64.0f}, {170.0f, 0.0f}, engine::Color::Hex(0x7ed957));
+  auto& toggle = TextButton(row, "Toggle", "", {150.0f, 54.0f}, {170.0f, 0.0f}, engine::Color::Hex(0x7ed957));
   engine::GameObject* toggleObject = &toggle.gameObject();
   auto shownOn = std::make_shared<bool>(false);
   auto show = [toggleObject, key, shownOn] {
@@ -232,12 +233,13 @@ void SettingsColumn(engine::GameObject& page, engine::GameObject& canvas) {
   settings.SetLocalPosition({400.0f, -230.0f});
   settings.SetSizeDelta({560.0f, 500.0f});
   VolumeRow(settings, Msg("Sounds"), Settings::kEffects, 205.0f);
-  VolumeRow(settings, Msg("Voice"), Settings::kVoice, 143.0f);
-  ToggleRow(settings, Msg("Mute all"), Settings::kMuted, 81.0f);
-  ToggleRow(settings, Msg("Online check"), Settings::kOnlineCheck, 19.0f);
-  ToggleRow(settings, Msg("Full screen"), Settings::kFullScreen, -43.0f);
-  ToggleRow(settings, Msg("Spoken help"), Settings::kInstructions, -105.0f);
-  ToggleRow(settings, Msg("Show me first"), Settings::kFirstPlayDemo, -167.0f);
+  VolumeRow(settings, Msg("Voice"), Settings::kVoice, 149.0f);
+  ToggleRow(settings, Msg("Mute all"), Settings::kMuted, 93.0f);
+  ToggleRow(settings, Msg("Online check"), Settings::kOnlineCheck, 37.0f);
+  ToggleRow(settings, Msg("Full screen"), Settings::kFullScreen, -19.0f);
+  ToggleRow(settings, Msg("Spoken help"), Settings::kInstructions, -75.0f);
+  ToggleRow(settings, Msg("Show me first"), Settings::kFirstPlayDemo, -131.0f);
+  ToggleRow(settings, Msg("Suggest levels"), Settings::kSuggestions, -187.0f);
 
   // With one child, start over is for them; with more, for the child chosen or for everyone.
   const bool several = Children::Count() >= 2;
@@ -254,7 +256,7 @@ void SettingsColumn(engine::GameObject& page, engine::GameObject& canvas) {
                       ProgressStore::ChildLabel(Children::Current())),
                  36.0f, {800.0f, 60.0f}, {0.0f, 40.0f}, engine::Color::Hex(0x4a5266));
   engine::GameObject* confirmObject = &confirm;
-  auto& status = UiKit::Label(settings, "Status", "", 28.0f, {560.0f, 40.0f}, {0.0f, -295.0f},
+  auto& status = UiKit::Label(settings, "Status", "", 28.0f, {560.0f, 40.0f}, {0.0f, -300.0f},
                               engine::Color::Hex(0x4a5266));
   auto clear = [confirmObject, &status](bool everyone) {
     Settings::StartOver(everyone);
@@ -273,7 +275,7 @@ void SettingsColumn(engine::GameObject& page, engine::GameObject& canvas) {
       .AddListener([confirmObject] { confirmObject->SetActive(false); });
   confirm.AddComponent<ClosesOnBack>();
   confirm.SetActive(false);
-  TextButton(settings, "StartOver", Tr("Start over"), {300.0f, 70.0f}, {0.0f, -238.0f},
+  TextButton(settings, "StartOver", Tr("Start over"), {300.0f, 66.0f}, {0.0f, -250.0f},
              engine::Color::Hex(0xff6f6f))
       .AddListener([confirmObject] { confirmObject->SetActive(true); });
 }
@@ -473,7 +475,7 @@ class ExportRunner : public engine::Behaviour {
   std::unique_ptr<ProgressStore::CsvExport> csv_;
 };
 
-void ExportButton(engine::GameObject& page) {
+void ExportButton(engine::GameObject& page, engine::GameObject& pathPanel) {
   auto& area = page.CreateChild("History");
   area.SetLocalPosition({400.0f, 65.0f});
   area.SetSizeDelta({560.0f, 120.0f});
@@ -481,9 +483,12 @@ void ExportButton(engine::GameObject& page) {
       UiKit::Label(area, "Where", "", 24.0f, {600.0f, 40.0f}, {0.0f, -50.0f}, engine::Color::Hex(0x4a5266));
   auto& runner = area.AddComponent<ExportRunner>();
   runner.where = &where;
-  TextButton(area, "SaveCsv", Tr("Save history (CSV)"), {400.0f, 80.0f}, {0.0f, 10.0f},
+  TextButton(area, "SaveCsv", Tr("Save history (CSV)"), {330.0f, 80.0f}, {-110.0f, 10.0f},
              engine::Color::Hex(0x4cb8f5))
       .AddListener([&runner] { runner.Begin(); });
+  engine::GameObject* path = &pathPanel;
+  TextButton(area, "Path", Tr("Path"), {190.0f, 80.0f}, {180.0f, 10.0f}, engine::Color::Hex(0xff8a3d))
+      .AddListener([path] { path->SetActive(true); });
 }
 
 // Upright, the page's two columns stand one above the other, in one column as large as the
@@ -530,7 +535,7 @@ void GrownUpsScene::Build(engine::Scene& scene,
   ClassPanel::Build(canvas, page);
   ProgressTable(page, titleOf);
   WeekChart(page);
-  ExportButton(page);
+  ExportButton(page, PathPage::Build(canvas, titleOf));
   // Why play is not being saved, when it is not: along the foot of the page.
   UiKit::Label(page, "Notice", ProgressStore::Notice(), 28.0f, {1400.0f, 44.0f}, {0.0f, -505.0f},
                engine::Color::Hex(0xc0392b));
