@@ -19,7 +19,7 @@ struct Box {
 std::vector<GameObject*> ActiveChildren(const GameObject& group) {
   std::vector<GameObject*> children;
   for (const auto& child : group.children()) {
-    if (child->activeSelf()) children.push_back(child.get());
+    if (child->activeSelf() && !child->GetComponent<LayoutIgnored>()) children.push_back(child.get());
   }
   return children;
 }

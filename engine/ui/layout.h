@@ -12,6 +12,9 @@ struct Padding {
   float left = 0, right = 0, top = 0, bottom = 0;
 };
 
+// A child that a layout group leaves where it stands (placed by its own code), active or not.
+class LayoutIgnored : public Component {};
+
 class LayoutGroup : public Component {
  public:
   Padding padding;

@@ -24,6 +24,7 @@
 #include "src/shell/children.h"
 #include "src/shell/game_controller.h"
 #include "src/shell/language_choice.h"
+#include "src/shell/learner_path.h"
 #include "src/shell/progress_store.h"
 #include "src/shell/settings.h"
 
@@ -114,6 +115,7 @@ std::optional<int> App::Start() {
     po.width = options_.width;
     po.height = options_.height;
     runtime_.SetScreenInches(static_cast<float>(options_.inches));
+    LearnerPath::daysAhead = options_.daysAhead;
     platform_ = std::make_unique<engine::sdl::Platform>(runtime_, po);
     Settings::setFullScreen = [this](bool on) { platform_->SetFullscreen(on); };
   } catch (const std::exception& e) {
@@ -154,26 +156,40 @@ void App::Draw(engine::Scene& scene) {
   std::size_t loads = engine::SceneManager::loadHistory().size();
   if (platform_->headless() && loads == drawnLoads_) return;
   drawnLoads_ = loads;
+  double begin = engine::sdl::Platform::Seconds();
+  double cpuBegin = FrameTiming::ThreadCpuSeconds();
   platform_->Present(scene);
+  drawingCpu_ += FrameTiming::ThreadCpuSeconds() - cpuBegin;
+  drawingWall_ += engine::sdl::Platform::Seconds() - begin;
   if (options_.timing && drawnScenes_.insert(scene.name()).second)
     std::cerr << "wumblers: first frame of " << scene.name() << " drawn at " << MillisecondsSinceStart()
               << " ms\n";
 }
 
-void App::NoteFrame(double seconds) {
-  timing_.Add(seconds);
+void App::NoteFrame(double begin, double cpuBegin, FrameTiming::Switches switchesBegin) {
+  SceneEntryTiming::Work work{
+      .wall = engine::sdl::Platform::Seconds() - begin, .drawing = drawingCpu_, .drawingWall = drawingWall_};
+  drawingCpu_ = drawingWall_ = 0.0;
+  timing_.Add(work.wall);
   if (!options_.timing) return;
+  work.cpu = FrameTiming::ThreadCpuSeconds() - cpuBegin;
+  FrameTiming::Switches switches = FrameTiming::ThreadSwitches();
+  work.waits = switches.waits - switchesBegin.waits;
+  work.preempted = switches.preempted - switchesBegin.preempted;
   if (auto report =
           entries_.Frame(engine::SceneManager::ActiveSceneName(), engine::SceneManager::loadHistory().size(),
-                         engine::Time::unscaledTime(), seconds))
+                         engine::Time::unscaledTime(), work))
     std::cerr << "wumblers: " << *report << '\n';
 }
 
 void App::Frame() {
   double begin = engine::sdl::Platform::Seconds();
+  double cpuBegin = options_.timing ? FrameTiming::ThreadCpuSeconds() : 0.0;
+  FrameTiming::Switches switchesBegin =
+      options_.timing ? FrameTiming::ThreadSwitches() : FrameTiming::Switches{};
   if (platform_->headless()) {
     runtime_.Frame(kStep);
-    NoteFrame(engine::sdl::Platform::Seconds() - begin);
+    NoteFrame(begin, cpuBegin, switchesBegin);
     return;
   }
   if (platform_->PumpEvents()) RequestQuit();  // the window was closed
@@ -186,7 +202,7 @@ void App::Frame() {
   // A scene that comes in makes its pictures over a few frames rather than in one long one.
   platform_->SetDrawDeadline(begin + kDrawBudget);
   runtime_.Frame(seconds);
-  NoteFrame(engine::sdl::Platform::Seconds() - begin);
+  NoteFrame(begin, cpuBegin, switchesBegin);
   // The console's commands come between frames: while it reads them, frames keep coming.
   rested_ =
       options_.control ? 0.0 : std::max(0.0, engine::Rest::nextFrameAt() - engine::Time::unscaledTime());
@@ -196,6 +212,9 @@ void App::Frame() {
 bool App::BrowserFrame() {
   pacedByCaller_ = true;
   double begin = engine::sdl::Platform::Seconds();
+  double cpuBegin = options_.timing ? FrameTiming::ThreadCpuSeconds() : 0.0;
+  FrameTiming::Switches switchesBegin =
+      options_.timing ? FrameTiming::ThreadSwitches() : FrameTiming::Switches{};
   if (platform_->PumpEvents()) RequestQuit();
   if (runtime_.quitRequested()) return false;
   // A scene at rest skips the page's animation frames until it needs one again.
@@ -204,7 +223,7 @@ bool App::BrowserFrame() {
   lastFrame_ = begin;
   platform_->SetDrawDeadline(begin + kDrawBudget);
   runtime_.Frame(seconds);
-  NoteFrame(engine::sdl::Platform::Seconds() - begin);
+  NoteFrame(begin, cpuBegin, switchesBegin);
   rested_ = std::max(0.0, engine::Rest::nextFrameAt() - engine::Time::unscaledTime());
   return true;
 }

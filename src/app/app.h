@@ -62,7 +62,7 @@ class App : public ConsoleHost {
   void ApplySettings();
   void Frame();
   // --timing: the frame's work time into the reports.
-  void NoteFrame(double seconds);
+  void NoteFrame(double begin, double cpuBegin, FrameTiming::Switches switchesBegin);
   void Draw(engine::Scene& scene);
   int RunPlain();
   int RunControlHeadless();
@@ -75,7 +75,9 @@ class App : public ConsoleHost {
   engine::Runtime runtime_;
   std::unique_ptr<engine::sdl::Platform> platform_;
   double lastFrame_ = 0.0;
-  double rested_ = 0.0;  // how long the scene needs no frame after the last one (at rest)
+  double drawingCpu_ = 0.0;   // the main thread's processor time spent drawing this frame
+  double drawingWall_ = 0.0;  // and the wall time
+  double rested_ = 0.0;       // how long the scene needs no frame after the last one (at rest)
   std::set<std::string> drawnScenes_;
   std::size_t drawnLoads_ = 0;  // the scene load whose first frame was drawn last
   int exitCode_ = 0;

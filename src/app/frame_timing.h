@@ -21,6 +21,15 @@ class FrameTiming {
   // The value below which a share `p` (0..1) of the sorted values lies (nearest rank).
   static double Percentile(const std::vector<double>& sorted, double p);
   static double CpuSeconds();
+  // The processor time of the calling thread alone.
+  static double ThreadCpuSeconds();
+  // How often the calling thread has given up the processor to wait (for a lock, the disk, the
+  // display) and how often the system took it away for other work; zeros where it does not say.
+  struct Switches {
+    long waits = 0;
+    long preempted = 0;
+  };
+  static Switches ThreadSwitches();
   static double WallSeconds();
 
  private:

@@ -120,6 +120,13 @@ std::optional<Options> Options::Parse(const std::vector<std::string>& args, std:
         error = "--inches needs the screen's diagonal in inches (2 to 100), not " + v;
         return std::nullopt;
       }
+    } else if (a == "--days-ahead") {
+      if (!value(v)) return std::nullopt;
+      auto r = std::from_chars(v.data(), v.data() + v.size(), o.daysAhead);
+      if (r.ec != std::errc() || r.ptr != v.data() + v.size() || o.daysAhead < 0 || o.daysAhead > 3650) {
+        error = "--days-ahead needs a whole number of days (0 to 3650), not " + v;
+        return std::nullopt;
+      }
     } else {
       error = "unknown option " + a;
       return std::nullopt;
@@ -142,6 +149,8 @@ Options:
   --size WxH           window (or off-screen) size in pixels, e.g. 1920x1080
   --inches N           the screen's diagonal in inches, for the size of buttons
                        (default 10: a window counts as a 10-inch tablet; 6 for a phone)
+  --days-ahead N        play as if N days had passed (answers are kept with that date):
+                       to try out when missed facts come back to practise
   --headless           no window and no sound: draw off-screen on a fixed 1/60 s clock
   --scene NAME         start in the scene NAME instead of the logo (e.g. Menu)
   --data-dir DIR       keep the saved avatar in DIR (default: the user's data folder)

@@ -30,6 +30,7 @@ class Options {
   std::string classCode;
   std::string childName;                // the name the class sees; empty: "Child" and a few letters
   std::optional<std::string> language;  // --language CODE: this run's language, not kept
+  int daysAhead = 0;                    // the clock of the child's path, moved on by days
   double inches = 10.0;                 // the screen's diagonal, for the size of buttons
   int width = 1280;
   int height = 800;

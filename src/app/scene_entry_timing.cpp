@@ -24,41 +24,49 @@ double StatusMegabytes(const char* field) {
 double SceneEntryTiming::ResidentMegabytes() { return StatusMegabytes("VmRSS"); }
 double SceneEntryTiming::PeakResidentMegabytes() { return StatusMegabytes("VmHWM"); }
 
+void SceneEntryTiming::Count(const Work& work) {
+  if (work.wall > longest_.wall) longest_ = work;
+  if (work.cpu > busiest_.cpu) busiest_ = work;
+  ++frames_;
+  slow_ += work.wall > kSlowFrameSeconds ? 1 : 0;
+  slowCpu_ += work.cpu > kSlowFrameSeconds ? 1 : 0;
+}
+
 std::optional<std::string> SceneEntryTiming::Frame(const std::string& scene, std::size_t loads, double clock,
-                                                   double frameSeconds) {
+                                                   Work work) {
   if (loads != loads_) {
     loads_ = loads;
     scene_ = scene;
     open_ = true;
     start_ = clock;  // the frame that built the scene is its first
-    longest_ = first_ = frameSeconds;
+    first_ = work.wall;
+    longest_ = busiest_ = Work{};
     before_ = 0.0;
-    frames_ = 0;
-    slow_ = 0;
+    frames_ = slow_ = slowCpu_ = 0;
     for (const Recent& r : recent_) {
       if (r.clock < clock - kLeadInSeconds) continue;
-      before_ = std::max(before_, r.seconds);
-      ++frames_;
-      slow_ += r.seconds > kSlowFrameSeconds ? 1 : 0;
+      before_ = std::max(before_, r.work.wall);
+      Count(r.work);
     }
-    longest_ = std::max(longest_, before_);
     recent_.clear();
   } else {
-    recent_.push_back({clock, frameSeconds});
+    recent_.push_back({clock, work});
     while (recent_.front().clock < clock - kLeadInSeconds) recent_.pop_front();
     if (!open_) return std::nullopt;
   }
-  longest_ = std::max(longest_, frameSeconds);
-  ++frames_;
-  slow_ += frameSeconds > kSlowFrameSeconds ? 1 : 0;
+  Count(work);
   if (clock - start_ < kWindowSeconds) return std::nullopt;
   open_ = false;
+  auto ms = [](double s) { return s * 1000.0; };
   std::ostringstream out;
-  out << std::fixed << std::setprecision(1) << "entered " << scene_ << ": longest frame " << longest_ * 1000.0
-      << " ms (first " << first_ * 1000.0 << " ms, before " << before_ * 1000.0 << " ms), " << slow_ << " of "
-      << frames_ << " frames over " << kSlowFrameSeconds * 1000.0 << " ms from " << kLeadInSeconds
-      << " s before to " << kWindowSeconds << " s after; RSS " << ResidentMegabytes() << " MB, peak "
-      << PeakResidentMegabytes() << " MB";
+  out << std::fixed << std::setprecision(1) << "entered " << scene_ << ": longest frame " << ms(longest_.wall)
+      << " ms (first " << ms(first_) << " ms, before " << ms(before_) << " ms; CPU " << ms(longest_.cpu)
+      << " ms, drawing " << ms(longest_.drawing) << " ms in " << ms(longest_.drawingWall) << " ms, "
+      << longest_.waits << " waits, " << longest_.preempted << " preempted), " << slow_ << " of " << frames_
+      << " frames over " << ms(kSlowFrameSeconds) << " ms from " << kLeadInSeconds << " s before to "
+      << kWindowSeconds << " s after; main thread CPU: longest " << ms(busiest_.cpu) << " ms (drawing "
+      << ms(busiest_.drawing) << " ms), " << slowCpu_ << " frames over " << ms(kSlowFrameSeconds)
+      << " ms; RSS " << ResidentMegabytes() << " MB, peak " << PeakResidentMegabytes() << " MB";
   return out.str();
 }
 

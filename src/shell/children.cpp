@@ -5,6 +5,7 @@
 
 #include "engine/storage/key_value_store.h"
 #include "src/shell/activity_help.h"
+#include "src/shell/learner_path.h"
 #include "src/shell/monster_manager.h"
 #include "src/shell/progress_store.h"
 #include "src/shell/show_me_hand.h"
@@ -19,12 +20,14 @@ bool Exists(std::int64_t child) {
                      [child](const ProgressStore::Child& c) { return c.id == child; });
 }
 
-// The keys of what a child makes: the monster and the record of the first plays shown.
+// The keys of what a child makes: the monster, the record of the first plays shown and the
+// levels of their path.
 std::vector<std::string> KeysOf(std::int64_t child) {
   std::vector<std::string> keys = {Children::Key(child, MonsterManager::kSelectedKey)};
   for (const char* key : MonsterManager::kKeys) keys.push_back(Children::Key(child, key));
   for (const std::string& scene : ActivityHelps::Scenes())
     keys.push_back(Children::Key(child, ShowMeHand::ShownKey(scene)));
+  for (std::string& key : LearnerPath::Keys(child, ActivityHelps::Scenes())) keys.push_back(std::move(key));
   return keys;
 }
 

@@ -24,6 +24,7 @@
 #include "src/shell/language_picker.h"
 #include "src/shell/monster_builder.h"
 #include "src/shell/name_field.h"
+#include "src/shell/path_page.h"
 #include "src/shell/progress_store.h"
 #include "src/shell/settings.h"
 #include "src/shell/ui_kit.h"
@@ -52,7 +53,9 @@ constexpr float kSettingsHeight = 700.0f;  // down to the status line at the pag
 constexpr float kPaperHeight = 1080.0f;
 // The left column's foot: the class's button and line, below the table's legend.
 constexpr engine::Vector2 kClassButtonAt{-580.0f, -474.0f};
-constexpr engine::Vector2 kClassLineAt{-160.0f, -474.0f};
+constexpr engine::Vector2 kPathAt{-370.0f, -474.0f};
+constexpr engine::Vector2 kClassLineAt{-75.0f, -474.0f};
+constexpr float kClassLineWidth = 370.0f;
 constexpr engine::Color kChosen = engine::Color::Hex(0x4cb8f5);
 constexpr engine::Color kOther = engine::Color::Hex(0xc9d3de);
 
@@ -206,6 +209,7 @@ constexpr SettingRow kSettingRows[] = {
     {Msg("Full screen"), Settings::kFullScreen, false},
     {Msg("Spoken help"), Settings::kInstructions, false},
     {Msg("Show me first"), Settings::kFirstPlayDemo, false},
+    {Msg("Suggest levels"), Settings::kSuggestions, false},
 };
 
 // How the settings' rows share their column: every row as high as a finger needs where the
@@ -630,6 +634,7 @@ void StackForUpright(engine::GameObject& page) {
       {"Settings", {0.0f, kSettingsTopStacked - kSettingsHeight / 2.0f}},
       {"Notice", {0.0f, kSettingsTopStacked - kSettingsHeight - 60.0f}},
       {"ClassButton", {-400.0f, kSettingsTopStacked - kSettingsHeight - 115.0f}},
+      {"Path", {-185.0f, kSettingsTopStacked - kSettingsHeight - 115.0f}},
       {"Class", {150.0f, kSettingsTopStacked - kSettingsHeight - 115.0f}}};
   for (const auto& [name, at] : places)
     if (engine::GameObject* child = page.FindChild(name)) child->SetLocalPosition(at);
@@ -665,12 +670,17 @@ void GrownUpsScene::Build(engine::Scene& scene,
   // The class's button and line at the foot of the table, below its legend.
   for (const auto& [name, at] : {std::pair{"ClassButton", kClassButtonAt}, {"Class", kClassLineAt}})
     if (engine::GameObject* child = page.FindChild(name)) child->SetLocalPosition(at);
+  if (engine::GameObject* line = page.FindChild("Class")) line->SetSizeDelta({kClassLineWidth, 40.0f});
   ProgressTable(page, titleOf);
   WeekChart(page);
   // Why play is not being saved, when it is not: along the foot of the page.
   UiKit::Label(page, "Notice", ProgressStore::Notice(), 28.0f, {780.0f, 28.0f}, {-330.0f, -524.0f},
                engine::Color::Hex(0xc0392b));
   SettingsColumn(page, canvas);  // its confirmation stands over the whole page
+  // The child's path through the levels, on a panel of its own, beside the class's button.
+  engine::GameObject* path = &PathPage::Build(canvas, titleOf);
+  TextButton(page, "Path", Tr("Path"), {190.0f, 64.0f}, kPathAt, engine::Color::Hex(0xff8a3d), 32.0f)
+      .AddListener([path] { path->SetActive(true); });
   LanguagePicker::Add(page, canvas);
   if (Stacked()) StackForUpright(page);
 }

@@ -21,6 +21,7 @@
 #include "src/shell/menu_pages.h"
 #include "src/shell/monster_builder.h"
 #include "src/shell/monster_manager.h"
+#include "src/shell/path_marks.h"
 #include "src/shell/progress_store.h"
 #include "src/shell/spinner.h"
 #include "src/shell/today_panel.h"
@@ -382,6 +383,7 @@ void MenuScene::Build(engine::Scene& scene, const std::vector<Entry>& entries) {
   AddActivityButtons(canvas, controller, entries);
   TodayPanel::Build(canvas, controller, entries);  // in their place, when the class has a list
   AddMascot(canvas);
+  PathMarks::Build(canvas, controller);
   MonsterManager& monsters = MonsterBuilder::Build(scene, canvas);
   WhoIsPlaying& who = WhoIsPlaying::Build(canvas, [&monsters] { monsters.ShowChildPlaying(); });
   controller.whoIsPlaying = &who;

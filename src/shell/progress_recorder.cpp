@@ -9,6 +9,7 @@
 #include "src/classroom_link/classroom_link.h"
 #include "src/shell/children.h"
 #include "src/shell/game_controller.h"
+#include "src/shell/learner_path.h"
 #include "src/shell/progress_store.h"
 
 namespace wumblers {
@@ -19,8 +20,23 @@ void ProgressRecorder::SceneStarted() {
   setRecorded_ = false;
 }
 
+SetTally& ProgressRecorder::TallyOf(const std::string& scene) {
+  if (tally_.scene != scene || tally_.level != GameController::Level) {
+    SetLeft();
+    tally_ = {scene, GameController::Level};
+  }
+  return tally_;
+}
+
+void ProgressRecorder::SetLeft() {
+  if (!tally_.scene.empty() && tally_.answers + tally_.wrong > 0)
+    LearnerPath::SetEnded(tally_.scene, {tally_.level, tally_.answers, tally_.firstTry, tally_.wrong, false});
+  tally_ = {};
+}
+
 void ProgressRecorder::WrongAnswer() {
   wrongSoFar_ = true;
+  TallyOf(engine::SceneManager::ActiveSceneName()).wrong += 1;
   double millis = std::round((engine::Time::unscaledTime() - questionStart_) * 1000.0);
   ClassroomLink::Record(Children::Current(), "wrong", engine::SceneManager::ActiveSceneName(),
                         GameController::Level, 0, false, static_cast<std::int64_t>(millis));
@@ -29,10 +45,14 @@ void ProgressRecorder::WrongAnswer() {
 void ProgressRecorder::RightAnswer(bool winsSet) {
   double now = engine::Time::unscaledTime();
   double seconds = std::round((now - questionStart_) * 1000.0) / 1000.0;
-  const auto at = static_cast<std::int64_t>(std::time(nullptr));
+  const std::int64_t at = LearnerPath::Now();
   const std::string activity = engine::SceneManager::ActiveSceneName();
   const std::int64_t child = Children::Current();
-  ProgressStore::Answer answer{at, activity, GameController::Level, !wrongSoFar_, seconds, child};
+  ProgressStore::Answer answer{
+      at, activity, GameController::Level, !wrongSoFar_, seconds, child, LearnerPath::TakeQuestion(activity)};
+  SetTally& tally = TallyOf(activity);
+  tally.answers += 1;
+  tally.firstTry += wrongSoFar_ ? 0 : 1;
   ClassroomLink::Record(child, "answer", activity, GameController::Level, 0, !wrongSoFar_,
                         static_cast<std::int64_t>(std::round(seconds * 1000.0)));
   if (winsSet) {
@@ -47,15 +67,18 @@ void ProgressRecorder::RightAnswer(bool winsSet) {
 }
 
 void ProgressRecorder::SetWon() {
+  const std::string scene = engine::SceneManager::ActiveSceneName();
+  const SetTally& tally = TallyOf(scene);
+  LearnerPath::SetEnded(scene, {GameController::Level, tally.answers, tally.firstTry, tally.wrong, true});
+  tally_ = {};
   if (setRecorded_) {
     setRecorded_ = false;  // written with its last answer
     return;
   }
   ClassroomLink::Record(Children::Current(), "set", engine::SceneManager::ActiveSceneName(),
                         GameController::Level, 0, false, 0);
-  ProgressStore::RecordSet({static_cast<std::int64_t>(std::time(nullptr)),
-                            engine::SceneManager::ActiveSceneName(), GameController::Level,
-                            Children::Current()});
+  ProgressStore::RecordSet({LearnerPath::Now(), engine::SceneManager::ActiveSceneName(),
+                            GameController::Level, Children::Current()});
 }
 
 }  // namespace wumblers

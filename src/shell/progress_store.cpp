@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 const char* const kCreateAnswers =
     "CREATE TABLE IF NOT EXISTS progress_answers(at INTEGER NOT NULL DEFAULT 0, activity TEXT NOT NULL, "
     "level INTEGER NOT NULL, first_try INTEGER NOT NULL, seconds REAL NOT NULL, child INTEGER NOT NULL "
-    "DEFAULT 1)";
+    "DEFAULT 1, fact TEXT NOT NULL DEFAULT '')";
 const char* const kCreateSets =
     "CREATE TABLE IF NOT EXISTS progress_sets(at INTEGER NOT NULL DEFAULT 0, activity TEXT NOT NULL, level "
     "INTEGER NOT NULL, child INTEGER NOT NULL DEFAULT 1)";
@@ -48,7 +48,9 @@ const char* const kIndexes =
     "CREATE INDEX IF NOT EXISTS progress_answers_by_child_level ON progress_answers(child, activity, level, "
     "first_try, seconds);"
     "CREATE INDEX IF NOT EXISTS progress_answers_by_child_time ON progress_answers(child, at);"
-    "CREATE INDEX IF NOT EXISTS progress_sets_by_child_level ON progress_sets(child, activity, level);";
+    "CREATE INDEX IF NOT EXISTS progress_sets_by_child_level ON progress_sets(child, activity, level);"
+    "CREATE INDEX IF NOT EXISTS progress_answers_by_child_fact ON progress_answers(child, fact) WHERE fact "
+    "!= '';";
 // What the tables' earlier versions had in place of the above, and of the triggers below.
 const char* const kDropEarlierIndexesAndTriggers =
     "DROP INDEX IF EXISTS progress_answers_by_level; DROP INDEX IF EXISTS progress_answers_by_time; "
@@ -97,8 +99,8 @@ const char* const kRemoveTriggers =
     "UPDATE progress_totals SET sets = sets - 1 WHERE child = old.child AND activity = old.activity AND "
     "level = old.level; END;";
 const char* const kInsertAnswer =
-    "INSERT INTO progress_answers(at, activity, level, first_try, seconds, child) VALUES(?1, ?2, ?3, ?4, ?5, "
-    "?6)";
+    "INSERT INTO progress_answers(at, activity, level, first_try, seconds, child, fact) VALUES(?1, ?2, ?3, "
+    "?4, ?5, ?6, ?7)";
 const char* const kInsertSet = "INSERT INTO progress_sets(at, activity, level, child) VALUES(?1, ?2, ?3, ?4)";
 
 constexpr std::size_t kMaxPending = 1000;  // records held for a later save, at most
@@ -194,7 +196,8 @@ bool HoldsEarlierRows(sqlite3* handle) {
   if (claimed && *claimed >= ProgressStore::kSchemaVersion) return false;
   std::vector<std::string> answers = Columns(handle, "progress_answers");
   std::vector<std::string> sets = Columns(handle, "progress_sets");
-  return (!answers.empty() && !Has(answers, "child")) || (!sets.empty() && !Has(sets, "child"));
+  return (!answers.empty() && (!Has(answers, "child") || !Has(answers, "fact"))) ||
+         (!sets.empty() && !Has(sets, "child"));
 }
 
 // Not a code of SQLite: the tables are of a newer version that this version's records cannot
@@ -254,10 +257,12 @@ int Migrate(sqlite3* handle) {
   step("CREATE TABLE IF NOT EXISTS progress_schema(version INTEGER NOT NULL)");
   std::vector<std::string> answers = Columns(handle, "progress_answers");
   std::vector<std::string> sets = Columns(handle, "progress_sets");
-  bool older = (!answers.empty() && !Has(answers, "child")) || (!sets.empty() && !Has(sets, "child"));
+  bool older = (!answers.empty() && (!Has(answers, "child") || !Has(answers, "fact"))) ||
+               (!sets.empty() && !Has(sets, "child"));
   step(kCreateAnswers);
   step(kCreateSets);
-  // Version 1 kept no times; versions before 4 knew one child.
+  // Version 1 kept no times; versions before 4 knew one child; versions before 5 kept no
+  // question of an answer (their answers have none: nothing is known to practise again).
   for (const auto& [table, columns] :
        {std::pair{"progress_answers", answers}, std::pair{"progress_sets", sets}}) {
     if (columns.empty()) continue;
@@ -266,6 +271,8 @@ int Migrate(sqlite3* handle) {
     if (!Has(columns, "child"))
       step(std::string("ALTER TABLE ") + table + " ADD COLUMN child INTEGER NOT NULL DEFAULT 1");
   }
+  if (!answers.empty() && !Has(answers, "fact"))
+    step("ALTER TABLE progress_answers ADD COLUMN fact TEXT NOT NULL DEFAULT ''");
   // The figures of a version before children are made again, each child's apart.
   const std::vector<std::string> totals = Columns(handle, "progress_totals");
   if (!totals.empty() && !Has(totals, "child")) step(kDropEarlierIndexesAndTriggers);
@@ -464,6 +471,7 @@ int Insert(sqlite3* handle, const Record& r) {
     sqlite3_bind_int(stmt, 4, a.firstTry ? 1 : 0);
     sqlite3_bind_double(stmt, 5, a.seconds);
     sqlite3_bind_int64(stmt, 6, a.child);
+    sqlite3_bind_text(stmt, 7, a.fact.c_str(), -1, SQLITE_TRANSIENT);
   });
 }
 
@@ -591,12 +599,28 @@ std::string ProgressStore::Notice() {
 
 std::vector<ProgressStore::Answer> ProgressStore::Answers() {
   std::vector<Answer> answers;
-  ForEachRow("SELECT at, activity, level, first_try, seconds, child FROM progress_answers ORDER BY rowid",
-             [&answers](sqlite3_stmt* row) {
-               answers.push_back({sqlite3_column_int64(row, 0), Text(row, 1), sqlite3_column_int(row, 2),
-                                  sqlite3_column_int(row, 3) != 0, sqlite3_column_double(row, 4),
-                                  sqlite3_column_int64(row, 5)});
-             });
+  ForEachRow(
+      "SELECT at, activity, level, first_try, seconds, child, fact FROM progress_answers ORDER BY rowid",
+      [&answers](sqlite3_stmt* row) {
+        answers.push_back({sqlite3_column_int64(row, 0), Text(row, 1), sqlite3_column_int(row, 2),
+                           sqlite3_column_int(row, 3) != 0, sqlite3_column_double(row, 4),
+                           sqlite3_column_int64(row, 5), Text(row, 6)});
+      });
+  return answers;
+}
+
+std::vector<ProgressStore::Answer> ProgressStore::FactAnswers(std::int64_t child) {
+  std::vector<Answer> answers;
+  ForEachRow(
+      "SELECT at, activity, level, first_try, seconds, child, fact FROM progress_answers WHERE child = ?1 "
+      "AND "
+      "fact != '' ORDER BY rowid",
+      [&answers](sqlite3_stmt* row) {
+        answers.push_back({sqlite3_column_int64(row, 0), Text(row, 1), sqlite3_column_int(row, 2),
+                           sqlite3_column_int(row, 3) != 0, sqlite3_column_double(row, 4),
+                           sqlite3_column_int64(row, 5), Text(row, 6)});
+      },
+      [child](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 1, child); });
   return answers;
 }
 

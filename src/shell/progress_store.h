@@ -25,7 +25,8 @@ namespace wumblers {
 class ProgressStore {
  public:
   // 4: every row belongs to a child of the device, and the children are kept.
-  static constexpr int kSchemaVersion = 4;
+  // 5: an answer keeps its question ("7+8"), where it has one to practise again.
+  static constexpr int kSchemaVersion = 5;
   // The child of a store made before there were children: the device's one child.
   static constexpr std::int64_t kFirstChild = 1;
 
@@ -36,6 +37,7 @@ class ProgressStore {
     bool firstTry = false;             // right without a wrong answer before it
     double seconds = 0.0;              // from the question's start to the right answer, to the millisecond
     std::int64_t child = kFirstChild;  // who answered
+    std::string fact = {};             // the question, as "7+8", "9-4", "3x4"; empty: none to practise
     bool operator==(const Answer&) const = default;
   };
   struct SetWon {
@@ -76,6 +78,8 @@ class ProgressStore {
   static std::array<int, 7> LastSevenDays(std::int64_t now, std::int64_t child = kFirstChild);
   // Every child's answers, in the order they were given.
   static std::vector<Answer> Answers();
+  // A child's answers that name their question, in the order they were given.
+  static std::vector<Answer> FactAnswers(std::int64_t child);
   // Forgets every child's history, or one child's.
   static void Clear();
   static void Clear(std::int64_t child);

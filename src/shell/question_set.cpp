@@ -98,6 +98,7 @@ void QuestionSet::BackToMenu(engine::Behaviour& self, const Clips& clip) {
 }
 
 void QuestionSet::ToMenu() {
+  ProgressRecorder::SetLeft();
   AnimationSounds::c_star = 0;
   StartAfresh(engine::SceneManager::ActiveSceneName());
   engine::SceneManager::LoadScene(0);

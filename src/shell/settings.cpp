@@ -14,7 +14,8 @@ namespace wumblers {
 namespace {
 
 bool OnByDefault(const char* key) {
-  for (const char* on : {Settings::kOnlineCheck, Settings::kInstructions, Settings::kFirstPlayDemo})
+  for (const char* on :
+       {Settings::kOnlineCheck, Settings::kInstructions, Settings::kFirstPlayDemo, Settings::kSuggestions})
     if (std::strcmp(key, on) == 0) return true;
   return false;
 }

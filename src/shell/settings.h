@@ -19,6 +19,7 @@ class Settings {
   static constexpr const char* kFullScreen = "fullScreen";
   static constexpr const char* kInstructions = "spokenInstructions";  // 0: off, absent: on
   static constexpr const char* kFirstPlayDemo = "firstPlayDemo";      // 0: off, absent: on
+  static constexpr const char* kSuggestions = "levelSuggestions";     // the menu's suggested level; 0: off
   static constexpr const char* kEnglishMoney = "englishMoney";        // 0 pounds, 1 euros, 2 dollars
   static constexpr int kSteps = 10;
 

@@ -6,6 +6,7 @@
 #include "engine/ui/graphic.h"
 #include "src/shell/animation_sounds.h"
 #include "src/shell/game_controller.h"
+#include "src/shell/progress_recorder.h"
 #include "src/shell/reset_table.h"
 
 namespace wumblers {
@@ -22,6 +23,7 @@ void UIManager::LoadScene(int index) {
 }
 
 void UIManager::ResetAll() {
+  ProgressRecorder::SetLeft();
   ResetTable::Apply(engine::SceneManager::ActiveSceneName());
   AnimationSounds::c_star = 0;
 }

@@ -219,9 +219,9 @@ TEST_P(LayoutTest, EveryMenuTitleIsDrawnAtOneSize) {
 
 // The grown-ups' page on tablets of 10 inches, either way up, with a played row in the table: the
 // figures under the bars are drawn at a readable size, the settings' names at one size, every
-// button's text clear of its rounded ends, every setting's control a finger's size (where the
-// page is not stacked into one column) with room between the buttons, and the way back clear
-// of everything on the page.
+// button's text clear of its rounded ends, every setting's control a finger's size where its
+// column has the room (else the rows share it evenly) with room between the buttons, and the
+// way back clear of everything on the page.
 TEST_P(LayoutTest, TheGrownUpsPageReadsAndReachesWell) {
   constexpr float kSmallestPixels = 12.0f;  // the figures under a bar, on a 10-inch screen
   constexpr float kApartMm = 1.0f;
@@ -276,12 +276,16 @@ TEST_P(LayoutTest, TheGrownUpsPageReadsAndReachesWell) {
       if (object.activeInHierarchy() && object.GetComponent<engine::Button>())
         buttons.emplace_back(ObjectPath::Of(object), OnScreen(object, space));
     });
-    const float finger = engine::Canvas::MinimumButton() / engine::Canvas::main()->unitsPerPixel();
-    const bool stacked = scene.Find("Canvas/Page")->localScale().x > 1.0f;
+    // A finger's size where the settings' column holds all its rows at that size a millimetre
+    // apart; where it does not, the rows share the column evenly.
+    const engine::GameObject& settings = *scene.Find("Canvas/Page/Settings");
+    const Box column = OnScreen(settings, space);
+    const float perRow = (column.bottom - column.top) / static_cast<float>(settings.childCount());
+    const float finger = std::min(engine::Canvas::MinimumButton() / engine::Canvas::main()->unitsPerPixel(),
+                                  perRow - pixelsPerMm);
     for (std::size_t i = 0; i < buttons.size(); ++i) {
       const auto& [path, box] = buttons[i];
-      // Stacked in one column on a tall screen, the page is as large as its height allows.
-      if (path.starts_with("Canvas/Page/Settings/") && !stacked) {
+      if (path.starts_with("Canvas/Page/Settings/")) {
         EXPECT_GE(std::min(box.right - box.left, box.bottom - box.top), finger - kTolerance) << path;
       }
       for (std::size_t j = i + 1; j < buttons.size(); ++j) {

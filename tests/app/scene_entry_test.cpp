@@ -85,25 +85,39 @@ TEST(SceneEntryTimingTest, ReportsTheLongestFrameOfEachEntryFromTheTapBeforeItsL
   struct Frame {
     const char* scene;
     std::size_t loads;
-    double seconds;
+    wumblers::SceneEntryTiming::Work work;
   };
-  // 60 frames a second: a scene built in a 90 ms frame, then one of 40 ms, then quick ones;
-  // a second before the next scene's load (the tap on the menu) one of 30 ms.
-  std::vector<Frame> frames{{"Menu", 1, 0.090}, {"Menu", 1, 0.040}};
-  for (int i = 0; i < 200; ++i) frames.push_back({"Menu", 1, i == 140 ? 0.030 : 0.002});
-  frames.push_back({"Counting", 2, 0.020});
-  for (int i = 0; i < 160; ++i) frames.push_back({"Counting", 2, 0.001});
+  // 60 frames a second: a scene built in a 90 ms frame (60 ms of it the main thread's, 10 ms
+  // drawing), then one of 40 ms (all of it the main thread's), then quick ones; a second
+  // before the next scene's load (the tap on the menu) one of 30 ms that waited on the machine.
+  std::vector<Frame> frames{{"Menu", 1, {0.090, 0.060, 0.010, 0.012, 2, 5}},
+                            {"Menu", 1, {0.040, 0.040, 0.030}}};
+  for (int i = 0; i < 200; ++i)
+    frames.push_back({"Menu", 1,
+                      i == 140 ? wumblers::SceneEntryTiming::Work{0.030, 0.001, 0.0}
+                               : wumblers::SceneEntryTiming::Work{0.002, 0.002, 0.001}});
+  frames.push_back({"Counting", 2, {0.020, 0.020, 0.005}});
+  for (int i = 0; i < 160; ++i) frames.push_back({"Counting", 2, {0.001, 0.001, 0.0}});
   std::vector<std::string> reports;
   double clock = 0.0;
   for (const Frame& f : frames) {
     clock += 1.0 / 60.0;
-    if (auto r = timing.Frame(f.scene, f.loads, clock, f.seconds)) reports.push_back(*r);
+    if (auto r = timing.Frame(f.scene, f.loads, clock, f.work)) reports.push_back(*r);
   }
   ASSERT_EQ(reports.size(), 2u);
-  EXPECT_NE(reports[0].find("entered Menu: longest frame 90.0 ms (first 90.0 ms, before 0.0 ms), 2 of "),
+  EXPECT_NE(reports[0].find("entered Menu: longest frame 90.0 ms (first 90.0 ms, before 0.0 ms; CPU 60.0 ms, "
+                            "drawing 10.0 ms in 12.0 ms, 2 waits, 5 preempted), 2 of "),
             std::string::npos)
       << reports[0];
-  EXPECT_NE(reports[1].find("entered Counting: longest frame 30.0 ms (first 20.0 ms, before 30.0 ms), 0 of "),
+  EXPECT_NE(reports[0].find("main thread CPU: longest 60.0 ms (drawing 10.0 ms), 2 frames over"),
+            std::string::npos)
+      << reports[0];
+  EXPECT_NE(
+      reports[1].find("entered Counting: longest frame 30.0 ms (first 20.0 ms, before 30.0 ms; CPU 1.0 ms, "
+                      "drawing 0.0 ms in 0.0 ms, 0 waits, 0 preempted), 0 of "),
+      std::string::npos)
+      << reports[1];
+  EXPECT_NE(reports[1].find("main thread CPU: longest 20.0 ms (drawing 5.0 ms), 0 frames over"),
             std::string::npos)
       << reports[1];
   EXPECT_NE(reports[1].find(" MB, peak "), std::string::npos);

@@ -185,7 +185,9 @@ TEST_F(GrownUpsTest, TheHistoryIsSavedAcrossFramesWithItsProgressShown) {
   ProgressStore::Close();
   engine::KeyValueStore::Close();
   Sql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(rows - 1) +
-      ") INSERT INTO progress_answers SELECT i, 'Cookies', 1, 1, 1.0, 1 FROM n");
+      ") INSERT INTO progress_answers(at, activity, level, first_try, seconds, child) SELECT i, 'Cookies', "
+      "1, 1, "
+      "1.0, 1 FROM n");
   h_.Load("GrownUps");
   h_.Step();
   h_.Tap(Get("Canvas/Page/Settings/Actions/SaveCsv"));

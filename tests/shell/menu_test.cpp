@@ -5,6 +5,7 @@
 #include "engine/ui/graphic.h"
 #include "src/activities/activities.h"
 #include "src/activities/drills/cookies/cookie_setup.h"
+#include "src/shell/learner_path.h"
 #include "src/shell/menu_scene.h"
 #include "src/shell/ui_kit.h"
 #include "tests/shell/shell_fixture.h"
@@ -45,7 +46,9 @@ TEST_F(MenuTest, LevelButtonSelectsItsLevelShowsItAndClicks) {
 TEST_F(MenuTest, EveryActivitySceneWithAPictureHasAButton) {
   OpenMenu();
   std::vector<std::string> shown;
-  for (const auto& button : Get("Canvas/Activities").children()) shown.push_back(button->name());
+  // Beside them, the practice entry of the child's path.
+  for (const auto& button : Get("Canvas/Activities").children())
+    if (button->name() != LearnerPath::kPracticeScene) shown.push_back(button->name());
   std::vector<std::string> expected;
   for (const Activity& activity : Activities::All()) {
     for (const Activity::Scene& scene : activity.scenes) {

@@ -9,6 +9,7 @@
 #include "engine/resources/resources.h"
 #include "engine/ui/graphic.h"
 #include "src/activities/answers/tile_answer.h"
+#include "src/shell/learner_path.h"
 #include "src/shell/number_text.h"
 #include "src/shell/question_round.h"
 #include "src/shell/question_set.h"
@@ -49,6 +50,7 @@ void CookieSetup::BuildLevel(int lvl) {
   q1->SetText(std::get<0>(row));
   op->SetText(std::get<1>(row));
   q2->SetText(std::get<2>(row));
+  LearnerPath::Question(kActivity, std::get<0>(row) + std::get<1>(row) + std::get<2>(row));
   isDone = false;
   QuestionRound::Show();
   StartGroup(InstantiateCookie(NumberText::Parse(q1->text()), cookiesDown, 0, pawDown));

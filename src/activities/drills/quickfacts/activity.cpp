@@ -6,6 +6,7 @@
 #include "src/activities/drills/quickfacts/quick_facts_scene.h"
 #include "src/leveldata/reader_name.h"
 #include "src/shell/instructions.h"
+#include "src/shell/learner_path.h"
 #include "src/text/text_catalogue.h"
 
 namespace wumblers {
@@ -19,7 +20,9 @@ Activity QuickFactsActivity() {
                      {"QuickSubtract", 15, "sprites/activities/quicksubtract", Msg("Take away"),
                       "levels/QuickSubtract", Instruction::quick_subtract},
                      {"QuickMultiply", 16, "sprites/activities/quickmultiply", Msg("Times"),
-                      "levels/QuickMultiply", Instruction::quick_multiply}},
+                      "levels/QuickMultiply", Instruction::quick_multiply},
+                     // The menu's own entry opens it when there are facts to practise.
+                     {LearnerPath::kPracticeScene, 24, "", Msg("Practice"), "", Instruction::practice}},
           .reader = ReaderName<&ReadData::ReadCSVFile>::value,
           .build = QuickFactsScene::Build,
           .reset =

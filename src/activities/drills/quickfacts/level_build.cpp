@@ -1,5 +1,6 @@
 #include "src/activities/drills/quickfacts/level_build.h"
 
+#include <limits>
 #include <string_view>
 #include <tuple>
 
@@ -10,22 +11,41 @@
 #include "src/activities/answers/number_palette.h"
 #include "src/leveldata/level_row.h"
 #include "src/shell/game_controller.h"
+#include "src/shell/learner_path.h"
 #include "src/shell/number_text.h"
 #include "src/shell/question_round.h"
 #include "src/shell/question_set.h"
 
 namespace wumblers {
 
-std::optional<int> LevelBuild::QuickFactsExpected(const std::string& question) {
-  auto number = [](std::string_view text) { return LevelRow::ParseInt(text); };
+std::string LevelBuild::Written(const std::string& shown) {
   // A card shows a product with the times sign; the level file writes the letter.
   std::string written;
   const std::string_view timesSign = NumberText::kTimes;
-  for (std::size_t at = 0; at < question.size();) {
-    const bool isSign = std::string_view(question).substr(at, timesSign.size()) == timesSign;
-    written += isSign ? 'x' : question[at];
+  for (std::size_t at = 0; at < shown.size();) {
+    const bool isSign = std::string_view(shown).substr(at, timesSign.size()) == timesSign;
+    written += isSign ? 'x' : shown[at];
     at += isSign ? timesSign.size() : 1;
   }
+  return written;
+}
+
+bool LevelBuild::Practising() { return keptScene == LearnerPath::kPracticeScene; }
+
+std::vector<std::string> LevelBuild::PracticeQuestions() {
+  std::vector<std::string> questions = LearnerPath::PracticeSet();
+  // Opened with nothing due (the menu offers it only when something is): the facts of the list
+  // all the same, or else the first sums.
+  if (questions.empty())
+    questions =
+        LearningPath::PracticeSet(LearnerPath::PracticeList(), std::numeric_limits<std::int64_t>::max() / 2);
+  if (questions.empty()) questions = {"1+1", "2+1", "1+2", "2+2", "3+1", "1+3"};
+  return questions;
+}
+
+std::optional<int> LevelBuild::QuickFactsExpected(const std::string& question) {
+  auto number = [](std::string_view text) { return LevelRow::ParseInt(text); };
+  const std::string written = Written(question);
   std::string_view text(written);
   if (auto times = text.find('x'); times != std::string_view::npos) {
     auto a = number(text.substr(0, times));
@@ -71,12 +91,12 @@ void LevelBuild::Resume(const std::string& scene) {
   }
   keptScene = scene;
   // A level won and then left by the back key starts afresh: screen 1, no stars.
-  if (quest_no >= kAnswersPerLevel && ques_lvl >= kScreens) {
+  if (quest_no >= AnswersPerSet() && ques_lvl >= Screens()) {
     QuestionSet::RestartIfWon(quest_no, 0, true);
     ques_lvl = 1;
     keptCards.clear();
   }
-  if (quest_no >= ques_lvl * kCardsPerScreen && ques_lvl < kScreens) {
+  if (quest_no >= ques_lvl * kCardsPerScreen && ques_lvl < Screens()) {
     ques_lvl += 1;
     keptCards.clear();
   }
@@ -87,6 +107,12 @@ void LevelBuild::OnCreate() {
   Resume(scene);
   no = -1;
   quest = {};
+  if (Practising()) {
+    for (const std::string& fact : PracticeQuestions()) query.emplace_back("", "", fact);
+    BuildLevel(0);
+    KeepScreen();
+    return;
+  }
   QuestionSet::LoadRows(
       scene, path,
       [&scene](const std::string& text, std::vector<ReadData::Row3>& rows) {
@@ -130,7 +156,9 @@ void LevelBuild::Start() {
 
 void LevelBuild::BuildLevel(int lvl) {
   for (int i = 0; i < noOfquestion; ++i) {
-    const ReadData::Row3& row = query.at(static_cast<std::size_t>(noOfquestion * (lvl + ques_lvl - 1) + i));
+    const auto at = static_cast<std::size_t>(noOfquestion * (lvl + ques_lvl - 1) + i);
+    if (Practising() && at >= query.size()) return;
+    const ReadData::Row3& row = query.at(at);
     engine::GameObject* card = engine::Instantiate(question, questionParent.get());
     if (!card) return;
     quest.emplace_back(card);
@@ -163,6 +191,7 @@ void LevelBuild::SetBackground(engine::GameObject& card, const char* sprite) {
 // The card being asked: highlighted, with "?" where its answer goes.
 void LevelBuild::Ask(engine::GameObject& card) {
   QuestionRound::Ask();
+  LearnerPath::Question(keptScene, Written(card.GetChild(0).GetComponent<engine::Text>()->text()));
   SetBackground(card, kQuestionBackground);
   card.GetChild(1).GetComponent<engine::Text>()->SetText("?");
 }
@@ -208,7 +237,7 @@ void LevelBuild::NextTurn(int ans) {
 engine::Routine LevelBuild::wait() {
   co_await engine::WaitForSeconds(kBeforeNextScreen);
   quest.clear();
-  if (quest_no < kAnswersPerLevel || ques_lvl < kScreens) {
+  if (quest_no < AnswersPerSet() || ques_lvl < Screens()) {
     ques_lvl += 1;
     keptCards.clear();
     engine::SceneManager::LoadScene(engine::SceneManager::ActiveSceneName());

@@ -46,6 +46,13 @@ class LevelBuild : public engine::Behaviour {
   static inline std::string keptScene;
   static inline int keptLevel = 0;
   static inline int keptScreen = 0;
+  // A practice set is the drill's screen fed the facts the child missed ("7+8", "3x4"): one
+  // screen that wins the set.
+  static bool Practising();
+  static std::vector<std::string> PracticeQuestions();
+  // The screens of the set on show, and its answers.
+  static int Screens() { return Practising() ? 1 : kScreens; }
+  static int AnswersPerSet() { return Screens() * kCardsPerScreen; }
 
   // Set up with the scene.
   // A card: its image is the background; child 0 the question label, child 1 the answer
@@ -66,6 +73,8 @@ class LevelBuild : public engine::Behaviour {
   static std::optional<int> QuickFactsExpected(const std::string& question);
   // The value the card being asked expects; none while no card is asked.
   static std::optional<int> AskedValue();
+  // A card's question as the level file writes it (the times sign as "x").
+  static std::string Written(const std::string& shown);
   // How tile answers are judged in the four drill scenes, and the tiles that answer rightly.
   static AnswerCheck Check();
   static std::vector<Gesture> RightAnswer();

@@ -14,6 +14,7 @@
 #include "src/activities/drills/quickfacts/level_build.h"
 #include "src/handwriting/drawing_pad.h"
 #include "src/shell/activity_scene.h"
+#include "src/shell/learner_path.h"
 #include "src/shell/ui_kit.h"
 
 namespace wumblers {
@@ -97,7 +98,8 @@ void QuickFactsScene::Build(engine::Scene& scene) {
   ActivityScene::Finish(scene, canvas, build,
                         {.mascot = DrillLayout::kMascot,
                          .mascotSize = 170.0f,
-                         .stars = LevelBuild::kAnswersPerLevel,
+                         .stars = scene.name() == LearnerPath::kPracticeScene ? LevelBuild::kCardsPerScreen
+                                                                              : LevelBuild::kAnswersPerLevel,
                          .starSize = kStarSize});
   auto& palette = NumberPalette::BuildPalette(canvas, slots);
   // Only "QuickFacts" takes written answers.
