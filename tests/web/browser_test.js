@@ -257,10 +257,7 @@ async function main() {
                 `loads (${firstScreens.map((t) => t.toFixed(0)).join(", ")})`);
     console.log(`first visit downloads ${(firstVisitBytes / 1e6).toFixed(2)} MB (as transferred, compressed)`);
     if (coldLoads > 0) {
-      // The code, the art and one language's voices: about 1.8, 1.8 and 2.5 MB compressed with
-      // eighteen activities. The bound is there to catch a second language or the uncompressed
-      // files slipping into a first visit, not to stop the app growing by an activity.
-      check(firstVisitBytes <= 7e6, `a first visit downloads at most 7 MB (${(firstVisitBytes / 1e6).toFixed(2)} MB)`);
+      check(firstVisitBytes <= 6e6, `a first visit downloads at most 6 MB (${(firstVisitBytes / 1e6).toFixed(2)} MB)`);
     }
 
     const parts = [checkSound, checkPlayThrough, checkLanguage, checkInstallable, checkOffline, checkDownloads,
