@@ -52,9 +52,9 @@ constexpr float kSettingsTop = 195.0f;
 constexpr float kSettingsHeight = 700.0f;  // down to the status line at the page's foot
 constexpr float kPaperHeight = 1080.0f;
 // The left column's foot: the class's button and line, below the table's legend.
-constexpr engine::Vector2 kClassButtonAt{-580.0f, -486.0f};
-constexpr engine::Vector2 kPathAt{-370.0f, -486.0f};
-constexpr engine::Vector2 kClassLineAt{-75.0f, -486.0f};
+constexpr engine::Vector2 kClassButtonAt{-580.0f, -502.0f};
+constexpr engine::Vector2 kPathAt{-370.0f, -502.0f};
+constexpr engine::Vector2 kClassLineAt{-75.0f, -502.0f};
 constexpr float kClassLineWidth = 370.0f;
 constexpr engine::Color kChosen = engine::Color::Hex(0x4cb8f5);
 constexpr engine::Color kOther = engine::Color::Hex(0xc9d3de);
@@ -673,8 +673,8 @@ void GrownUpsScene::Build(engine::Scene& scene,
   if (engine::GameObject* line = page.FindChild("Class")) line->SetSizeDelta({kClassLineWidth, 40.0f});
   ProgressTable(page, titleOf);
   WeekChart(page);
-  // Why play is not being saved, when it is not: along the foot of the page.
-  UiKit::Label(page, "Notice", ProgressStore::Notice(), 26.0f, {780.0f, 26.0f}, {-330.0f, -527.0f},
+  // Why play is not being saved, when it is not: at the foot of the settings.
+  UiKit::Label(page, "Notice", ProgressStore::Notice(), 26.0f, {560.0f, 26.0f}, {kColumnX, -527.0f},
                engine::Color::Hex(0xc0392b));
   SettingsColumn(page, canvas);  // its confirmation stands over the whole page
   // The child's path through the levels, on a panel of its own, beside the class's button.
