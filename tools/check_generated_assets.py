@@ -69,7 +69,7 @@ def peak(path):
 
 
 def effect_paths():
-    return [f"Wumblers/Sounds/{name}.wav" for name in EFFECTS]
+    return [f"Wumblers/Sounds/{name}.opus" for name in EFFECTS]
 
 
 def opus_seconds(data):

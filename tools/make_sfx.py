@@ -4,15 +4,18 @@
 Usage: make_sfx.py OUTPUT_DIR
 
 Every effect is built from soft sine/triangle tones and filtered noise with smooth
-envelopes, so nothing sounds harsh to small ears. Output: mono 16-bit 44100 Hz WAV under
-"Wumblers/Sounds/".
+envelopes, so nothing sounds harsh to small ears. Output: mono Ogg Opus (64 kbit/s, made
+from 16-bit 44100 Hz samples by opusenc) under "Wumblers/Sounds/": a seventh of the WAV's
+size, which the web page's first visit feels.
 """
 
 import math
 import os
 import random
 import struct
+import subprocess
 import sys
+import tempfile
 import wave
 
 RATE = 44100
@@ -191,8 +194,18 @@ def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__.strip())
     out_dir = sys.argv[1]
-    for name, make in EFFECTS.items():
-        write_wav(os.path.join(out_dir, SOUNDS_DIR, name + ".wav"), make())
+    sounds = os.path.join(out_dir, SOUNDS_DIR)
+    os.makedirs(sounds, exist_ok=True)
+    with tempfile.TemporaryDirectory() as tmp:
+        for name, make in EFFECTS.items():
+            samples = os.path.join(tmp, name + ".wav")
+            write_wav(samples, make())
+            subprocess.run(["opusenc", "--quiet", "--bitrate", "64", "--padding", "0", "--serial", "1",
+                            samples, os.path.join(sounds, name + ".opus")], check=True)
+            # An effect an earlier build wrote as WAV would be found before its Opus.
+            stale = os.path.join(sounds, name + ".wav")
+            if os.path.exists(stale):
+                os.remove(stale)
     print(f"make_sfx: {len(EFFECTS)} effects in {os.path.join(out_dir, SOUNDS_DIR)}")
 
 
