@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout.h"
 #include "src/navigation/closes_on_back.h"
 #include "src/shell/children.h"
 #include "src/shell/class_panel.h"
@@ -37,7 +39,23 @@ namespace {
 constexpr engine::Color kPaper = engine::Color::Hex(0xeef6fb);
 constexpr engine::Color kTrack = engine::Color::Hex(0xdde3ea);
 constexpr engine::Vector2 kCell{100.0f, 58.0f};
-constexpr float kRowPitch = 98.0f;
+constexpr float kCellPitch = kCell.x + 14.0f;
+constexpr float kNameWidth = 240.0f;
+constexpr float kDetailSize = 24.0f;  // the figures under a bar, and the legend that names them
+constexpr float kRowPitch = 95.0f;
+constexpr float kFirstRow = 225.0f;  // the table's first row, below the level numbers
+// The right column: the week's chart at the top, the settings below it down to the status line.
+constexpr float kColumnX = 400.0f;
+constexpr float kWeekHeight = 228.0f;
+constexpr engine::Vector2 kWeekAt{kColumnX, 430.0f - 140.0f};  // its heading's top at 430
+constexpr float kSettingsTop = 195.0f;
+constexpr float kSettingsHeight = 700.0f;  // down to the status line at the page's foot
+constexpr float kPaperHeight = 1080.0f;
+// The left column's foot: the class's button and line, below the table's legend.
+constexpr engine::Vector2 kClassButtonAt{-580.0f, -502.0f};
+constexpr engine::Vector2 kPathAt{-370.0f, -502.0f};
+constexpr engine::Vector2 kClassLineAt{-75.0f, -502.0f};
+constexpr float kClassLineWidth = 370.0f;
 constexpr engine::Color kChosen = engine::Color::Hex(0x4cb8f5);
 constexpr engine::Color kOther = engine::Color::Hex(0xc9d3de);
 
@@ -78,10 +96,9 @@ void LevelCell(engine::GameObject& row, int level, const ProgressStore::Summary*
   Box(cell, "Bar", {width, kCell.y}, {(width - kCell.x) / 2.0f, 0.0f}, UiKit::kLevelColours[(level - 1) % 5]);
   UiKit::Label(cell, "Share", std::to_string(static_cast<int>(std::lround(share * 100))) + "%", 34.0f, kCell,
                {0.0f, 2.0f});
-  std::string detail =
-      Fill(Tr("Sets: {sets}"), "sets", std::to_string(sets)) + " \u00b7 " + Minutes(s->seconds);
-  UiKit::Label(cell, "Detail", detail, 21.0f, {kCell.x + 20.0f, 30.0f}, {0.0f, -46.0f},
-               engine::Color::Hex(0x4a5266));
+  // The words are said once, in the table's legend: the cell holds the figures alone.
+  UiKit::Label(cell, "Detail", std::to_string(sets) + " \u00b7 " + Minutes(s->seconds), kDetailSize,
+               {kCellPitch, 28.0f}, {0.0f, -45.0f}, engine::Color::Hex(0x4a5266));
 }
 
 void ProgressTable(engine::GameObject& page, const std::function<std::string(const std::string&)>& titleOf) {
@@ -92,7 +109,7 @@ void ProgressTable(engine::GameObject& page, const std::function<std::string(con
                {60.0f, 350.0f});
   for (int level = 1; level <= 5; ++level)
     UiKit::Label(table, "Level" + std::to_string(level), std::to_string(level), 38.0f, {kCell.x, 50.0f},
-                 {-90.0f + (level - 1) * (kCell.x + 14.0f), 295.0f}, UiKit::kLevelColours[level - 1]);
+                 {-90.0f + (level - 1) * kCellPitch, 295.0f}, UiKit::kLevelColours[level - 1]);
 
   std::vector<ProgressStore::Summary> summaries = ProgressStore::Summaries(Children::Current());
   std::vector<std::string> activities;
@@ -105,26 +122,34 @@ void ProgressTable(engine::GameObject& page, const std::function<std::string(con
                  engine::Color::Hex(0x6b6b85));
     return;
   }
-  for (std::size_t r = 0; r < activities.size() && r < static_cast<std::size_t>(GrownUpsScene::kRows); ++r) {
+  const std::size_t shown = std::min(activities.size(), static_cast<std::size_t>(GrownUpsScene::kRows));
+  for (std::size_t r = 0; r < shown; ++r) {
     auto& row = table.CreateChild(activities[r]);
-    row.SetLocalPosition({0.0f, 225.0f - r * kRowPitch});
+    row.SetLocalPosition({0.0f, kFirstRow - static_cast<float>(r) * kRowPitch});
     row.SetSizeDelta({780.0f, kRowPitch});
-    UiKit::Label(row, "Name", Tr(titleOf(activities[r])), 32.0f, {240.0f, 60.0f}, {-272.0f, 8.0f}).alignment =
-        engine::TextAlign::Right;
+    UiKit::Label(row, "Name", Tr(titleOf(activities[r])), 32.0f, {kNameWidth, 60.0f}, {-272.0f, 8.0f})
+        .alignment = engine::TextAlign::Right;
     for (int level = 1; level <= 5; ++level) {
       const ProgressStore::Summary* found = nullptr;
       for (const auto& s : summaries)
         if (s.activity == activities[r] && s.level == level) found = &s;
-      LevelCell(row, level, found, -90.0f + (level - 1) * (kCell.x + 14.0f));
+      LevelCell(row, level, found, -90.0f + (level - 1) * kCellPitch);
     }
   }
+  // What the line under each bar says, under the last row.
+  UiKit::Label(table, "Legend", Tr("Under each bar: sets won \u00b7 time"), kDetailSize,
+               {5 * kCellPitch, 30.0f},
+               {-90.0f + 2 * kCellPitch, kFirstRow - static_cast<float>(shown - 1) * kRowPitch - 83.0f},
+               engine::Color::Hex(0x4a5266));
 }
 
 void WeekChart(engine::GameObject& page) {
+  constexpr float kBars = 90.0f;  // the height of a day with the most questions
   auto& chart = page.CreateChild("Week");
-  chart.SetLocalPosition({400.0f, 265.0f});
-  chart.SetSizeDelta({560.0f, 300.0f});
-  UiKit::Label(chart, "Heading", Tr("Questions, last 7 days"), 40.0f, {540.0f, 56.0f}, {0.0f, 145.0f});
+  chart.SetLocalPosition(kWeekAt);
+  chart.SetSizeDelta({560.0f, kWeekHeight});
+  UiKit::Label(chart, "Heading", Tr("Questions, last 7 days"), 40.0f, {540.0f, 56.0f},
+               {0.0f, kBars / 2.0f + 67.0f});
   std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
   std::array<int, 7> days = ProgressStore::LastSevenDays(now, Children::Current());
   int most = std::max(1, *std::max_element(days.begin(), days.end()));
@@ -132,47 +157,138 @@ void WeekChart(engine::GameObject& page) {
                                           Msg("Thu"), Msg("Fri"), Msg("Sat")};
   for (int i = 0; i < 7; ++i) {
     float x = -225.0f + i * 75.0f;
-    float height = 150.0f * static_cast<float>(days[static_cast<std::size_t>(i)]) / static_cast<float>(most);
-    Box(chart, "Track" + std::to_string(i), {44.0f, 150.0f}, {x, 5.0f}, kTrack);
+    float height = kBars * static_cast<float>(days[static_cast<std::size_t>(i)]) / static_cast<float>(most);
+    Box(chart, "Track" + std::to_string(i), {44.0f, kBars}, {x, 0.0f}, kTrack);
     if (height > 0)
-      Box(chart, "Day" + std::to_string(i), {44.0f, height}, {x, -70.0f + height / 2.0f},
+      Box(chart, "Day" + std::to_string(i), {44.0f, height}, {x, (height - kBars) / 2.0f},
           UiKit::kLevelColours[1]);
     std::time_t t = static_cast<std::time_t>(now - (6 - i) * 86400);
     std::tm day{};
     localtime_r(&t, &day);
     UiKit::Label(chart, "Name" + std::to_string(i), Tr(kDayNames[day.tm_wday]), 26.0f, {72.0f, 36.0f},
-                 {x, -92.0f});
+                 {x, -kBars / 2.0f - 25.0f});
     UiKit::Label(chart, "Count" + std::to_string(i), std::to_string(days[static_cast<std::size_t>(i)]), 24.0f,
-                 {72.0f, 30.0f}, {x, 96.0f}, engine::Color::Hex(0x4a5266));
+                 {72.0f, 30.0f}, {x, kBars / 2.0f + 20.0f}, engine::Color::Hex(0x4a5266));
   }
 }
 
+// Upright, the page's two columns stand one above the other, in one column as large as the
+// screen's height allows (never smaller than on a landscape screen).
+constexpr float kColumnHeight = 2180.0f;  // the title, the children, the table, the chart, the settings
+constexpr float kTopBar = 260.0f;         // left for the menu button
+float StackedScale() { return (engine::Canvas::SafeArea().height - kTopBar) / kColumnHeight; }
+bool Stacked() { return engine::Canvas::Upright() && StackedScale() >= 1.0f; }
+constexpr float kLargestStacked = 1.25f;
+
+// A pill-shaped button with its text kept clear of the round ends.
 engine::Button& TextButton(engine::GameObject& parent, std::string name, const std::string& text,
-                           engine::Vector2 size, engine::Vector2 at, engine::Color colour) {
+                           engine::Vector2 size, engine::Vector2 at, engine::Color colour,
+                           float fontSize = 36.0f) {
   auto& button = UiKit::PictureButton(parent, std::move(name), "sprites/ui/button_pill", size, at, colour);
-  // The page is for grown-ups and holds many settings: its buttons keep the size asked for.
+  // The page is for grown-ups and holds many settings: its buttons keep the size asked for, which
+  // the settings' column makes a finger's where it has the room (SettingsLayout).
   button.gameObject().SetSizeDelta(size);
-  UiKit::OutlinedLabel(button.gameObject(), "Text", text, 36.0f, {size.x - 20.0f, size.y}, {0.0f, 4.0f});
+  UiKit::OutlinedLabel(button.gameObject(), "Text", text, fontSize, {size.x - size.y * 0.75f, size.y},
+                       {0.0f, 4.0f});
   UiKit::ClickSoundOnTap(button);
   return button;
 }
 
-// A volume setting: its name, − and + and the level as a row of steps.
-void VolumeRow(engine::GameObject& settings, const std::string& name, const char* key, float y) {
+// The settings, one row each from the top of their column: a volume (its name, - and + with the
+// level between them) or a flag (its name and a toggle). A new setting is one more line here.
+struct SettingRow {
+  const char* name;
+  const char* key;
+  bool volume;
+};
+constexpr SettingRow kSettingRows[] = {
+    {Msg("Sounds"), Settings::kEffects, true},
+    {Msg("Voice"), Settings::kVoice, true},
+    {Msg("Mute all"), Settings::kMuted, false},
+    {Msg("Online check"), Settings::kOnlineCheck, false},
+    {Msg("Full screen"), Settings::kFullScreen, false},
+    {Msg("Spoken help"), Settings::kInstructions, false},
+    {Msg("Show me first"), Settings::kFirstPlayDemo, false},
+    {Msg("Suggest levels"), Settings::kSuggestions, false},
+};
+
+// How the settings' rows share their column: every row as high as a finger needs where the
+// column has the room (lower where more rows share it, never overlapping), the controls at the
+// row's right end with a gap between them, and every row's name at one text size, on two lines
+// where one would make it too small.
+struct SettingsLayout {
+  static constexpr float kWidth = 560.0f;
+  static constexpr float kGap = 10.0f;     // between controls
+  static constexpr float kWanted = 64.0f;  // a row's height where a finger needs no more
+  static constexpr float kToggleWidth = 160.0f;
+  static constexpr float kValueWidth = 130.0f;  // "100%" between - and +
+  static constexpr float kNameSize = 34.0f;
+  static constexpr float kSmallestOneLine = 28.0f;  // below, a name of two words takes two lines
+
+  float rowHeight = kWanted;
+  float pitch = kWanted + kGap;
+  float nameSize = kNameSize;
+
+  // `millimetre`: a millimetre on the screen in the column's units, the least room between rows.
+  SettingsLayout(int rows, float columnHeight, float millimetre) {
+    const float room = columnHeight / static_cast<float>(std::max(rows, 1));
+    const float gap = std::max(millimetre, 6.0f);
+    rowHeight = std::min(UiKit::Finger(kWanted), room - gap);
+    pitch = std::min(room, rowHeight + 5.0f * gap);
+    for (const SettingRow& row : kSettingRows) nameSize = std::min(nameSize, Fitting(row));
+  }
+  float StepWidth() const { return std::max(80.0f, rowHeight); }  // - and +
+  float ControlsWidth(const SettingRow& row) const {
+    return row.volume ? 2.0f * StepWidth() + kValueWidth + 2.0f * kGap : kToggleWidth;
+  }
+  float NameWidth(const SettingRow& row) const { return kWidth - ControlsWidth(row) - 2.0f * kGap; }
+  // The name as drawn: on two lines where one line would be smaller than the size all share.
+  std::string Name(const SettingRow& row) const {
+    const std::string name = Tr(row.name);
+    return nameSize * UiKit::Advance(name) > NameWidth(row) ? UiKit::TwoLines(name) : name;
+  }
+  // The largest size the row's name takes, on one line or, below kSmallestOneLine, on two.
+  float Fitting(const SettingRow& row) const {
+    const std::string name = Tr(row.name);
+    const float oneLine = NameWidth(row) / UiKit::Advance(name);
+    if (oneLine >= kSmallestOneLine) return oneLine;
+    const float twoLines = std::min(NameWidth(row) / UiKit::Advance(UiKit::TwoLines(name)), rowHeight / 2.3f);
+    return std::max(oneLine, twoLines);
+  }
+};
+
+void NameLabel(engine::GameObject& row, const SettingsLayout& at, const SettingRow& setting) {
+  const float width = at.NameWidth(setting);
+  UiKit::Label(row, "Name", at.Name(setting), at.nameSize, {width, at.rowHeight},
+               {(width - SettingsLayout::kWidth) / 2.0f, 0.0f})
+      .alignment = engine::TextAlign::Left;
+}
+
+engine::GameObject& Row(engine::GameObject& settings, const std::string& name, const SettingsLayout& at) {
   auto& row = settings.CreateChild(name);
-  row.SetLocalPosition({0.0f, y});
-  row.SetSizeDelta({560.0f, 70.0f});
-  UiKit::Label(row, "Name", Tr(name), 36.0f, {200.0f, 60.0f}, {-180.0f, 0.0f}).alignment =
-      engine::TextAlign::Left;
-  auto& value = UiKit::Label(row, "Value", "", 36.0f, {120.0f, 60.0f}, {100.0f, 0.0f});
-  auto show = [&value, key] { value.SetText(std::to_string(Settings::Volume(key) * 10) + "%"); };
+  row.SetSizeDelta({SettingsLayout::kWidth, at.rowHeight});
+  return row;
+}
+
+// A volume setting: its name, - and + and the level between them.
+void VolumeRow(engine::GameObject& settings, const SettingsLayout& at, const SettingRow& setting) {
+  auto& row = Row(settings, setting.name, at);
+  NameLabel(row, at, setting);
+  const char* key = setting.key;
+  const float step = at.StepWidth(), right = SettingsLayout::kWidth / 2.0f;
+  const float more = right - step / 2.0f;
+  const float value = more - step / 2.0f - SettingsLayout::kGap - SettingsLayout::kValueWidth / 2.0f;
+  const float less = value - SettingsLayout::kValueWidth / 2.0f - SettingsLayout::kGap - step / 2.0f;
+  auto& shown = UiKit::Label(row, "Value", "", 34.0f, {SettingsLayout::kValueWidth - 16.0f, at.rowHeight},
+                             {value, 0.0f});
+  auto show = [&shown, key] { shown.SetText(std::to_string(Settings::Volume(key) * 10) + "%"); };
   show();
-  TextButton(row, "Less", "-", {80.0f, 54.0f}, {10.0f, 0.0f}, engine::Color::Hex(0x8a93a6))
+  TextButton(row, "Less", "-", {step, at.rowHeight}, {less, 0.0f}, engine::Color::Hex(0x8a93a6))
       .AddListener([key, show] {
         Settings::SetVolume(key, Settings::Volume(key) - 1);
         show();
       });
-  TextButton(row, "More", "+", {80.0f, 54.0f}, {200.0f, 0.0f}, engine::Color::Hex(0x8a93a6))
+  TextButton(row, "More", "+", {step, at.rowHeight}, {more, 0.0f}, engine::Color::Hex(0x8a93a6))
       .AddListener([key, show] {
         Settings::SetVolume(key, Settings::Volume(key) + 1);
         show();
@@ -199,13 +315,13 @@ class FollowsFlag : public engine::Behaviour {
   float sinceCheck_ = 0.0f;
 };
 
-void ToggleRow(engine::GameObject& settings, const std::string& name, const char* key, float y) {
-  auto& row = settings.CreateChild(name);
-  row.SetLocalPosition({0.0f, y});
-  row.SetSizeDelta({560.0f, 70.0f});
-  UiKit::Label(row, "Name", Tr(name), 36.0f, {260.0f, 60.0f}, {-150.0f, 0.0f}).alignment =
-      engine::TextAlign::Left;
-  auto& toggle = TextButton(row, "Toggle", "", {150.0f, 54.0f}, {170.0f, 0.0f}, engine::Color::Hex(0x7ed957));
+void ToggleRow(engine::GameObject& settings, const SettingsLayout& at, const SettingRow& setting) {
+  auto& row = Row(settings, setting.name, at);
+  NameLabel(row, at, setting);
+  const char* key = setting.key;
+  auto& toggle = TextButton(row, "Toggle", "", {SettingsLayout::kToggleWidth, at.rowHeight},
+                            {(SettingsLayout::kWidth - SettingsLayout::kToggleWidth) / 2.0f, 0.0f},
+                            engine::Color::Hex(0x7ed957));
   engine::GameObject* toggleObject = &toggle.gameObject();
   auto shownOn = std::make_shared<bool>(false);
   auto show = [toggleObject, key, shownOn] {
@@ -228,18 +344,51 @@ void ToggleRow(engine::GameObject& settings, const std::string& name, const char
   }
 }
 
-void SettingsColumn(engine::GameObject& page, engine::GameObject& canvas) {
-  auto& settings = page.CreateChild("Settings");
-  settings.SetLocalPosition({400.0f, -230.0f});
-  settings.SetSizeDelta({560.0f, 500.0f});
-  VolumeRow(settings, Msg("Sounds"), Settings::kEffects, 205.0f);
-  VolumeRow(settings, Msg("Voice"), Settings::kVoice, 149.0f);
-  ToggleRow(settings, Msg("Mute all"), Settings::kMuted, 93.0f);
-  ToggleRow(settings, Msg("Online check"), Settings::kOnlineCheck, 37.0f);
-  ToggleRow(settings, Msg("Full screen"), Settings::kFullScreen, -19.0f);
-  ToggleRow(settings, Msg("Spoken help"), Settings::kInstructions, -75.0f);
-  ToggleRow(settings, Msg("Show me first"), Settings::kFirstPlayDemo, -131.0f);
-  ToggleRow(settings, Msg("Suggest levels"), Settings::kSuggestions, -187.0f);
+// Writes the history out a slice a frame, with the share done on the page's status line.
+class ExportRunner : public engine::Behaviour {
+ public:
+  engine::Ref<engine::Text> where;
+
+  void Begin() {
+    if (csv_) return;  // one export at a time
+    csv_ = std::make_unique<ProgressStore::CsvExport>();
+    Show();
+  }
+  void Update() override {
+    if (!csv_) return;
+    csv_->Step();
+    Show();
+  }
+
+ private:
+  void Show() {
+    engine::Text* text = where.get();
+    if (!csv_->finished()) {
+      if (text)
+        text->SetText(Fill(Tr("Saving the history... {percent}%"), "percent",
+                           std::to_string(static_cast<int>(csv_->share() * 100))));
+      return;
+    }
+    std::optional<std::filesystem::path> file = csv_->result();
+    if (text)
+      text->SetText(file ? Fill(Tr("Saved to {file}"), "file", file->string())
+                         : Tr("Could not save the history."));
+    csv_.reset();
+  }
+  std::unique_ptr<ProgressStore::CsvExport> csv_;
+};
+
+// The column's last row: the history saved as CSV, and the start over (after a question).
+void ActionsRow(engine::GameObject& settings, engine::GameObject& canvas, const SettingsLayout& at,
+                engine::Text& status) {
+  auto& row = Row(settings, "Actions", at);
+  constexpr float kSaveWidth = (SettingsLayout::kWidth - SettingsLayout::kGap * 2.0f) / 2.0f, kFont = 30.0f;
+  constexpr float kStartOverWidth = SettingsLayout::kWidth - kSaveWidth - SettingsLayout::kGap * 2.0f;
+  auto& runner = settings.AddComponent<ExportRunner>();
+  runner.where = &status;
+  TextButton(row, "SaveCsv", Tr("Save history (CSV)"), {kSaveWidth, at.rowHeight},
+             {(kSaveWidth - SettingsLayout::kWidth) / 2.0f, 0.0f}, engine::Color::Hex(0x4cb8f5), kFont)
+      .AddListener([&runner] { runner.Begin(); });
 
   // With one child, start over is for them; with more, for the child chosen or for everyone.
   const bool several = Children::Count() >= 2;
@@ -256,8 +405,6 @@ void SettingsColumn(engine::GameObject& page, engine::GameObject& canvas) {
                       ProgressStore::ChildLabel(Children::Current())),
                  36.0f, {800.0f, 60.0f}, {0.0f, 40.0f}, engine::Color::Hex(0x4a5266));
   engine::GameObject* confirmObject = &confirm;
-  auto& status = UiKit::Label(settings, "Status", "", 28.0f, {560.0f, 40.0f}, {0.0f, -300.0f},
-                              engine::Color::Hex(0x4a5266));
   auto clear = [confirmObject, &status](bool everyone) {
     Settings::StartOver(everyone);
     confirmObject->SetActive(false);
@@ -275,9 +422,35 @@ void SettingsColumn(engine::GameObject& page, engine::GameObject& canvas) {
       .AddListener([confirmObject] { confirmObject->SetActive(false); });
   confirm.AddComponent<ClosesOnBack>();
   confirm.SetActive(false);
-  TextButton(settings, "StartOver", Tr("Start over"), {300.0f, 66.0f}, {0.0f, -250.0f},
-             engine::Color::Hex(0xff6f6f))
+  TextButton(row, "StartOver", Tr("Start over"), {kStartOverWidth, at.rowHeight},
+             {(SettingsLayout::kWidth - kStartOverWidth) / 2.0f, 0.0f}, engine::Color::Hex(0xff6f6f), kFont)
       .AddListener([confirmObject] { confirmObject->SetActive(true); });
+}
+
+// The settings' column below the week's chart, its rows from the top (SettingsLayout), and
+// below it the line that says how a save or a start over went.
+void SettingsColumn(engine::GameObject& page, engine::GameObject& canvas) {
+  // A screen taller than the page (upright, where the page is not stacked) leaves the column
+  // room below the page.
+  const float below =
+      Stacked() ? 0.0f
+                : std::max(0.0f, engine::Canvas::SafeArea().height / 2.0f - kPaperHeight / 2.0f - 60.0f);
+  const float height = kSettingsHeight + below;
+  auto& settings = page.CreateChild("Settings");
+  settings.SetLocalPosition({kColumnX, kSettingsTop - height / 2.0f});
+  settings.SetSizeDelta({SettingsLayout::kWidth, height});
+  const int rows = static_cast<int>(std::size(kSettingRows)) + 1;  // and the actions
+  const float pageScale = Stacked() ? std::min(StackedScale(), kLargestStacked) : 1.0f;
+  const float millimetre = engine::Canvas::MinimumButton() / engine::Canvas::kMinimumButtonMm / pageScale;
+  const SettingsLayout at(rows, height, millimetre);
+  for (const SettingRow& row : kSettingRows) (row.volume ? VolumeRow : ToggleRow)(settings, at, row);
+  const float used = static_cast<float>(rows) * at.pitch - (at.pitch - at.rowHeight);
+  auto& status = UiKit::Label(page, "Status", "", 24.0f, {SettingsLayout::kWidth, 28.0f},
+                              {kColumnX, kSettingsTop - used - 20.0f}, engine::Color::Hex(0x4a5266));
+  ActionsRow(settings, canvas, at, status);
+  auto& column = settings.AddComponent<engine::VerticalLayout>();
+  column.childAlignment = {0.5f, 1.0f};
+  column.spacing = {0.0f, at.pitch - at.rowHeight};
 }
 
 void ShowPageAgain() { engine::SceneManager::LoadScene(GrownUpsScene::kName); }
@@ -319,7 +492,7 @@ engine::GameObject& NamePanel(engine::GameObject& canvas,
 void ChildrenRow(engine::Scene& scene, engine::GameObject& page, engine::GameObject& canvas) {
   auto& row = page.CreateChild("Children");
   // Clear of the way back in the page's corner, on the narrowest screens too.
-  row.SetLocalPosition({-240.0f, 405.0f});
+  row.SetLocalPosition({-240.0f, 400.0f});
   row.SetSizeDelta({600.0f, 100.0f});
   const std::vector<ProgressStore::Child> children = ProgressStore::Children();
   const std::int64_t chosen = Children::Current();
@@ -408,7 +581,8 @@ void ChildrenRow(engine::Scene& scene, engine::GameObject& page, engine::GameObj
   std::string current;
   for (const auto& child : children)
     if (child.id == chosen) current = child.name;
-  TextButton(page, "Rename", Tr("Rename"), {180.0f, 64.0f}, {-455.0f, 490.0f}, engine::Color::Hex(0x4cb8f5))
+  TextButton(page, "Rename", Tr("Rename"), {200.0f, 64.0f}, {-445.0f, 497.0f}, engine::Color::Hex(0x4cb8f5),
+             32.0f)
       .AddListener([renameObject, current] {
         renameObject->GetComponentInChildren<NameField>(true)->SetName(current);
         renameObject->SetActive(true);
@@ -435,78 +609,38 @@ void ChildrenRow(engine::Scene& scene, engine::GameObject& page, engine::GameObj
   confirm.AddComponent<ClosesOnBack>();
   confirm.SetActive(false);
   // The last child stays: there is always someone to play.
-  auto& remove = TextButton(page, "Remove", Tr("Remove"), {180.0f, 64.0f}, {-265.0f, 490.0f},
-                            engine::Color::Hex(0xff6f6f));
+  auto& remove = TextButton(page, "Remove", Tr("Remove"), {200.0f, 64.0f}, {-235.0f, 497.0f},
+                            engine::Color::Hex(0xff6f6f), 32.0f);
   remove.AddListener([confirmObject] { confirmObject->SetActive(true); });
   remove.gameObject().SetActive(children.size() >= 2);
 }
 
-// Writes the history out a slice a frame, with the share done on the line below the button.
-class ExportRunner : public engine::Behaviour {
- public:
-  engine::Ref<engine::Text> where;
-
-  void Begin() {
-    if (csv_) return;  // one export at a time
-    csv_ = std::make_unique<ProgressStore::CsvExport>();
-    Show();
-  }
-  void Update() override {
-    if (!csv_) return;
-    csv_->Step();
-    Show();
-  }
-
- private:
-  void Show() {
-    engine::Text* text = where.get();
-    if (!csv_->finished()) {
-      if (text)
-        text->SetText(Fill(Tr("Saving the history... {percent}%"), "percent",
-                           std::to_string(static_cast<int>(csv_->share() * 100))));
-      return;
-    }
-    std::optional<std::filesystem::path> file = csv_->result();
-    if (text)
-      text->SetText(file ? Fill(Tr("Saved to {file}"), "file", file->string())
-                         : Tr("Could not save the history."));
-    csv_.reset();
-  }
-  std::unique_ptr<ProgressStore::CsvExport> csv_;
-};
-
-void ExportButton(engine::GameObject& page, engine::GameObject& pathPanel) {
-  auto& area = page.CreateChild("History");
-  area.SetLocalPosition({400.0f, 65.0f});
-  area.SetSizeDelta({560.0f, 120.0f});
-  auto& where =
-      UiKit::Label(area, "Where", "", 24.0f, {600.0f, 40.0f}, {0.0f, -50.0f}, engine::Color::Hex(0x4a5266));
-  auto& runner = area.AddComponent<ExportRunner>();
-  runner.where = &where;
-  TextButton(area, "SaveCsv", Tr("Save history (CSV)"), {330.0f, 80.0f}, {-110.0f, 10.0f},
-             engine::Color::Hex(0x4cb8f5))
-      .AddListener([&runner] { runner.Begin(); });
-  engine::GameObject* path = &pathPanel;
-  TextButton(area, "Path", Tr("Path"), {190.0f, 80.0f}, {180.0f, 10.0f}, engine::Color::Hex(0xff8a3d))
-      .AddListener([path] { path->SetActive(true); });
-}
-
 // Upright, the page's two columns stand one above the other, in one column as large as the
 // screen's height allows (never smaller than on a landscape screen).
+// Upright, the page's two columns stand one above the other (Stacked).
 void StackForUpright(engine::GameObject& page) {
-  constexpr float kColumnHeight = 1960.0f;  // the title, the table, the chart, the export, the settings
-  constexpr float kTopBar = 260.0f;         // left for the menu button
-  const float scale = (engine::Canvas::SafeArea().height - kTopBar) / kColumnHeight;
-  if (scale < 1.0f) return;
-  page.SetLocalScale({std::min(scale, 1.25f), std::min(scale, 1.25f), 1.0f});
+  const float scale = std::min(StackedScale(), kLargestStacked);
+  page.SetLocalScale({scale, scale, 1.0f});
   page.SetLocalPosition({0.0f, -kTopBar / 2.0f});
+  constexpr float kSettingsTopStacked = -235.0f;
   const std::pair<const char*, engine::Vector2> places[] = {
-      {"Title", {-160.0f, 935.0f}}, {"Language", {380.0f, 935.0f}},      {"Progress", {-40.0f, 460.0f}},
-      {"Week", {0.0f, -130.0f}},    {"History", {0.0f, -350.0f}},        {"Settings", {0.0f, -690.0f}},
-      {"Notice", {0.0f, -965.0f}},  {"ClassButton", {-400.0f, -340.0f}}, {"Class", {390.0f, -340.0f}}};
+      {"Title", {-160.0f, 1040.0f}},
+      {"Language", {380.0f, 1040.0f}},
+      {"Children", {-240.0f, 935.0f}},
+      {"Rename", {185.0f, 935.0f}},
+      {"Remove", {400.0f, 935.0f}},
+      {"Progress", {-40.0f, 495.0f}},
+      {"Week", {0.0f, -125.0f}},
+      {"Settings", {0.0f, kSettingsTopStacked - kSettingsHeight / 2.0f}},
+      {"Notice", {0.0f, kSettingsTopStacked - kSettingsHeight - 60.0f}},
+      {"ClassButton", {-400.0f, kSettingsTopStacked - kSettingsHeight - 115.0f}},
+      {"Path", {-185.0f, kSettingsTopStacked - kSettingsHeight - 115.0f}},
+      {"Class", {150.0f, kSettingsTopStacked - kSettingsHeight - 115.0f}}};
   for (const auto& [name, at] : places)
     if (engine::GameObject* child = page.FindChild(name)) child->SetLocalPosition(at);
-  if (engine::GameObject* line = page.FindChild("Class")) line->SetSizeDelta({340.0f, 40.0f});
+  // The status line keeps its place below the settings' last row.
+  if (engine::GameObject* status = page.FindChild("Status"))
+    status->SetLocalPosition({0.0f, status->localPosition().y - kSettingsTop + kSettingsTopStacked});
 }
 
 }  // namespace
@@ -529,19 +663,26 @@ void GrownUpsScene::Build(engine::Scene& scene,
   });
 
   auto& page = canvas.CreateChild("Page");
-  page.SetSizeDelta({1440.0f, 1080.0f});
+  page.SetSizeDelta({1440.0f, kPaperHeight});
   UiKit::Label(page, "Title", Tr("For grown-ups"), 56.0f, {500.0f, 80.0f}, {110.0f, 490.0f});
   ChildrenRow(scene, page, canvas);
   ClassPanel::Build(canvas, page);
+  // The class's button and line at the foot of the table, below its legend.
+  for (const auto& [name, at] : {std::pair{"ClassButton", kClassButtonAt}, {"Class", kClassLineAt}})
+    if (engine::GameObject* child = page.FindChild(name)) child->SetLocalPosition(at);
+  if (engine::GameObject* line = page.FindChild("Class")) line->SetSizeDelta({kClassLineWidth, 40.0f});
   ProgressTable(page, titleOf);
   WeekChart(page);
-  ExportButton(page, PathPage::Build(canvas, titleOf));
-  // Why play is not being saved, when it is not: along the foot of the page.
-  UiKit::Label(page, "Notice", ProgressStore::Notice(), 28.0f, {1400.0f, 44.0f}, {0.0f, -505.0f},
+  // Why play is not being saved, when it is not: at the foot of the settings.
+  UiKit::Label(page, "Notice", ProgressStore::Notice(), 26.0f, {560.0f, 26.0f}, {kColumnX, -527.0f},
                engine::Color::Hex(0xc0392b));
   SettingsColumn(page, canvas);  // its confirmation stands over the whole page
+  // The child's path through the levels, on a panel of its own, beside the class's button.
+  engine::GameObject* path = &PathPage::Build(canvas, titleOf);
+  TextButton(page, "Path", Tr("Path"), {190.0f, 64.0f}, kPathAt, engine::Color::Hex(0xff8a3d), 32.0f)
+      .AddListener([path] { path->SetActive(true); });
   LanguagePicker::Add(page, canvas);
-  if (engine::Canvas::Upright()) StackForUpright(page);
+  if (Stacked()) StackForUpright(page);
 }
 
 }  // namespace wumblers

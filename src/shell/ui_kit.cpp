@@ -1,6 +1,7 @@
 #include "src/shell/ui_kit.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/audio/audio.h"
 #include "engine/resources/resources.h"
@@ -45,6 +46,29 @@ engine::Text& UiKit::OutlinedLabel(engine::GameObject& parent, std::string name,
   label.outlineColor = kInk;
   label.outlineWidth = fontSize / 14.0f;
   return label;
+}
+
+float UiKit::Advance(const std::string& text) {
+  constexpr float kLatin = 0.58f, kCyrillic = 0.66f;  // a bold outlined letter's width, of the font size
+  float widest = 0.0f, width = 0.0f;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xc0) == 0x80) continue;  // inside a letter (a Cyrillic one is led by 0xd0 or 0xd1)
+    width = c == '\n' ? 0.0f : width + (byte == 0xd0 || byte == 0xd1 ? kCyrillic : kLatin);
+    widest = std::max(widest, width);
+  }
+  return widest;
+}
+
+std::string UiKit::TwoLines(const std::string& text) {
+  std::size_t best = std::string::npos;
+  const auto off = [&text](std::size_t i) {
+    return std::abs(static_cast<long>(2 * i) - static_cast<long>(text.size()));
+  };
+  for (std::size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1))
+    if (best == std::string::npos || off(at) < off(best)) best = at;
+  if (best == std::string::npos) return text;
+  return text.substr(0, best) + "\n" + text.substr(best + 1);
 }
 
 float UiKit::Finger(float size) { return std::max(size, engine::Canvas::MinimumButton()); }

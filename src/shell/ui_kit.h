@@ -53,6 +53,11 @@ class UiKit {
   // A full-screen background picture (16:9 art) over a flat fill, kept covering the width.
   static engine::GameObject& Background(engine::GameObject& canvas, const std::string& sprite,
                                         engine::Color fill);
+  // About how wide a bold text is drawn, in font sizes (a Cyrillic letter runs wider than a
+  // Latin one), to choose a size or a line break before it is drawn; its widest line.
+  static float Advance(const std::string& text);
+  // The text on two lines, broken at the space nearest its middle (as it is without a space).
+  static std::string TwoLines(const std::string& text);
   // A darkened layer over the whole screen that catches every press.
   static engine::GameObject& Dim(engine::GameObject& parent, float alpha);
 };

@@ -1,8 +1,11 @@
 // Cookies: the question set from the menu to the win panel, its timings, and the ways out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
+#include "engine/ui/graphic.h"
 #include "src/activities/answers/answer_slot.h"
 #include "src/shell/reset_table.h"
 #include "src/shell/voice_paths.h"
@@ -71,6 +74,25 @@ TEST_F(CookiesTest, AnAdditionCountsOutBothGroups) {
   EXPECT_GE(voice[1].time - start, 2.3 - 0.01);
   EXPECT_EQ(voice[2].clip, VoicePaths::AdultNumber(2));
   EXPECT_GE(voice[2].time - start, 2.3 + 1.2 - 0.01);
+}
+
+// The upper paw reaches down from behind the question card: what is drawn of it never shows
+// above the card (behind the top bar), at rest or through its reach; reaching, it is whole.
+TEST_F(CookiesTest, TheUpperPawsArmStaysBehindTheQuestionCard) {
+  Enter(1, Rows{{"2", "+", "3"}});
+  const engine::GameObject& paw = Get("Canvas/PawUp");
+  const engine::GameObject& card = Get("Canvas/QuestionCard");
+  const float cardTop = card.localToWorld().MultiplyPoint({0.0f, card.rect().yMax()}).y;
+  float fullest = 0.0f;
+  for (int frame = 0; frame < 240; ++frame) {
+    h_.Step();
+    const float fill = paw.GetComponent<engine::Image>()->fillAmount;
+    const engine::Rect r = paw.rect();
+    const float drawnEnd = paw.localToWorld().MultiplyPoint({r.xMin() + r.width * fill, 0.0f}).y;
+    ASSERT_LE(drawnEnd, cardTop) << "frame " << frame;
+    fullest = std::max(fullest, fill);
+  }
+  EXPECT_FLOAT_EQ(fullest, 1.0f);
 }
 
 TEST_F(CookiesTest, ATakeAwayTurnsTheLastCookiesIntoEmptyPlaces) {

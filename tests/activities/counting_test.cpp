@@ -111,13 +111,13 @@ struct LayoutCase {
 TEST_F(CountingTest, PicturesTensAndHundredsAreLaidOutByTheTotal) {
   const std::vector<LayoutCase> cases = {
       {{"3", "4", ""}, 7, std::vector<std::string>(7, "1"), {150, 150}, 2},
-      {{"34", "", ""}, 34, {"Ten:10", "Ten:10", "Ten:10", "Ten:4"}, {350, 200}, 1},
+      {{"34", "", ""}, 34, {"Ten:10", "Ten:10", "Ten:10", "Ten:4"}, {350, 200}, 2},
       {{"20", "15", "10"}, 45, {"Ten:10", "Ten:10", "Ten:10", "Ten:10", "Ten:5"}, {350, 200}, 2},
-      {{"40", "", ""}, 40, {"Ten:10", "Ten:10", "Ten:10", "Ten:10"}, {350, 200}, 1},
+      {{"40", "", ""}, 40, {"Ten:10", "Ten:10", "Ten:10", "Ten:10"}, {350, 200}, 2},
       {{"245", "", ""}, 245, {"Hundred:100", "Hundred:100", "Hundred:45"}, {350, 200}, 1},
       {{"110", "", ""}, 110, {"Hundred:100", "Ten:10"}, {350, 200}, 1},
       {{"205", "", ""}, 205, {"Hundred:100", "Hundred:100", "Ten:5"}, {350, 200}, 1},
-      {{"400", "", ""}, 400, std::vector<std::string>(4, "Hundred:100"), {350, 200}, 1},
+      {{"400", "", ""}, 400, std::vector<std::string>(4, "Hundred:100"), {350, 200}, 2},
       {{"500", "99", ""},
        599,
        {"Hundred:100", "Hundred:100", "Hundred:100", "Hundred:100", "Hundred:100", "Hundred:99"},
@@ -167,6 +167,25 @@ TEST_F(CountingTest, ATappedTrayIsShownBigUntilTheNextPress) {
   EXPECT_GT(copy.localScale().x, 2.0f);
   h_.Tap(Get("Canvas/Numbers/1"));  // the next press puts it away, and still presses the key
   EXPECT_FALSE(zoom.activeSelf());
+}
+
+// While one tray is shown big, no other count shows through the dimming; once it goes, every
+// tray tapped shows its count again.
+TEST_F(CountingTest, TheZoomedTrayIsTheOnlyCountOnShow) {
+  Enter(3, Rows(50, {"30", "", ""}));
+  const std::vector<engine::GameObject*> trays = Shown();
+  ASSERT_GE(trays.size(), 2u);
+  auto badge = [](engine::GameObject& tray) -> engine::GameObject& { return *tray.FindChild("Count"); };
+  h_.Tap(*trays[0]);
+  h_.Tap(*trays[1]);  // puts the first away and shows the second
+  ASSERT_TRUE(Get("Canvas/Zoom").activeSelf());
+  EXPECT_FALSE(badge(*trays[0]).activeInHierarchy());
+  EXPECT_FALSE(badge(*trays[1]).activeInHierarchy());
+  EXPECT_TRUE(Get("Canvas/Zoom/Holder").GetChild(0).FindChild("Count")->activeSelf());
+  h_.StepSeconds(TrayZoom::kShown + 0.1);
+  EXPECT_FALSE(Get("Canvas/Zoom").activeSelf());
+  EXPECT_TRUE(badge(*trays[0]).activeSelf());
+  EXPECT_TRUE(badge(*trays[1]).activeSelf());
 }
 
 TEST_F(CountingTest, ALevelFourQuestionShowsAHundredAndATen) {

@@ -160,6 +160,26 @@ TEST_F(MultiDigitTest, ARefusedDigitFadesAloneAndTheOthersWaitOnThePadUntilItIsW
   EXPECT_EQ(Line(), "205");
 }
 
+// A second digit written over the first before the pad was read makes one tangle: no digit
+// joins the line, and the tangle fades red, so the child sees it was not taken.
+TEST_F(MultiDigitTest, TwoDigitsWrittenInOnePlaceFadeRedAndNothingJoinsTheLine) {
+  const auto& pad = Get("Canvas/Pad");
+  for (const auto& stroke : PlacedDigit("3", 0.0f)) WriteStroke(h_, pad, stroke);
+  h_.StepSeconds(0.4);
+  for (const auto& stroke : PlacedDigit("7", 0.0f)) WriteStroke(h_, pad, stroke);
+  using Orvik::GlyphRecognition::StrokeGraphic;
+  const auto* written = Get("Canvas/Pad/Glyph").GetComponent<StrokeGraphic>();
+  const float ink = written->color().r;
+  h_.StepSeconds(1.3);
+  EXPECT_EQ(Line(), "");
+  EXPECT_FALSE(written->IsClear());
+  EXPECT_GT(written->color().r, ink + 0.5f);  // turned red
+  EXPECT_LT(written->color().g, 0.4f);
+  h_.StepSeconds(1.5);
+  EXPECT_TRUE(written->IsClear());
+  EXPECT_EQ(Line(), "");
+}
+
 TEST_F(MultiDigitTest, TheWipeKeyAlsoWipesTheDigitsWaitingOnThePad) {
   const auto& pad = Get("Canvas/Pad");
   for (const auto& stroke : PlacedDigit("2", -0.45f)) WriteStroke(h_, pad, stroke);

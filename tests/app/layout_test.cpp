@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -213,6 +214,94 @@ TEST_P(LayoutTest, EveryMenuTitleIsDrawnAtOneSize) {
     ASSERT_GT(largest, 0.0f);
     EXPECT_LE(largest, smallest * 1.03f) << size.width << "x" << size.height << ": \"" << smallestTitle
                                          << "\" drawn at " << smallest << " beside " << largest;
+  }
+}
+
+// The grown-ups' page on tablets of 10 inches, either way up, with a played row in the table: the
+// figures under the bars are drawn at a readable size, the settings' names at one size, every
+// button's text clear of its rounded ends, every setting's control a finger's size where its
+// column has the room (else the rows share it evenly) with room between the buttons, and the
+// way back clear of everything on the page.
+TEST_P(LayoutTest, TheGrownUpsPageReadsAndReachesWell) {
+  constexpr float kSmallestPixels = 12.0f;  // the figures under a bar, on a 10-inch screen
+  constexpr float kApartMm = 1.0f;
+  for (const auto& [activity, level] : {std::pair{"Cookies", 1}, {"Counting", 3}}) {
+    for (int i = 0; i < 8; ++i) ProgressStore::RecordAnswer({1, activity, level, i % 3 != 0, 40.0});
+    ProgressStore::RecordSet({1, activity, level});
+  }
+  for (Size size : {Size{1024, 768}, Size{1280, 720}, Size{1920, 1080}, Size{768, 1024}, Size{1440, 1080},
+                    Size{1080, 1920}}) {
+    const std::string at =
+        std::string(GetParam()) + " " + std::to_string(size.width) + "x" + std::to_string(size.height);
+    SCOPED_TRACE(at);
+    engine::Runtime runtime;
+    runtime.SetScreenInches(10.0f);
+    engine::sdl::Platform platform(runtime, Headless(size));
+    engine::SceneManager::LoadScene("GrownUps");
+    for (int frame = 0; frame < 30; ++frame) runtime.Frame(1.0 / 60.0);
+    platform.Capture(true);
+    engine::sdl::ScreenSpace space({static_cast<float>(size.width), static_cast<float>(size.height)});
+    const float pixelsPerMm = std::hypot(size.width, size.height) / (10.0f * 25.4f);
+
+    std::vector<float> nameSizes;
+    for (const auto& drawn : platform.sceneRenderer().drawnTexts()) {
+      const engine::GameObject& object = drawn.text->gameObject();
+      const std::string path = ObjectPath::Of(object);
+      const Box own = OnScreen(object, space);
+      const float pixels = drawn.fontSize * (own.bottom - own.top) / object.rect().height;
+      if (object.name() == "Detail" || object.name() == "Legend") {
+        EXPECT_GE(pixels, kSmallestPixels) << path << " \"" << drawn.text->text() << "\"";
+      }
+      if (path.starts_with("Canvas/Page/Settings/") && object.name() == "Name") nameSizes.push_back(pixels);
+      // A pill's text stays clear of its round ends: a third of its height in from each side.
+      const engine::GameObject* button = object.parent();
+      const auto* pillImage = button ? button->GetComponent<engine::Image>() : nullptr;
+      const bool pillShaped =
+          pillImage && pillImage->sprite() && pillImage->sprite()->name == "sprites/ui/button_pill";
+      if (pillShaped && object.name() == "Text" && path.starts_with("Canvas/Page/")) {
+        const Box pill = OnScreen(*button, space);
+        const float inset = (pill.bottom - pill.top) / 3.0f;
+        EXPECT_GE(drawn.box.x, pill.left + inset - kTolerance) << path << " \"" << drawn.text->text() << "\"";
+        EXPECT_LE(drawn.box.x + drawn.box.w, pill.right - inset + kTolerance)
+            << path << " \"" << drawn.text->text() << "\"";
+      }
+    }
+    ASSERT_FALSE(nameSizes.empty());
+    const auto [smallest, largest] = std::minmax_element(nameSizes.begin(), nameSizes.end());
+    EXPECT_LE(*largest, *smallest * 1.03f) << "the settings' names at one size";
+
+    std::vector<std::pair<std::string, Box>> buttons;
+    engine::Scene& scene = *engine::SceneManager::activeScene();
+    scene.Find("Canvas/Page")->Visit([&](engine::GameObject& object) {
+      if (object.activeInHierarchy() && object.GetComponent<engine::Button>())
+        buttons.emplace_back(ObjectPath::Of(object), OnScreen(object, space));
+    });
+    // A finger's size where the settings' column holds all its rows at that size a millimetre
+    // apart; where it does not, the rows share the column evenly.
+    const engine::GameObject& settings = *scene.Find("Canvas/Page/Settings");
+    const Box column = OnScreen(settings, space);
+    const float perRow = (column.bottom - column.top) / static_cast<float>(settings.childCount());
+    const float finger = std::min(engine::Canvas::MinimumButton() / engine::Canvas::main()->unitsPerPixel(),
+                                  perRow - pixelsPerMm);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      const auto& [path, box] = buttons[i];
+      if (path.starts_with("Canvas/Page/Settings/")) {
+        EXPECT_GE(std::min(box.right - box.left, box.bottom - box.top), finger - kTolerance) << path;
+      }
+      for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+        const Box& other = buttons[j].second;
+        const float apart = std::max(
+            {other.left - box.right, box.left - other.right, other.top - box.bottom, box.top - other.bottom});
+        EXPECT_GE(apart, kApartMm * pixelsPerMm - 0.5f) << path << " and " << buttons[j].first;
+      }
+    }
+    const Box home = OnScreen(*scene.Find("Canvas/MenuButton"), space);
+    for (const auto& drawn : platform.sceneRenderer().drawnTexts()) {
+      if (!ObjectPath::Of(drawn.text->gameObject()).starts_with("Canvas/Page/")) continue;
+      const bool clear = drawn.box.x >= home.right || drawn.box.x + drawn.box.w <= home.left ||
+                         drawn.box.y >= home.bottom || drawn.box.y + drawn.box.h <= home.top;
+      EXPECT_TRUE(clear) << ObjectPath::Of(drawn.text->gameObject()) << " under the way back";
+    }
   }
 }
 

@@ -49,7 +49,7 @@ TEST(GrownUpsEndToEnd, APlayedSetShowsOnThePageBehindTheGate) {
   app.Ask("step 0.2");
   ASSERT_EQ(app.Ask("scene").value("scene", ""), "GrownUps");
   EXPECT_EQ(app.Text("Canvas/Page/Progress/Cookies/Level1/Share"), "100%");
-  EXPECT_EQ(app.Text("Canvas/Page/Progress/Cookies/Level1/Detail").rfind("Sets: 1 ", 0), 0u);
+  EXPECT_EQ(app.Text("Canvas/Page/Progress/Cookies/Level1/Detail").rfind("1 \u00b7 ", 0), 0u);
   app.Ask("key back");
   app.Ask("step 0.5");
   EXPECT_EQ(app.Ask("scene").value("scene", ""), "Menu");

@@ -283,7 +283,7 @@ TEST_F(ChildrenTest, TheGrownUpsPageAddsRenamesAndRemovesChildren) {
   h_.Tap(Get("Canvas/Page/Children/Child0"));
   h_.Step();
   EXPECT_EQ(TextOf("Canvas/Page/Progress/Cookies/Level1/Share"), "100%");
-  h_.Tap(Get("Canvas/Page/Settings/StartOver"));
+  h_.Tap(Get("Canvas/Page/Settings/Actions/StartOver"));
   h_.Tap(Get("Canvas/ConfirmStartOver/Card/Yes"));
   EXPECT_TRUE(ProgressStore::Answers().empty()) << "this child's";
   EXPECT_EQ(ProgressStore::Children().size(), 2u);

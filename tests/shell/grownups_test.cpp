@@ -174,7 +174,7 @@ TEST_F(GrownUpsTest, TamperedFiguresAreShownWithinTheirBounds) {
     h_.Load("GrownUps");
     h_.Step();
     EXPECT_EQ(TextOf("Canvas/Page/Progress/Cookies/Level2/Share"), c.share);
-    EXPECT_EQ(TextOf("Canvas/Page/Progress/Cookies/Level2/Detail"), "Sets: 0 \u00b7 0 min");
+    EXPECT_EQ(TextOf("Canvas/Page/Progress/Cookies/Level2/Detail"), "0 \u00b7 0 min");
   }
 }
 
@@ -190,13 +190,12 @@ TEST_F(GrownUpsTest, TheHistoryIsSavedAcrossFramesWithItsProgressShown) {
       "1.0, 1 FROM n");
   h_.Load("GrownUps");
   h_.Step();
-  h_.Tap(Get("Canvas/Page/History/SaveCsv"));
+  h_.Tap(Get("Canvas/Page/Settings/Actions/SaveCsv"));
   h_.Step();
-  EXPECT_NE(TextOf("Canvas/Page/History/Where").find("Saving the history"), std::string::npos)
-      << TextOf("Canvas/Page/History/Where");
+  EXPECT_NE(TextOf("Canvas/Page/Status").find("Saving the history"), std::string::npos)
+      << TextOf("Canvas/Page/Status");
   h_.StepSeconds(1.0);
-  EXPECT_EQ(TextOf("Canvas/Page/History/Where").rfind("Saved to ", 0), 0u)
-      << TextOf("Canvas/Page/History/Where");
+  EXPECT_EQ(TextOf("Canvas/Page/Status").rfind("Saved to ", 0), 0u) << TextOf("Canvas/Page/Status");
   std::ifstream in(engine::KeyValueStore::filePath().parent_path() / "progress.csv");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto answers = ProgressStore::ParseCsv(text);
@@ -228,7 +227,7 @@ TEST_F(GrownUpsTest, ThePageShowsEachActivitysFiguresByLevel) {
   h_.Step();
   EXPECT_EQ(TextOf("Canvas/Page/Progress/Cookies/Name"), "Cookies");
   EXPECT_EQ(TextOf("Canvas/Page/Progress/Cookies/Level2/Share"), "75%");
-  EXPECT_EQ(TextOf("Canvas/Page/Progress/Cookies/Level2/Detail"), "Sets: 1 \u00b7 2 min");
+  EXPECT_EQ(TextOf("Canvas/Page/Progress/Cookies/Level2/Detail"), "1 \u00b7 2 min");
   EXPECT_EQ(TextOf("Canvas/Page/Progress/Cookies/Level1/Share"), "-");
   EXPECT_NEAR(Get("Canvas/Page/Progress/Cookies/Level2/Bar").sizeDelta().x, 75.0f, 0.5f);
 }
@@ -247,11 +246,11 @@ TEST_F(GrownUpsTest, SettingsAreKeptAndTakeEffect) {
 
   ProgressStore::RecordAnswer({1, "Cookies", 1, true, 1.0});
   engine::KeyValueStore::SetInt(MonsterManager::kSelectedKey, 1);
-  h_.Tap(Get("Canvas/Page/Settings/StartOver"));
+  h_.Tap(Get("Canvas/Page/Settings/Actions/StartOver"));
   ASSERT_TRUE(Get("Canvas/ConfirmStartOver").activeSelf());
   h_.Tap(Get("Canvas/ConfirmStartOver/Card/No"));
   EXPECT_EQ(ProgressStore::Answers().size(), 1u) << "kept";
-  h_.Tap(Get("Canvas/Page/Settings/StartOver"));
+  h_.Tap(Get("Canvas/Page/Settings/Actions/StartOver"));
   h_.Tap(Get("Canvas/ConfirmStartOver/Card/Yes"));
   EXPECT_TRUE(ProgressStore::Answers().empty());
   EXPECT_TRUE(ProgressStore::Summaries().empty()) << "and so are the page's figures";

@@ -405,7 +405,7 @@ async function checkPlayThrough(browser, origin, watch) {
   check((await ask(page, "scene")).scene === "GrownUps", "the right product opens the grown-ups' page");
   const share = await text(page, "Canvas/Page/Progress/Cookies/Level1/Share");
   const detail = await text(page, "Canvas/Page/Progress/Cookies/Level1/Detail");
-  check(share === "100%" && detail.startsWith("Sets: 1 "), `the progress page shows the set (${share}, ${detail})`);
+  check(share === "100%" && detail.startsWith("1 \u00b7 "), `the progress page shows the set (${share}, ${detail})`);
 
   // Full screen on one finger's tap, and the setting follows the browser leaving it.
   const toggle = "Canvas/Page/Settings/Full screen/Toggle";

@@ -1,7 +1,12 @@
 #include "src/activities/drills/cookies/cookies_scene.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/anim/animator.h"
 #include "engine/audio/audio.h"
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "engine/resources/resources.h"
 #include "engine/ui/button.h"
@@ -81,6 +86,28 @@ engine::Prefab CookieTemplate() {
   });
 }
 
+// Keeps the upper paw's arm from showing above the question card it reaches out from (it would
+// run up behind the top bar): the picture is cut where the arm passes the card's top, as the
+// paw moves. The arm is the picture's right end, stood up by a quarter turn.
+class ArmBehindCard : public engine::Behaviour {
+ public:
+  static constexpr float kInset = 20.0f;  // the card's transparent margin and its border
+  engine::Ref<engine::GameObject> card;
+
+  void LateUpdate() override {
+    engine::GameObject* cover = card.get();
+    auto* image = GetComponent<engine::Image>();
+    if (!cover || !image) return;
+    const engine::Rect r = gameObject().rect();
+    const engine::Matrix2D paw = gameObject().localToWorld();
+    const float palm = paw.MultiplyPoint({r.xMin(), r.center().y}).y;
+    const float end = paw.MultiplyPoint({r.xMax(), r.center().y}).y;
+    if (end - palm < 1e-3f) return;
+    const float top = cover->localToWorld().MultiplyPoint({0.0f, cover->rect().yMax() - kInset}).y;
+    image->fillAmount = std::clamp((top - palm) / (end - palm), 0.0f, 1.0f);
+  }
+};
+
 // `side` -1: the paw of the first group, below the plate; +1: the other one, above it. The
 // pictures reach in from the left and the right; a quarter turn makes them reach up and down.
 engine::Animator& BuildPaw(engine::GameObject& canvas, const char* name, const char* sprite,
@@ -119,6 +146,7 @@ void CookiesScene::Build(engine::Scene& scene) {
   setup.pawUp = &BuildPaw(canvas, "PawUp", "sprites/cookies/paw_up", "Animations/PawUp", 1.0f);
   // Drawn over the upper paw's arm.
   QuestionLine line = BuildQuestionLine(canvas);
+  setup.pawUp->gameObject().AddComponent<ArmBehindCard>().card = line.q1->gameObject().parent();
   setup.q1 = line.q1;
   setup.op = line.op;
   setup.q2 = line.q2;

@@ -61,7 +61,7 @@ void CountingSetup::SelectSprite() {
     ArrangeGrid({150.0f, 150.0f}, 2, maxGridScale);
   } else if (total < 100) {
     InstantiateQuestion(question[1], 10, static_cast<float>(total));
-    ArrangeGrid({350.0f, 200.0f}, total > 40 ? 2 : 1, maxGroupScale);
+    ArrangeGrid(kGroupCell, RoomiestColumns(kGroupCell, maxGroupScale), maxGroupScale);
   } else {
     if ((total - 10) % 100 == 0) {
       InstantiateQuestion(question[2], 100, static_cast<float>(total - 10));
@@ -69,7 +69,7 @@ void CountingSetup::SelectSprite() {
     } else {
       InstantiateQuestion(question[2], 100, static_cast<float>(total));
     }
-    ArrangeGrid({350.0f, 200.0f}, total <= 400 ? 1 : 2, maxGroupScale);
+    ArrangeGrid(kGroupCell, RoomiestColumns(kGroupCell, maxGroupScale), maxGroupScale);
   }
 }
 
@@ -137,6 +137,38 @@ void CountingSetup::ShowFruit(engine::GameObject& copy, int kind) const {
   });
 }
 
+int CountingSetup::GridCells() const {
+  int cells = 0;
+  if (const engine::GameObject* grid = questionParent.get())
+    for (const auto& child : grid->children()) cells += child->isDestroyed() ? 0 : 1;
+  return cells;
+}
+
+engine::Vector2 CountingSetup::GridBlock(engine::Vector2 cellSize, int columns) const {
+  const engine::GameObject* grid = questionParent.get();
+  const auto* layout = grid ? grid->GetComponent<engine::GridLayout>() : nullptr;
+  const engine::Vector2 spacing = layout ? layout->spacing : engine::Vector2{};
+  const int cells = GridCells();
+  const int used = std::clamp(columns, 1, std::max(cells, 1));
+  const int rows = (cells + used - 1) / used;
+  return {used * cellSize.x + (used - 1) * spacing.x, rows * cellSize.y + std::max(rows - 1, 0) * spacing.y};
+}
+
+float CountingSetup::GridScale(engine::Vector2 block, float maxScale) const {
+  return std::min(
+      {maxScale, questionArea.x / std::max(block.x, 1.0f), questionArea.y / std::max(block.y, 1.0f)});
+}
+
+int CountingSetup::RoomiestColumns(engine::Vector2 cellSize, float maxScale) const {
+  // Fewer columns where more would not make the groups larger: a column reads top down.
+  int best = 1;
+  for (int columns = 2; columns <= GridCells(); ++columns)
+    if (GridScale(GridBlock(cellSize, columns), maxScale) >
+        GridScale(GridBlock(cellSize, best), maxScale) + 0.01f)
+      best = columns;
+  return best;
+}
+
 void CountingSetup::ArrangeGrid(engine::Vector2 cellSize, int columns, float maxScale) {
   engine::GameObject& grid = *questionParent;
   auto* layout = grid.GetComponent<engine::GridLayout>();
@@ -144,14 +176,9 @@ void CountingSetup::ArrangeGrid(engine::Vector2 cellSize, int columns, float max
   layout->cellSize = cellSize;
   layout->constraint = engine::GridLayout::Constraint::FixedColumnCount;
   layout->constraintCount = columns;
-  int cells = 0;
-  for (const auto& child : grid.children()) cells += child->isDestroyed() ? 0 : 1;
-  int used = std::clamp(columns, 1, std::max(cells, 1));
-  int rows = (cells + used - 1) / used;
-  engine::Vector2 block{used * cellSize.x + (used - 1) * layout->spacing.x,
-                        rows * cellSize.y + std::max(rows - 1, 0) * layout->spacing.y};
+  const engine::Vector2 block = GridBlock(cellSize, columns);
   grid.SetSizeDelta(block);
-  float scale = std::min({maxScale, questionArea.x / block.x, questionArea.y / std::max(block.y, 1.0f)});
+  const float scale = GridScale(block, maxScale);
   grid.SetLocalScale({scale, scale, 1.0f});
 }
 

@@ -33,6 +33,7 @@ class CountingSetup : public ActivityController<CountingSetup> {
   static constexpr bool kSpeaks = true;
   static constexpr int kFruitKinds = 3;
   static constexpr float kBeforeNextQuestion = 2.0f;
+  static constexpr engine::Vector2 kGroupCell{350.0f, 200.0f};  // a tray of ten or of a hundred
 
   // Survive scene loads.
   static inline engine::Ref<CountingSetup> instance;
@@ -73,6 +74,8 @@ class CountingSetup : public ActivityController<CountingSetup> {
   void BuildLevel(int lvl);
   void SelectSprite();
   void InstantiateQuestion(const engine::Prefab& g, float d, float amount);
+  // The count of columns that shows the grid's groups largest in `questionArea`.
+  int RoomiestColumns(engine::Vector2 cellSize, float maxScale) const;
   void PlayNumber(int ans);
   void NextTurn();
   engine::Routine wait();
@@ -85,6 +88,9 @@ class CountingSetup : public ActivityController<CountingSetup> {
  private:
   // Sets the grid's cells and fixed column count, and scales it into `questionArea`.
   void ArrangeGrid(engine::Vector2 cellSize, int columns, float maxScale);
+  int GridCells() const;
+  engine::Vector2 GridBlock(engine::Vector2 cellSize, int columns) const;  // unscaled
+  float GridScale(engine::Vector2 block, float maxScale) const;
   void ShowFruit(engine::GameObject& picture, int kind) const;
   static void ActivateWithChildren(engine::GameObject& object, int children);
 

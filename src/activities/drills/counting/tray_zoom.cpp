@@ -41,9 +41,12 @@ void TrayZoom::Show(engine::GameObject& group, const engine::Prefab& prefab) {
   copy->SetActive(true);
   copy->SetLocalPosition({0.0f, 0.0f});
   copy->SetLocalScale({kScale, kScale, 1.0f});
-  if (engine::GameObject* badge = group.FindChild("Count"); badge && badge->activeSelf()) {
-    badge->SetActive(false);
-    hiddenBadge_ = badge;
+  engine::GameObject* grid = group.parent();
+  for (const auto& shown : grid ? grid->children() : std::vector<engine::GameObjectPtr>{}) {
+    if (engine::GameObject* badge = shown->FindChild("Count"); badge && badge->activeSelf()) {
+      badge->SetActive(false);
+      hiddenBadges_.emplace_back(badge);
+    }
   }
   gameObject().SetAsLastSibling();
   gameObject().SetActive(true);
@@ -59,8 +62,9 @@ void TrayZoom::Hide() {
   if (engine::GameObject* place = holder.get()) {
     for (const auto& copy : place->children()) engine::Destroy(*copy);
   }
-  if (engine::GameObject* badge = hiddenBadge_.get()) badge->SetActive(true);
-  hiddenBadge_ = nullptr;
+  for (const auto& hidden : hiddenBadges_)
+    if (engine::GameObject* badge = hidden.get()) badge->SetActive(true);
+  hiddenBadges_.clear();
   gameObject().SetActive(false);
 }
 

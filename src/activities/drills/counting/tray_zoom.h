@@ -4,6 +4,8 @@
 // of the palette, the pad), so the magnifier never stands in the way.
 #pragma once
 
+#include <vector>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/prefab.h"
 #include "engine/core/ref.h"
@@ -18,14 +20,15 @@ class TrayZoom : public engine::Behaviour {
   engine::Ref<engine::GameObject> holder;  // where the copy stands
 
   // Shows a copy of `group`, built from `prefab` (the template `group` was made from). The
-  // group's own count badge waits hidden meanwhile: the copy shows it, large.
+  // count badges of `group` and of the groups beside it wait hidden meanwhile: the copy shows
+  // its count, large, and no other count shows through the dimming beside it.
   void Show(engine::GameObject& group, const engine::Prefab& prefab);
   void Hide();
   void Update() override;
 
  private:
   double shownSince_ = 0.0;
-  engine::Ref<engine::GameObject> hiddenBadge_;
+  std::vector<engine::Ref<engine::GameObject>> hiddenBadges_;
 };
 
 }  // namespace wumblers
