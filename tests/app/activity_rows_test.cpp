@@ -41,7 +41,8 @@ TEST(ActivityRows, TheSceneListKeepsItsFixedIndices) {
       {"QuickFacts", 4},     {"NumberLine", 5},     {"MultiDigit", 6}, {"FairBalance", 7},
       {"Compare", 8},        {"TrainOrder", 9},     {"FroggyHop", 10}, {"MissingNumbers", 11},
       {"MagicFarm", 12},     {"NumberTracing", 13}, {"QuickAdd", 14},  {"QuickSubtract", 15},
-      {"QuickMultiply", 16}, {"GrownUps", 17},      {"Clock", 18},     {"Share", 20}};
+      {"QuickMultiply", 16}, {"GrownUps", 17},      {"Clock", 18},     {"Money", 19},
+      {"Share", 20},         {"Practice", 21}};
   const std::vector<std::string>& names = wumblers::SceneList::Names();
   for (const auto& [name, index] : fixed) {
     ASSERT_LT(static_cast<std::size_t>(index), names.size()) << name;

@@ -22,7 +22,7 @@ Activity QuickFactsActivity() {
                      {"QuickMultiply", 16, "sprites/activities/quickmultiply", Msg("Times"),
                       "levels/QuickMultiply", Instruction::quick_multiply},
                      // The menu's own entry opens it when there are facts to practise.
-                     {LearnerPath::kPracticeScene, 24, "", Msg("Practice"), "", Instruction::practice}},
+                     {LearnerPath::kPracticeScene, 21, "", Msg("Practice"), "", Instruction::practice}},
           .reader = ReaderName<&ReadData::ReadCSVFile>::value,
           .build = QuickFactsScene::Build,
           .reset =
