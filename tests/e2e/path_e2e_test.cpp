@@ -50,8 +50,9 @@ class PathEndToEnd : public ::testing::Test {
     return Active(app, path);
   }
   static void ExpectNoErrors(ConsoleProcess& app) {
-    for (const auto& line : app.Ask("log 1000")["lines"])
-      EXPECT_NE(line.value("level", ""), "error") << line.dump();
+    // Held here: a loop over a member of the reply itself would read it after it is freed.
+    const nlohmann::json log = app.Ask("log 1000");
+    for (const auto& line : log["lines"]) EXPECT_NE(line.value("level", ""), "error") << line.dump();
   }
   // The rows the query gives, each its first column as text.
   std::vector<std::string> Rows(const std::string& sql) const {
