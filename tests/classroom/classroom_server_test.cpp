@@ -10,72 +10,12 @@
 #include <set>
 
 #include "tests/classroom/classroom_fixture.h"
+#include "tests/support/server_process.h"
 
 namespace wumblers::classroom {
 namespace {
 
-// wumblers-classroom with some options, its standard input fed `input`; waits for the
-// "listening on" line of `serve` and reads the port from it.
-class ServerProcess {
- public:
-  ServerProcess(const std::vector<std::string>& args, const std::string& input = "") {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe");
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      close(in[1]);
-      close(out[0]);
-      std::vector<char*> argv{const_cast<char*>(WUMBLERS_CLASSROOM_BINARY)};
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    if (!input.empty() && write(in[1], input.data(), input.size()) < 0) throw std::runtime_error("write");
-    close(in[1]);
-    output_ = fdopen(out[0], "r");
-  }
-  ~ServerProcess() {
-    if (pid_ > 0) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-    if (output_) fclose(output_);
-  }
-  ServerProcess(const ServerProcess&) = delete;
-  ServerProcess& operator=(const ServerProcess&) = delete;
-
-  std::string Line() {
-    char line[512];
-    return fgets(line, sizeof line, output_) ? line : "";
-  }
-  int Port() {
-    std::string line = Line();
-    auto colon = line.rfind(':');
-    return line.rfind("listening on", 0) == 0 && colon != std::string::npos
-               ? std::stoi(line.substr(colon + 1))
-               : 0;
-  }
-  int Wait() {
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  void Kill() {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  FILE* output_ = nullptr;
-};
+using testsupport::ServerProcess;
 
 class ClassroomServerTest : public ClassroomTest {
  protected:

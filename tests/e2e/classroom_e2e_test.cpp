@@ -23,69 +23,14 @@
 #include <vector>
 
 #include "tests/support/console_process.h"
+#include "tests/support/server_process.h"
 
 namespace wumblers::e2e {
 namespace {
 
 using testsupport::ConsoleProcess;
 using Json = ConsoleProcess::Json;
-
-// wumblers-classroom as a child process; `Port` reads its "listening on" line.
-class Server {
- public:
-  explicit Server(const std::vector<std::string>& args, const std::string& input = "") {
-    int in[2], out[2];
-    if (pipe(in) != 0 || pipe(out) != 0) std::abort();
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      dup2(out[1], 1);
-      close(in[1]);
-      close(out[0]);
-      std::vector<char*> argv{const_cast<char*>(WUMBLERS_CLASSROOM_BINARY)};
-      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(argv[0], argv.data());
-      _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    if (!input.empty() && write(in[1], input.data(), input.size()) < 0) std::abort();
-    close(in[1]);
-    output_ = fdopen(out[0], "r");
-  }
-  ~Server() {
-    Kill();
-    if (output_) fclose(output_);
-  }
-  Server(const Server&) = delete;
-  Server& operator=(const Server&) = delete;
-
-  int Port() {
-    char line[512];
-    std::string text = fgets(line, sizeof line, output_) ? line : "";
-    auto colon = text.rfind(':');
-    return text.rfind("listening on", 0) == 0 && colon != std::string::npos
-               ? std::stoi(text.substr(colon + 1))
-               : 0;
-  }
-  int Wait() {
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  void Kill() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  FILE* output_ = nullptr;
-};
+using Server = testsupport::ServerProcess;
 
 class ClassroomEndToEnd : public ::testing::Test {
  protected:
