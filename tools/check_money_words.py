@@ -9,26 +9,12 @@ voice's text front end must read every money clip as those words.
 Usage: check_money_words.py [--verbose]
 """
 
-import shutil
 import sys
 import tempfile
 
-from check_number_words import front_end_words, voice_of
+from check_number_words import clip_faults, misread_clips
 from money_words import AMOUNTS, SPOKEN, money_clips, money_words
-from number_words import LANGUAGES, comparable
-
-
-def front_end_faults(language, tmp_dir):
-    """The money clips of `language` its voice reads otherwise than written; none without a voice."""
-    voice = voice_of(language) if shutil.which("festival") else None
-    if not voice:
-        print(f"check_money_words: {language}: no voice installed, its front end is not checked")
-        return []
-    texts = sorted({words for _, words in money_clips(language)})
-    heard = front_end_words(voice[0], voice[1], texts, tmp_dir)
-    return [f"{language}: the voice reads \"{words}\" as \"{' '.join(heard.get(words, []))}\""
-            for words in texts
-            if comparable(" ".join(heard.get(words, [])), language) != comparable(words, language)]
+from number_words import LANGUAGES
 
 
 # (currency, n, words) as they are said.
@@ -64,13 +50,10 @@ def main():
             amounts = [money_words(currency, n, language) for n in AMOUNTS]
             if len(set(amounts)) != len(amounts):
                 faults.append(f"{language}: two amounts of {currency} are said alike")
-        names = [name for name, _ in money_clips(language)]
-        if len(set(names)) != len(names):
-            faults.append(f"{language}: two clips share a name")
-        faults += [f"{language} {name}: no words" for name, words in money_clips(language) if not words.strip()]
+        faults += clip_faults(language, money_clips(language))
     with tempfile.TemporaryDirectory() as tmp_dir:
         for language in LANGUAGES:
-            faults += front_end_faults(language, tmp_dir)
+            faults += misread_clips("check_money_words", language, money_clips(language), tmp_dir)
     for fault in faults:
         print(f"check_money_words: {fault}", file=sys.stderr)
     return 1 if faults else 0

@@ -66,6 +66,28 @@ def front_end_words(voice, encoding, texts, tmp_dir):
     return words
 
 
+def clip_faults(language, clips):
+    """The faults of a language's clips [(name, words)]: two of one name, or one with no words."""
+    names = [name for name, _ in clips]
+    faults = [f"{language}: two clips share a name"] if len(set(names)) != len(names) else []
+    return faults + [f"{language} {name}: no words" for name, words in clips if not words.strip()]
+
+
+def misread_clips(check, language, clips, tmp_dir, alike=None):
+    """The faults of the clips [(name, words)] of `language` its voice's front end reads
+    otherwise than written (`alike(heard, words, language)`, by default the same comparable
+    words); none, said so by `check`, when Festival or the voice is missing."""
+    voice = voice_of(language) if shutil.which("festival") else None
+    if not voice:
+        print(f"{check}: {language}: no voice installed, its front end is not checked")
+        return []
+    alike = alike or (lambda heard, words, lang: comparable(heard, lang) == comparable(words, lang))
+    texts = sorted({words for _, words in clips})
+    heard = front_end_words(voice[0], voice[1], texts, tmp_dir)
+    return [f"{language}: the voice reads \"{words}\" as \"{' '.join(heard.get(words, []))}\""
+            for words in texts if not alike(" ".join(heard.get(words, [])), words, language)]
+
+
 def check_language(language, tmp_dir):
     """(checked, [(what, expected, heard)]) for one language."""
     voice, encoding = voice_of(language)

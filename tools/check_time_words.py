@@ -9,11 +9,10 @@ text front end must read every time clip as those words (none dropped, none read
 Usage: check_time_words.py [--verbose]
 """
 
-import shutil
 import sys
 import tempfile
 
-from check_number_words import front_end_words, voice_of
+from check_number_words import clip_faults, misread_clips
 from number_words import LANGUAGES, comparable
 from time_words import HOURS, QUARTERS, time_clips, time_words
 
@@ -23,17 +22,6 @@ def read_alike(heard, words, language):
     front end splits "d'una" into "d'" and "una")."""
     return comparable(heard.replace("'", ""), language) == comparable(words.replace("'", ""), language)
 
-
-def front_end_faults(language, tmp_dir):
-    """The time clips of `language` its voice reads otherwise than written; none without a voice."""
-    voice = voice_of(language) if shutil.which("festival") else None
-    if not voice:
-        print(f"check_time_words: {language}: no voice installed, its front end is not checked")
-        return []
-    texts = sorted({words for _, words in time_clips(language)})
-    heard = front_end_words(voice[0], voice[1], texts, tmp_dir)
-    return [f"{language}: the voice reads \"{words}\" as \"{' '.join(heard.get(words, []))}\""
-            for words in texts if not read_alike(" ".join(heard.get(words, [])), words, language)]
 
 # (h, m, words) as they are said.
 SAID = {
@@ -69,13 +57,10 @@ def main():
         times = [time_words(h, m, language) for h in HOURS for m in QUARTERS]
         if len(set(times)) != len(times):
             faults.append(f"{language}: two times are said alike")
-        names = [name for name, _ in time_clips(language)]
-        if len(set(names)) != len(names):
-            faults.append(f"{language}: two clips share a name")
-        faults += [f"{language} {name}: no words" for name, words in time_clips(language) if not words.strip()]
+        faults += clip_faults(language, time_clips(language))
     with tempfile.TemporaryDirectory() as tmp_dir:
         for language in LANGUAGES:
-            faults += front_end_faults(language, tmp_dir)
+            faults += misread_clips("check_time_words", language, time_clips(language), tmp_dir, read_alike)
     for fault in faults:
         print(f"check_time_words: {fault}", file=sys.stderr)
     return 1 if faults else 0
