@@ -14,11 +14,6 @@ namespace {
 using testsupport::ConsoleProcess;
 using Json = ConsoleProcess::Json;
 
-bool Active(ConsoleProcess& app, const std::string& path) {
-  Json tree = app.Ask("tree " + path);
-  return !tree["objects"].empty() && tree["objects"][0].value("activeInHierarchy", false);
-}
-
 TEST(ChildrenEndToEnd, AStoreOfTheVersionBeforeChildrenGetsASecondChildWhoIsAskedFor) {
   auto dataDir = std::filesystem::temp_directory_path() / ("wumblers-children-" + std::to_string(getpid()));
   std::filesystem::remove_all(dataDir);
@@ -29,8 +24,8 @@ TEST(ChildrenEndToEnd, AStoreOfTheVersionBeforeChildrenGetsASecondChildWhoIsAske
     ConsoleProcess app(WUMBLERS_EXECUTABLE, dataDir.string(), "3");
     app.Ask("step 3");
     ASSERT_EQ(app.Ask("scene").value("scene", ""), "Menu");
-    EXPECT_FALSE(Active(app, "Canvas/WhoIsPlaying")) << "one child: nothing asked";
-    EXPECT_TRUE(Active(app, "Canvas/MyMonster/Bodies/2")) << "the monster of the old store";
+    EXPECT_FALSE(app.Shown("Canvas/WhoIsPlaying")) << "one child: nothing asked";
+    EXPECT_TRUE(app.Shown("Canvas/MyMonster/Bodies/2")) << "the monster of the old store";
     app.Ask("load GrownUps");
     EXPECT_EQ(app.Text("Canvas/Page/Children/Child0/Name"), "Child 1");
     EXPECT_EQ(app.Text("Canvas/Page/Progress/Cookies/Level1/Share"), "100%");
@@ -42,12 +37,12 @@ TEST(ChildrenEndToEnd, AStoreOfTheVersionBeforeChildrenGetsASecondChildWhoIsAske
     app.Ask("tap Canvas/NamePanel/Card/Ok");
     app.Ask("step 0.1");
     EXPECT_EQ(app.Text("Canvas/Page/Children/Child1/Name"), "Mia");
-    EXPECT_TRUE(Active(app, "Canvas/Page/Children/Child1/Chosen"));
+    EXPECT_TRUE(app.Shown("Canvas/Page/Children/Child1/Chosen"));
 
     app.Ask("tap Canvas/MenuButton");
     app.Ask("step 0.5");
     ASSERT_EQ(app.Ask("scene").value("scene", ""), "Menu");
-    EXPECT_TRUE(Active(app, "Canvas/MyMonster/Bodies/1")) << "Mia's monster";
+    EXPECT_TRUE(app.Shown("Canvas/MyMonster/Bodies/1")) << "Mia's monster";
     app.Ask("tap Canvas/Activities/Counting");
     app.Ask("step 2");
     ASSERT_EQ(app.Ask("scene").value("scene", ""), "Counting");
@@ -55,22 +50,22 @@ TEST(ChildrenEndToEnd, AStoreOfTheVersionBeforeChildrenGetsASecondChildWhoIsAske
     app.Ask("step 3");
     app.Ask("load GrownUps");
     EXPECT_EQ(app.Text("Canvas/Page/Progress/Counting/Level1/Share"), "100%");
-    EXPECT_FALSE(Active(app, "Canvas/Page/Progress/Cookies"));
+    EXPECT_FALSE(app.Shown("Canvas/Page/Progress/Cookies"));
     app.Ask("tap Canvas/Page/Children/Child0");
     app.Ask("step 0.1");
     EXPECT_EQ(app.Text("Canvas/Page/Progress/Cookies/Level1/Share"), "100%");
-    EXPECT_FALSE(Active(app, "Canvas/Page/Progress/Counting")) << "not the first child's";
+    EXPECT_FALSE(app.Shown("Canvas/Page/Progress/Counting")) << "not the first child's";
     app.Ask("quit");
     EXPECT_EQ(app.Wait(), 0);
   }
   {
     ConsoleProcess app(WUMBLERS_EXECUTABLE, dataDir.string(), "3");
     app.Ask("step 3");
-    ASSERT_TRUE(Active(app, "Canvas/WhoIsPlaying")) << "two children: who is playing?";
+    ASSERT_TRUE(app.Shown("Canvas/WhoIsPlaying")) << "two children: who is playing?";
     EXPECT_EQ(app.Text("Canvas/WhoIsPlaying/Child1/Name"), "Mia");
     app.Ask("tap Canvas/WhoIsPlaying/Child1");
-    EXPECT_FALSE(Active(app, "Canvas/WhoIsPlaying"));
-    EXPECT_TRUE(Active(app, "Canvas/MyMonster/Bodies/1"));
+    EXPECT_FALSE(app.Shown("Canvas/WhoIsPlaying"));
+    EXPECT_TRUE(app.Shown("Canvas/MyMonster/Bodies/1"));
     app.Ask("quit");
     EXPECT_EQ(app.Wait(), 0);
   }

@@ -89,12 +89,7 @@ std::multiset<Answer> StoredAnswers(const std::filesystem::path& dataDir) {
 
 // Plays the set on screen to its win panel and goes back to the menu.
 void PlayToTheWin(ConsoleProcess& app) {
-  auto won = [&] { return app.Ask("tree Canvas/WinPanel")["objects"][0].value("activeSelf", false); };
-  for (int i = 0; i < 400 && !won(); ++i) {
-    app.Ask("answer");
-    app.Ask("step 0.25");
-  }
-  ASSERT_TRUE(won());
+  ASSERT_TRUE(app.AnswerToTheWinPanel());
   app.Ask("tap Canvas/WinPanel/Card/Home");
   app.Ask("step 0.5");
 }

@@ -21,12 +21,7 @@ TEST(GrownUpsEndToEnd, APlayedSetShowsOnThePageBehindTheGate) {
   app.Ask("tap Canvas/MonstersPanel/Card/Done");
   app.Ask("tap Canvas/Activities/Cookies");
   app.Ask("step 2");
-  auto won = [&] { return app.Ask("tree Canvas/WinPanel")["objects"][0].value("activeSelf", false); };
-  for (int i = 0; i < 400 && !won(); ++i) {
-    app.Ask("answer");
-    app.Ask("step 0.25");
-  }
-  ASSERT_TRUE(won());
+  ASSERT_TRUE(app.AnswerToTheWinPanel());
   app.Ask("tap Canvas/WinPanel/Card/Home");
   app.Ask("step 0.5");
   ASSERT_EQ(app.Ask("scene").value("scene", ""), "Menu");

@@ -38,10 +38,6 @@ class MoneyEndToEnd : public ::testing::TestWithParam<int> {
     Json tree = app.Ask("tree " + path);
     return tree.value("ok", false) ? tree["objects"] : Json::array();
   }
-  static bool Shown(ConsoleProcess& app, const std::string& path) {
-    Json objects = Objects(app, path);
-    return !objects.empty() && objects[0].value("activeInHierarchy", false);
-  }
   // What the table shows, added up from the values written on its coins and notes.
   static int OnTable(ConsoleProcess& app) {
     int sum = 0;
@@ -90,7 +86,7 @@ TEST_P(MoneyEndToEnd, EveryLevelPlaysToItsWinPanelWithTapsAndDrags) {
   app.Ask("step 2.5");
   ASSERT_TRUE(app.Ask("tap Canvas/MonstersPanel/Card/Done").value("ok", false));
   app.Ask("tap Canvas/Levels/Level" + std::to_string(level));
-  for (int page = 1; page < 4 && !Shown(app, "Canvas/Activities/Money"); ++page)
+  for (int page = 1; page < 4 && !app.Shown("Canvas/Activities/Money"); ++page)
     app.Ask("tap Canvas/MenuPages/Next");
   ASSERT_TRUE(app.Ask("tap Canvas/Activities/Money").value("ok", false));
   app.Ask("step 2");
@@ -100,18 +96,18 @@ TEST_P(MoneyEndToEnd, EveryLevelPlaysToItsWinPanelWithTapsAndDrags) {
   int wrong = 0;
   for (int question = 1; question <= 5; ++question) {
     SCOPED_TRACE("question " + std::to_string(question));
-    if (Shown(app, "Canvas/Table")) {
+    if (app.Shown("Canvas/Table")) {
       const int sum = OnTable(app);
       ASSERT_GT(sum, 0);
       Write(app, sum + 1);
       app.Ask("step 0.6");
-      ASSERT_TRUE(Shown(app, "Canvas/Table")) << "a wrong count keeps the question";
+      ASSERT_TRUE(app.Shown("Canvas/Table")) << "a wrong count keeps the question";
       ++wrong;
       Write(app, sum);
     } else {
-      ASSERT_TRUE(Shown(app, "Canvas/Purse"));
+      ASSERT_TRUE(app.Shown("Canvas/Purse"));
       const int price = Value(app.Text("Canvas/PriceCard/Price"));
-      const int due = Shown(app, "Canvas/Paid") ? Value(app.Text("Canvas/Paid/Piece/Value")) - price : price;
+      const int due = app.Shown("Canvas/Paid") ? Value(app.Text("Canvas/Paid/Piece/Value")) - price : price;
       ASSERT_GT(due, 0);
       const std::vector<int> tray = Tray(app);
       ASSERT_FALSE(tray.empty());
@@ -135,7 +131,7 @@ TEST_P(MoneyEndToEnd, EveryLevelPlaysToItsWinPanelWithTapsAndDrags) {
     app.Ask("step 1.5");
   }
   app.Ask("step 2");
-  EXPECT_TRUE(Shown(app, "Canvas/WinPanel"));
+  EXPECT_TRUE(app.Shown("Canvas/WinPanel"));
   EXPECT_EQ(wrong, 5);
   Json log = app.Ask("log 1000");
   for (const auto& line : log["lines"]) EXPECT_NE(line.value("level", ""), "error") << line.dump();

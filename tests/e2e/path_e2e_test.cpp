@@ -30,11 +30,6 @@ class PathEndToEnd : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dataDir_); }
 
-  static bool Active(ConsoleProcess& app, const std::string& path) {
-    Json tree = app.Ask("tree " + path);
-    return tree.value("ok", false) && !tree["objects"].empty() &&
-           tree["objects"][0].value("activeInHierarchy", false);
-  }
   static std::string Scene(ConsoleProcess& app) { return app.Ask("scene").value("scene", ""); }
   // Answers the question on show rightly, once it can be answered.
   static bool AnswerRightly(ConsoleProcess& app) {
@@ -45,9 +40,8 @@ class PathEndToEnd : public ::testing::Test {
     return false;
   }
   static bool WaitFor(ConsoleProcess& app, const std::string& path) {
-    for (double t = 0; t < kMaxWait && !Active(app, path); t += kPoll)
-      app.Ask("step " + std::to_string(kPoll));
-    return Active(app, path);
+    for (double t = 0; t < kMaxWait && !app.Shown(path); t += kPoll) app.Ask("step " + std::to_string(kPoll));
+    return app.Shown(path);
   }
   static void ExpectNoErrors(ConsoleProcess& app) {
     // Held here: a loop over a member of the reply itself would read it after it is freed.
@@ -81,8 +75,8 @@ TEST_F(PathEndToEnd, APerfectSetMarksTheNextLevelAndMissedFactsArePractisedTheNe
     app.Ask("step 0.2");
     ASSERT_TRUE(app.Ask("tap Canvas/MonstersPanel/Card/Done").value("ok", false));
     app.Ask("step 0.2");
-    EXPECT_FALSE(Active(app, "Canvas/Levels/Level1/Suggested")) << "nothing played yet";
-    EXPECT_FALSE(Active(app, "Canvas/Activities/Practice"));
+    EXPECT_FALSE(app.Shown("Canvas/Levels/Level1/Suggested")) << "nothing played yet";
+    EXPECT_FALSE(app.Shown("Canvas/Activities/Practice"));
 
     // A perfect Cookies set at level 1.
     ASSERT_TRUE(app.Ask("tap Canvas/Activities/Cookies").value("ok", false));
@@ -98,9 +92,8 @@ TEST_F(PathEndToEnd, APerfectSetMarksTheNextLevelAndMissedFactsArePractisedTheNe
     ASSERT_EQ(Scene(app), "Menu");
     app.Ask("step 0.2");
     for (int level = 1; level <= 5; ++level)
-      EXPECT_EQ(Active(app, "Canvas/Levels/Level" + std::to_string(level) + "/Suggested"), level == 2)
-          << level;
-    EXPECT_TRUE(Active(app, "Canvas/Mascot/Pointing")) << "the mascot points at it";
+      EXPECT_EQ(app.Shown("Canvas/Levels/Level" + std::to_string(level) + "/Suggested"), level == 2) << level;
+    EXPECT_TRUE(app.Shown("Canvas/Mascot/Pointing")) << "the mascot points at it";
 
     // Adding: the first three facts answered wrongly first, then rightly.
     ASSERT_TRUE(app.Ask("tap Canvas/Activities/QuickAdd").value("ok", false));
@@ -124,8 +117,8 @@ TEST_F(PathEndToEnd, APerfectSetMarksTheNextLevelAndMissedFactsArePractisedTheNe
     app.Ask("step 1");
     ASSERT_EQ(Scene(app), "Menu");
     app.Ask("step 0.2");
-    EXPECT_FALSE(Active(app, "Canvas/Activities/Practice")) << "missed facts come back the next day";
-    EXPECT_TRUE(Active(app, "Canvas/Levels/Level1/Suggested")) << "Adding, played last, at level 1";
+    EXPECT_FALSE(app.Shown("Canvas/Activities/Practice")) << "missed facts come back the next day";
+    EXPECT_TRUE(app.Shown("Canvas/Levels/Level1/Suggested")) << "Adding, played last, at level 1";
     ExpectNoErrors(app);
     EXPECT_TRUE(app.Ask("quit").value("ok", false));
     EXPECT_EQ(app.Wait(), 0);
@@ -140,7 +133,7 @@ TEST_F(PathEndToEnd, APerfectSetMarksTheNextLevelAndMissedFactsArePractisedTheNe
   app.Ask("step 2.5");
   ASSERT_EQ(Scene(app), "Menu");
   app.Ask("step 0.2");
-  ASSERT_TRUE(Active(app, "Canvas/Activities/Practice"));
+  ASSERT_TRUE(app.Shown("Canvas/Activities/Practice"));
   ASSERT_TRUE(app.Ask("tap Canvas/Activities/Practice").value("ok", false));
   app.Ask("step 2");
   ASSERT_EQ(Scene(app), "Practice");

@@ -51,12 +51,6 @@ class PlayToWin : public ::testing::TestWithParam<std::tuple<std::string, int>> 
   }
   void TearDown() override { std::filesystem::remove_all(dataDir_); }
 
-  static bool Shown(ConsoleProcess& app, const std::string& path) {
-    Json tree = app.Ask("tree " + path);
-    return tree.value("ok", false) && !tree["objects"].empty() &&
-           tree["objects"][0].value("activeInHierarchy", false);
-  }
-
   std::filesystem::path dataDir_;
 };
 
@@ -70,7 +64,7 @@ TEST_P(PlayToWin, FromTheMenuButtonToTheWinPanel) {
       << "a first run builds a monster";
   app.Ask("tap Canvas/Levels/Level5");  // the longest answers
   // The menu's pages turn to the activity's button.
-  for (int page = 1; page < 4 && !Shown(app, "Canvas/Activities/" + scene); ++page)
+  for (int page = 1; page < 4 && !app.Shown("Canvas/Activities/" + scene); ++page)
     app.Ask("tap Canvas/MenuPages/Next");
   ASSERT_TRUE(app.Ask("tap Canvas/Activities/" + scene).value("ok", false));
   app.Ask("step 2");
@@ -85,18 +79,18 @@ TEST_P(PlayToWin, FromTheMenuButtonToTheWinPanel) {
     app.Ask("step " + std::to_string(kPoll));
     t += kPoll;
   };
-  while (t < kMaxSetSeconds && !Shown(app, "Canvas/WinPanel")) {
+  while (t < kMaxSetSeconds && !app.Shown("Canvas/WinPanel")) {
     // The first question of this first play shows itself; any other is asked for.
-    if (!Shown(app, hand)) app.Ask("tap Canvas/ShowMeButton");
-    for (double waited = 0; waited < 10.0 && !Shown(app, hand); waited += kPoll) step();
-    if (!Shown(app, hand)) continue;  // nothing to answer yet
-    while (t < kMaxSetSeconds && Shown(app, hand)) step();
+    if (!app.Shown(hand)) app.Ask("tap Canvas/ShowMeButton");
+    for (double waited = 0; waited < 10.0 && !app.Shown(hand); waited += kPoll) step();
+    if (!app.Shown(hand)) continue;  // nothing to answer yet
+    while (t < kMaxSetSeconds && app.Shown(hand)) step();
     ++shown;
     EXPECT_TRUE(app.Ask("answer").value("ok", false)) << "the question shown is still open";
     ++answers;
     step();
   }
-  EXPECT_TRUE(Shown(app, "Canvas/WinPanel")) << "after " << answers << " answers";
+  EXPECT_TRUE(app.Shown("Canvas/WinPanel")) << "after " << answers << " answers";
   EXPECT_GT(answers, 0);
   EXPECT_EQ(shown, answers) << "every answer was shown first";
   EXPECT_EQ(app.Ask("tree Canvas/Stars")["objects"].size(), stars) << "the same row of stars";

@@ -71,6 +71,23 @@ class ConsoleProcess {
     return tree["objects"].empty() ? "" : tree["objects"][0].value("text", "");
   }
 
+  // Whether the first object at `path` in the console's tree is active in its scene.
+  bool Shown(const std::string& path) {
+    Json tree = Ask("tree " + path);
+    return tree.value("ok", false) && !tree["objects"].empty() &&
+           tree["objects"][0].value("activeInHierarchy", false);
+  }
+
+  // Answers the questions rightly (the console's `answer`) until the win panel shows; false
+  // when it does not within a hundred seconds of play.
+  bool AnswerToTheWinPanel() {
+    for (int i = 0; i < 400 && !Shown("Canvas/WinPanel"); ++i) {
+      Ask("answer");
+      Ask("step 0.25");
+    }
+    return Shown("Canvas/WinPanel");
+  }
+
   // The exit status once the child ends after its input closes (-1 if it does not end in time).
   int Wait() {
     close(in_);
