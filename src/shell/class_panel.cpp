@@ -125,10 +125,7 @@ void ClassPanel::Build(engine::GameObject& canvas, engine::GameObject& page) {
   TextButton(page, "ClassButton", Tr("Class"), {200.0f, 64.0f}, {-580.0f, -465.0f}, kBlue)
       .AddListener([&panel] { panel.SetActive(true); });
 
-  panel.Stretch();
-  UiKit::Dim(panel, 0.5f);
-  auto& card =
-      UiKit::Picture(panel, "Card", "sprites/ui/panel", {1240.0f, 900.0f}, {0.0f, 0.0f}, UiKit::kCream);
+  auto& card = UiKit::DimmedCard(panel, {1240.0f, 900.0f});
   UiKit::Label(card, "Title", Tr("A teacher's class"), 52.0f, {1100.0f, 80.0f}, {0.0f, 370.0f});
   NameField& server = Field(card, "Server", Tr("The class server's address"), 175.0f);
   NameField& code = Field(card, "Code", Tr("The class code"), -20.0f);

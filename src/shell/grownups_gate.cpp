@@ -117,10 +117,7 @@ void GrownUpsGate::Ask(engine::GameObject& canvas, std::function<void()> opened)
 
 void GrownUpsGate::Build(engine::GameObject& canvas) {
   auto& panel = canvas.CreateChild("GatePanel");
-  panel.Stretch();
-  UiKit::Dim(panel, 0.55f);
-  auto& card =
-      UiKit::Picture(panel, "Card", "sprites/ui/panel", {900.0f, 640.0f}, {0.0f, 0.0f}, UiKit::kCream);
+  auto& card = UiKit::DimmedCard(panel, {900.0f, 640.0f}, {0.0f, 0.0f}, 0.55f);
   UiKit::Label(card, "Title", Tr("For grown-ups"), 64.0f, {800.0f, 90.0f}, {0.0f, 225.0f});
   auto& gateQuestion = panel.AddComponent<GateQuestion>();
   gateQuestion.question =

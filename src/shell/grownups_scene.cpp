@@ -393,10 +393,7 @@ void ActionsRow(engine::GameObject& settings, engine::GameObject& canvas, const 
   // With one child, start over is for them; with more, for the child chosen or for everyone.
   const bool several = Children::Count() >= 2;
   auto& confirm = canvas.CreateChild("ConfirmStartOver");
-  confirm.Stretch();
-  UiKit::Dim(confirm, 0.5f);
-  auto& card =
-      UiKit::Picture(confirm, "Card", "sprites/ui/panel", {900.0f, 420.0f}, {0.0f, 0.0f}, UiKit::kCream);
+  auto& card = UiKit::DimmedCard(confirm, {900.0f, 420.0f});
   UiKit::Label(card, "Text", Tr("Clear all progress and the monster?"), 44.0f, {800.0f, 80.0f},
                {0.0f, several ? 110.0f : 80.0f});
   if (several)
@@ -460,10 +457,7 @@ void ShowPageAgain() { engine::SceneManager::LoadScene(GrownUpsScene::kName); }
 engine::GameObject& NamePanel(engine::GameObject& canvas,
                               const std::function<void(const std::string&)>& done) {
   auto& panel = canvas.CreateChild("NamePanel");
-  panel.Stretch();
-  UiKit::Dim(panel, 0.5f);
-  auto& card =
-      UiKit::Picture(panel, "Card", "sprites/ui/panel", {900.0f, 460.0f}, {0.0f, 60.0f}, UiKit::kCream);
+  auto& card = UiKit::DimmedCard(panel, {900.0f, 460.0f}, {0.0f, 60.0f});
   UiKit::Label(card, "Text", Tr("The child's name (it may be left empty):"), 40.0f, {800.0f, 70.0f},
                {0.0f, 150.0f});
   auto& box = Box(card, "Field", {720.0f, 100.0f}, {0.0f, 40.0f}, engine::Color::white());
@@ -589,10 +583,7 @@ void ChildrenRow(engine::Scene& scene, engine::GameObject& page, engine::GameObj
       });
 
   auto& confirm = canvas.CreateChild("ConfirmRemove");
-  confirm.Stretch();
-  UiKit::Dim(confirm, 0.5f);
-  auto& card =
-      UiKit::Picture(confirm, "Card", "sprites/ui/panel", {900.0f, 420.0f}, {0.0f, 0.0f}, UiKit::kCream);
+  auto& card = UiKit::DimmedCard(confirm, {900.0f, 420.0f});
   UiKit::Label(card, "Text", Fill(Tr("Remove {name}?"), "name", ProgressStore::ChildLabel(chosen)), 52.0f,
                {800.0f, 80.0f}, {0.0f, 110.0f});
   UiKit::Label(card, "Detail", Tr("Their progress, monster and learned digits are deleted."), 34.0f,

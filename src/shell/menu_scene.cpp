@@ -357,10 +357,7 @@ void AddSavingMark(engine::Scene& scene, engine::GameObject& canvas) {
 
 engine::GameObject& AddLoadingPanel(engine::GameObject& canvas) {
   auto& panel = canvas.CreateChild("LoadingPanel");
-  panel.Stretch();
-  UiKit::Dim(panel, 0.5f);
-  auto& card =
-      UiKit::Picture(panel, "Card", "sprites/ui/panel", {760.0f, 532.0f}, {0.0f, 0.0f}, UiKit::kCream);
+  auto& card = UiKit::DimmedCard(panel, {760.0f, 532.0f});
   UiKit::Picture(card, "Wumbler", "sprites/ui/loading", {300.0f, 300.0f}, {-150.0f, 40.0f});
   auto& spinner = UiKit::Picture(card, "Spinner", "sprites/ui/spinner", {170.0f, 170.0f}, {170.0f, 40.0f});
   spinner.AddComponent<Spinner>();

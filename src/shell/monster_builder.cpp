@@ -120,10 +120,7 @@ engine::GameObject& MonsterBuilder::Monster(engine::GameObject& parent, std::str
 engine::GameObject& MonsterBuilder::Panel(engine::GameObject& canvas, MonsterManager& manager,
                                           const std::function<void()>& store) {
   auto& panel = canvas.CreateChild("MonstersPanel");
-  panel.Stretch();
-  UiKit::Dim(panel, 0.5f);
-  auto& card =
-      UiKit::Picture(panel, "Card", "sprites/ui/panel", {1380.0f, 960.0f}, {0.0f, -20.0f}, UiKit::kCream);
+  auto& card = UiKit::DimmedCard(panel, {1380.0f, 960.0f}, {0.0f, -20.0f});
   const CardLayout& at = engine::Canvas::Upright() ? kUprightCard : kLandscapeCard;
   card.SetSizeDelta(at.card);
   UiKit::OutlinedLabel(card, "Title", Tr("Make your monster!"), 84.0f, {1100.0f, 120.0f}, at.title,

@@ -110,6 +110,13 @@ engine::GameObject& UiKit::Dim(engine::GameObject& parent, float alpha) {
   return dim;
 }
 
+engine::GameObject& UiKit::DimmedCard(engine::GameObject& panel, engine::Vector2 size, engine::Vector2 at,
+                                      float dim) {
+  panel.Stretch();
+  Dim(panel, dim);
+  return Picture(panel, "Card", "sprites/ui/panel", size, at, kCream);
+}
+
 engine::Button& UiKit::IconButton(engine::GameObject& parent, std::string name, const char* icon,
                                   engine::Vector2 size, engine::Vector2 position, engine::Color colour,
                                   float iconSize) {

@@ -60,6 +60,10 @@ class UiKit {
   static std::string TwoLines(const std::string& text);
   // A darkened layer over the whole screen that catches every press.
   static engine::GameObject& Dim(engine::GameObject& parent, float alpha);
+  // `panel` over the whole screen, the screen behind it dimmed by `dim` and a cream card of
+  // `size` at `at` on it; the card, named "Card".
+  static engine::GameObject& DimmedCard(engine::GameObject& panel, engine::Vector2 size,
+                                        engine::Vector2 at = {0.0f, 0.0f}, float dim = 0.5f);
 };
 
 }  // namespace wumblers

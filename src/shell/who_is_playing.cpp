@@ -36,9 +36,7 @@ constexpr std::array<engine::Color, 5> kButtonColours = {
 
 WhoIsPlaying& WhoIsPlaying::Build(engine::GameObject& canvas, std::function<void()> chosen) {
   auto& panel = canvas.CreateChild(kName);
-  panel.Stretch();
-  UiKit::Dim(panel, 0.5f);
-  auto& card = UiKit::Picture(panel, "Card", "sprites/ui/panel", kLargestCard, {0.0f, 0.0f}, UiKit::kCream);
+  auto& card = UiKit::DimmedCard(panel, kLargestCard);
   auto& title = UiKit::OutlinedLabel(card, "Title", Tr("Who is playing?"), 84.0f, {1100.0f, 120.0f},
                                      {0.0f, 0.0f}, engine::Color::Hex(0xff8a3d));
   title.outlineWidth = 7.0f;
